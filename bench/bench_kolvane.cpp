@@ -90,6 +90,7 @@ void BM_PricingAlone(benchmark::State &state)
         {at(7, 23, 30), at(8, 0, 30)},  // across midnight, second attempt
         {at(6, 23, 0), at(7, 1, 0)},    // weekend into weekday
         {at(8, 7, 0), at(8, 21, 0)},    // the rows cannot be named: each moment by its row
+        {at(8, 10, 0), at(11, 10, 30)}, // three days and a half, day by day
     };
     const auto &[start, end] = spans[state.range(0)];
     TariffRecord tariff;
@@ -104,6 +105,6 @@ void BM_PricingAlone(benchmark::State &state)
 
 BENCHMARK(BM_MoneyOnTimeExport)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainReadFive)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PricingAlone)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PricingAlone)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -101,12 +101,17 @@ bool holiday_span(const TariffRecord &tariff, int p, TDateTime start, TDateTime 
 
 float price_of(const TariffRecord &tariff, int p, int r) { return hour_price(tariff, p, r); }
 
-// Where the row searches cannot name the rows: each calendar day of the span is charged by the
-// rows of its own kind of day (weekend rows on a ticked weekend day, weekday rows otherwise), each
-// moment at the row in force then; the second between two rows stays free as it does above. The
-// row reported is the one in force at the end, or just before it.
+enum class LastRow {
+    AtEnd,      // the row in force at the end, or a second before it
+    LastSecond, // the row that priced the span's last priced second
+};
+
+// Where the row searches cannot name the rows, and for spans of a day or more: each calendar day
+// of the span is charged by the rows of its own kind of day (weekend rows on a ticked weekend day,
+// weekday rows otherwise), each moment at the row in force then; the second between two rows
+// stays free as it does above.
 float fair_price(const ProviderRecord &providers, const TariffRecord &stored, int p, std::uint8_t &row,
-                 TDateTime start, TDateTime end)
+                 TDateTime start, TDateTime end, LastRow last_row = LastRow::AtEnd)
 {
     if (end < start)
         std::swap(start, end);
@@ -154,6 +159,15 @@ float fair_price(const ProviderRecord &providers, const TariffRecord &stored, in
         });
         return found;
     };
+    // The row whose interval holds the moment just before t; a midnight belongs to the day before.
+    auto row_before = [&](TDateTime t) {
+        int found = 0;
+        each_interval(date_of(t - kSecond / 1000), [&](int r, TDateTime from, TDateTime to) {
+            found = from < t && t <= to ? r : 0;
+            return found != 0;
+        });
+        return found;
+    };
 
     double total = 0;
     for (TDateTime day = date_of(start); day <= date_of(end); day += 1) {
@@ -166,9 +180,16 @@ float fair_price(const ProviderRecord &providers, const TariffRecord &stored, in
             return false;
         });
     }
-    int last = row_at(end);
-    if (last == 0)
-        last = row_at(end - kSecond);
+    int last = 0;
+    if (last_row == LastRow::AtEnd) {
+        last = row_at(end);
+        if (last == 0)
+            last = row_at(end - kSecond);
+    } else {
+        last = row_before(end);
+        if (last == 0)
+            last = row_before(end - kSecond);
+    }
     if (last != 0)
         row = static_cast<std::uint8_t>(last);
     return static_cast<float>(total);
@@ -234,6 +255,10 @@ float price_span(const ProviderRecord &providers, TariffRecord &tariff, int p, s
 {
     if (!std::isfinite(start) || !std::isfinite(end))
         return 0;
+    // The row searches and span_cost see only the time of day: a day or more is walked day by day.
+    if (std::fabs(end - start) >= 1.0)
+        return fair_price(providers, tariff, p, row, start, end, LastRow::LastSecond);
+
     const TariffRecord stored = tariff; // before the searches date its rows
     const int mode = weekend_mode(provider_flags(providers, p));
     const int ds = day_of_week(start);

@@ -109,6 +109,56 @@ INSTANTIATE_TEST_SUITE_P(
                       span_cost(15, tod(4, 0, 0)) + span_cost(15, tod(0, 30, 0))),
                 2}));
 
+// A day or more: each calendar day by the rows in force on it, one free second at each midnight.
+struct LongSpan {
+    const char *what;
+    bool one_row; // else the two weekday rows with both weekend days ticked
+    double start;
+    double end;
+    double cost;
+    int row;
+};
+
+TEST(LongSpans, EachDayByItsRows)
+{
+    auto d = [](int h, int m, int s) { return tod(h, m, s); };
+    // Monday 7 December 2026 and the days around it.
+    const LongSpan cases[] = {
+        {"24 hours", true, at(8, 10, 0), at(9, 10, 0), span_cost(1, d(13, 59, 59)) + double(span_cost(1, d(10, 0, 0))), 1},
+        {"25 hours", true, at(8, 10, 0), at(9, 11, 0), 25.0 - 1.0 / 3600, 1},
+        {"48 hours", true, at(8, 10, 0), at(10, 10, 0), 48.0 - 2.0 / 3600, 1},
+        {"72.5 hours", true, at(8, 10, 0), at(11, 10, 30), 72.5 - 3.0 / 3600, 1},
+        {"24 hours, Friday into Saturday", false, at(4, 12, 0), at(5, 12, 0),
+         span_cost(30, d(7, 59, 59)) + double(span_cost(15, d(4, 0, 0))) + span_cost(10, d(12, 0, 0)), 6},
+        {"25 hours, Sunday into Monday", false, at(6, 0, 30), at(7, 1, 30),
+         span_cost(10, d(23, 29, 59)) + double(span_cost(15, d(1, 30, 0))), 2},
+        {"48 hours, the weekend", false, at(5, 10, 0), at(7, 10, 0),
+         span_cost(10, d(13, 59, 59)) + double(span_cost(10, d(23, 59, 59))) + span_cost(15, d(7, 59, 59)) +
+             span_cost(30, d(2, 0, 0)),
+         1},
+        {"72.5 hours of weekdays", false, at(7, 6, 0), at(10, 6, 30),
+         span_cost(15, d(1, 59, 59)) + 3 * (double(span_cost(30, d(11, 59, 59))) + span_cost(15, d(4, 0, 0))) +
+             2 * double(span_cost(15, d(7, 59, 59))) + span_cost(15, d(6, 30, 0)),
+         2},
+        // The last second is the free one before 8:00: the row that priced the second before it.
+        {"ending as a row begins", false, at(7, 8, 0), at(8, 8, 0),
+         span_cost(30, d(11, 59, 59)) + double(span_cost(15, d(4, 0, 0))) + span_cost(15, d(7, 59, 59)), 2},
+    };
+    for (const LongSpan &c : cases) {
+        SCOPED_TRACE(c.what);
+        Records r(::Setup{.saturday = !c.one_row, .sunday = !c.one_row});
+        if (c.one_row) {
+            row_flag(r.data->tariff, kP, row_on_flag(2)) = 0;
+            row_start(r.data->tariff, kP, 1) = 46000 + tod(0, 0, 0);
+            row_end(r.data->tariff, kP, 1) = 46000 + tod(23, 59, 59);
+            hour_price(r.data->tariff, kP, 1) = 1;
+        }
+        std::uint8_t row = 99;
+        EXPECT_FLOAT_EQ(price_span(r.data->providers, r.data->tariff, kP, row, c.start, c.end, c.end), float(c.cost));
+        EXPECT_EQ(row, c.row);
+    }
+}
+
 TEST(SpanCost, DropsDaysAndSign)
 {
     const struct {
