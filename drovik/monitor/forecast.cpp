@@ -6,6 +6,10 @@ Forecast hour_pay(float hours, const datastore::Formats &formats)
 {
     if (!(hours >= 0))
         hours = 0;
+    // Past this a forecast means "never"; the day count must still fit the text and an int.
+    constexpr int kMostDays = 999999;
+    if (hours / 24 >= kMostDays)
+        return {QString::number(kMostDays) + QStringLiteral(" cут. ") + formats.time_text(0), 0, kMostDays};
     int days = 0;
     if (hours >= 24) {
         days = static_cast<int>(hours / 24);

@@ -26,6 +26,11 @@ TEST(HourPay, SplitsDaysAndTime)
         {26.0f + 5.0f / 60 + 30.0f / 3600, "1 cут. 2:05:30", 1, {2, 5, 30, 0}},
         {5.0f / 60, "0 cут. 0:05:00", 0, {0, 5, 0, 0}},
         {24.0f + 5.0f / 60, "1 cут. 0:05:00", 1, {0, 5, 0, 0}},
+        // A huge balance or a tiny price: capped, never an overflowed day count.
+        {6e10f, "999999 cут. 0:00:00", 999999, {0, 0, 0, 0}},
+        {std::numeric_limits<float>::infinity(), "999999 cут. 0:00:00", 999999, {0, 0, 0, 0}},
+        {999999.0f * 24 + 48, "999999 cут. 0:00:00", 999999, {0, 0, 0, 0}},
+        {-std::numeric_limits<float>::infinity(), "0 cут. 0:00:00", 0, {0, 0, 0, 0}},
     };
     for (const auto &c : cases) {
         const Forecast f = hour_pay(c.hours);
