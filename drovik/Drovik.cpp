@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
         stop_requested = true;
         linux_services.dialogs.stop_asking();
         if (window != nullptr)
-            window->end_program();
+            window->end_unattended();
     });
 
     if (!linux_services.single_instance.claim())
@@ -33,9 +33,9 @@ int main(int argc, char *argv[])
     TForm1 form(linux_services.services());
     window = &form;
     if (stop_requested)
-        form.end_program();
+        form.end_unattended();
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager &) {
-        form.end_program();
+        form.end_unattended();
     });
 
     if (!form.ending()) {

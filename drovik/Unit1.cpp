@@ -30,11 +30,15 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::end_program()
 {
-    // A session manager or a stop signal would not wait for an answer.
-    svc_.dialogs.stop_asking();
     ending_ = true;
     // Ends nested loops too, so an open message box returns without an answer.
     QCoreApplication::exit(0);
+}
+
+void TForm1::end_unattended()
+{
+    svc_.dialogs.stop_asking();
+    end_program();
 }
 
 void TForm1::exitbutClick()

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <QWidget>
 
@@ -45,8 +47,12 @@ public:
     // With "start in tray" the window is not shown when the program starts.
     bool start_hidden() const { return start_hidden_; }
 
-    // Ends the application's event loop, also from inside a modal box; FormDestroy follows.
+    // Ends the application's event loop, also from inside a modal box; FormDestroy follows and
+    // tells what it has to tell.
     void end_program();
+    // The same when nobody may be there to answer (a stop signal, the end of the desktop
+    // session): no box appears from now on.
+    void end_unattended();
     bool ending() const { return ending_; }
     // A later start of the program asked this one to come forward.
     void come_forward();
@@ -59,7 +65,10 @@ public:
     bool save_tarif();
     bool save_ethernet();
     // All five, in the exit order: before the library reads them, before a power-off, at exit.
+    // While the tariff window is open the three files it writes are left to it.
     void write_all_records();
+    // Reads back what the tariff window writes: providers, tariff, call log.
+    void load_library_files();
 
     // The tariff library, bound around each use. A failure is told once until the next session
     // begins (forget_told_tariff_failure), never on every tick.
@@ -126,6 +135,8 @@ public:
     // The monitor tick, and the arming of Timer1 for the next one.
     void Timer1Timer();
     void schedule_tick();
+    // Ends the watched session as a hang-up does, from a tick, a power-off or the exit.
+    void session_end_steps();
 
     // Buttons of the frame.
     void exitbutClick();
@@ -203,12 +214,23 @@ private:
     void machine_setup();
     void copy_card_save_params();
     int count_connections();
+    void tick_steps();
     void session_start_steps();
     void WorkInet();
-    void session_end_steps();
     // No session: the state the monitor starts from and returns to at each hang-up.
     void reset_session_state();
     void Workwithoutinet();
+    struct EndedCall;
+    void log_ended_call(const EndedCall &call);
+    // A change of the providers, tariff or call log made while the tariff window is open waits
+    // until the window is closed and its files are read back, so the two never undo each other.
+    void change_library_records(std::function<void()> change);
+    void apply_waiting_changes();
+    // Boxes that only inform wait while records change: a box runs the event loop, and a timer
+    // handler could otherwise meet a half-done change. They are shown once the change is complete.
+    void inform(const QString &text, platform::MessageIcon icon);
+    void hold_notices() { ++notices_held_; }
+    void release_notices();
     void show_current_provider();
     void tell_dialog_failure();
     // What the dial-up layer has to say about the phonebook, once.
@@ -219,7 +241,7 @@ private:
     void build_modem_page(QWidget *page);
     void reset_session_labels();
     void show_balloon_forecast(const QString &title, bool error);
-    float price_now(int p, std::uint8_t call, datastore::TDateTime end);
+    float price_now(int p, std::uint8_t call, datastore::TDateTime start, datastore::TDateTime end);
     // Mail-page steps the monitor runs.
     void mail_session_ended();
     void mailTimer();
@@ -372,4 +394,14 @@ private:
     bool start_hidden_ = false;
     bool ending_ = false;
     bool in_tick_ = false;
+    // Counts the sessions that ended: a handler back from a box sees whether its session is over.
+    std::uint64_t sessions_ended_ = 0;
+    // A statistics read of this session has succeeded: a later failed read keeps its figures.
+    bool statistics_seen_ = false;
+    bool tariff_window_open_ = false;
+    std::vector<std::function<void()>> waiting_changes_;
+    int notices_held_ = 0;
+    std::vector<std::pair<QString, platform::MessageIcon>> held_notices_;
+    // At exit every failed write is told, also of a file told before.
+    bool exit_save_ = false;
 };

@@ -114,6 +114,8 @@ void TForm1::build_modem_page(QWidget *page)
         if (PageControl1->currentWidget() == suiTabSheet1)
             TabSheet1Show();
     });
+    // The arrow keys choose a provider as a click does; a click on the current row shows it again.
+    connect(lstEntries, &QListWidget::currentRowChanged, this, &TForm1::lstEntries1Click);
     connect(lstEntries, &QListWidget::itemClicked, this, &TForm1::lstEntries1Click);
     connect(suiCheckBox3, &QCheckBox::clicked, this, &TForm1::suiCheckBox3Click);
     connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);

@@ -87,15 +87,23 @@ void TForm1::fsBitBtn9Click()
 
 void TForm1::suiButton22Click()
 {
-    // The library edits the files, not this window's records: everything unsaved goes first, so
-    // the reload afterwards loses nothing of this run.
+    // The library edits the files, not this window's records: everything unsaved goes first.
+    // While it is open the ticks go on; what they change of its three files waits for it.
     write_all_records();
-    if (loaddll()) {
+    tariff_window_open_ = true;
+    const bool loaded = loaddll();
+    if (loaded)
         svc_.tariff_library.show_tarif_form(reinterpret_cast<std::intptr_t>(this), current_provider);
+    hold_notices();
+    if (loaded) {
         tell_tariff_failure();
         unloaddll();
     }
-    load_dat();
+    // Only what the window writes: the card readings and settings of this run are newer on screen.
+    load_library_files();
+    tariff_window_open_ = false;
+    apply_waiting_changes();
+    release_notices();
     FormShow();
 }
 

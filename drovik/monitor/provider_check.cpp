@@ -9,20 +9,22 @@
 void TForm1::check_prov()
 {
     const int remembered = lstEntries->currentRow();
-    lstEntries->clear();
     const std::vector<QString> entries = svc_.dialup.phonebook_entries();
+    {
+        // Refilling the list is not the user choosing a provider.
+        const QSignalBlocker quiet(lstEntries);
+        lstEntries->clear();
+        for (const QString &entry : entries)
+            lstEntries->addItem(entry);
+        if (remembered >= 0 && remembered < lstEntries->count())
+            lstEntries->setCurrentRow(remembered);
+    }
     if (entries.empty()) {
         GroupBox1->hide();
         tell_phonebook_notice();
         return;
     }
     GroupBox1->show();
-    for (const QString &entry : entries)
-        lstEntries->addItem(entry);
-    if (remembered >= 0 && remembered < lstEntries->count()) {
-        const QSignalBlocker quiet(lstEntries);
-        lstEntries->setCurrentRow(remembered);
-    }
 
     // The slots hold nine entries; a longer phonebook must not look changed on every check.
     const int count = slot_count(entries.size());
@@ -32,7 +34,8 @@ void TForm1::check_prov()
             QStringLiteral("VELMORA XP! Отключите защиту от левого звонка!\rИначе Вы не сможете подключиться!"),
             platform::MessageIcon::Confirmation, platform::MessageButtons::Yes);
     }
-    if (count != known && known != 0) {
+    // The tariff window is the one writing the slots now; the next check after it rebuilds them.
+    if (count != known && known != 0 && !tariff_window_open_) {
         const auto table = names_table(entries);
         write_all_records();
         if (loaddll()) {
@@ -48,7 +51,7 @@ void TForm1::check_prov()
 void TForm1::tell_phonebook_notice()
 {
     if (const auto notice = svc_.dialup.take_phonebook_notice())
-        svc_.dialogs.message(*notice, platform::MessageIcon::Information, platform::MessageButtons::Ok);
+        inform(*notice, platform::MessageIcon::Information);
 }
 
 QString TForm1::GetServerIP()
@@ -80,21 +83,24 @@ QString TForm1::Name_prov()
         end_program();
         return {};
     }
-    auto &stored = datastore::provider_texts(data_->providers, slot).server_ip;
+    const auto remember = [this, slot, server] {
+        datastore::provider_texts(data_->providers, slot).server_ip.assign(server);
+    };
     if (server == QStringLiteral("127.0.0.1")) {
         svc_.dialup.hang_up(link_handle);
         return {};
     }
-    if (settings().foreign_call_guard == 1 && !Check_IP(server, stored.text())) {
+    const QString stored = datastore::provider_texts(data_->providers, slot).server_ip.text();
+    if (settings().foreign_call_guard == 1 && !Check_IP(server, stored)) {
         svc_.dialup.hang_up(link_handle);
         const platform::Answer answer = svc_.dialogs.message(
             QStringLiteral("Осторожно! Неизвестный IP адрес сервера! Соединение разорвано!\r\nЗапомнить его?"),
             platform::MessageIcon::Error, platform::MessageButtons::YesNo);
         if (answer == platform::Answer::Yes)
-            stored.assign(server);
+            change_library_records(remember);
         return {};
     }
-    stored.assign(server);
+    change_library_records(remember);
     return entry;
 }
 

@@ -24,12 +24,17 @@ QString grouped(std::int64_t value)
 
 } // namespace
 
-float TForm1::price_now(int p, std::uint8_t call, datastore::TDateTime end)
+struct TForm1::EndedCall {
+    int provider;
+    FinishedSession figures;
+};
+
+float TForm1::price_now(int p, std::uint8_t call, datastore::TDateTime start, datastore::TDateTime end)
 {
     if (!svc_.tariff_library.loaded())
         return 0;
-    const float cost = svc_.tariff_library.money_on_time(static_cast<std::uint8_t>(p), call, &current_row,
-                                                         session_start, end);
+    const float cost =
+        svc_.tariff_library.money_on_time(static_cast<std::uint8_t>(p), call, &current_row, start, end);
     if (!svc_.tariff_library.last_error().isEmpty()) {
         tell_tariff_failure();
         return 0;
@@ -66,10 +71,18 @@ void TForm1::WorkInet()
     if (p < 1 || p > kSlots)
         return;
     const Formats &f = Formats::russian();
-    const auto stats = svc_.dialup.statistics(conn_handle);
-    session_bytes_in = stats ? static_cast<std::int32_t>(stats->bytes_in) : 0;
-    session_bytes_out = stats ? static_cast<std::int32_t>(stats->bytes_out) : 0;
-    session_speed = stats ? static_cast<std::int32_t>(std::min<std::int64_t>(stats->speed_bps, INT32_MAX)) : 0;
+    // The counters vanish with the link, usually a tick before the monitor sees it gone: a failed
+    // read keeps the session's last figures. Only a session never read has none.
+    if (const auto stats = svc_.dialup.statistics(conn_handle)) {
+        session_bytes_in = static_cast<std::int32_t>(stats->bytes_in);
+        session_bytes_out = static_cast<std::int32_t>(stats->bytes_out);
+        session_speed = static_cast<std::int32_t>(std::min<std::int64_t>(stats->speed_bps, INT32_MAX));
+        statistics_seen_ = true;
+    } else if (!statistics_seen_) {
+        session_bytes_in = 0;
+        session_bytes_out = 0;
+        session_speed = 0;
+    }
     Label23->setText(QStringLiteral("Байт принято: ") + grouped(session_bytes_in) + QStringLiteral("   Байт отправлено: ") +
                      grouped(session_bytes_out));
 
@@ -93,7 +106,7 @@ void TForm1::WorkInet()
 
     const bool hints = settings().clock_hint == 1 && clock_hint_active;
     if (settings().live_calc == 1) {
-        const float cost = price_now(p, 0, session_now);
+        const float cost = price_now(p, 0, session_start, session_now);
         const bool credit = provider_flags(providers, p).credit != 0;
         const auto remaining = static_cast<float>(credit ? base + cost : base - cost);
         Label17->setText(QStringLiteral("Сумма на счете - ") + QString::number(remaining, 'f', 3));
@@ -112,8 +125,8 @@ void TForm1::WorkInet()
             const double five = encode_time({0, 5, 0, 0});
             const double ten = encode_time({0, 10, 0, 0});
             if (settings().warn_5min == 1 && forecast.days == 0 && forecast.time == five && ms < 100) {
-                svc_.dialogs.message(QStringLiteral("Возможно до отключения осталось менее 5 минут!"),
-                                     platform::MessageIcon::Information, platform::MessageButtons::Ok);
+                inform(QStringLiteral("Возможно до отключения осталось менее 5 минут!"),
+                       platform::MessageIcon::Information);
             }
             if (ms < 100 && hints && forecast.time != ten)
                 show_balloon_forecast(forecast.text, forecast.time < ten);
@@ -155,7 +168,6 @@ void TForm1::session_end_steps()
     GroupBox2->setTitle(QStringLiteral("Статистика активного подключения"));
     svc_.tray.set_image(platform::TrayImage::Idle);
     Workwithoutinet();
-    reset_session_state();
 }
 
 void TForm1::reset_session_state()
@@ -166,30 +178,43 @@ void TForm1::reset_session_state()
     session_speed = 1000000;
     session_start = 10.0;
     session_now = 1.0;
+    statistics_seen_ = false;
+    ++sessions_ended_;
 }
 
+// The session is over before anything here can wait in a box: a handler that runs meanwhile (a
+// power-off, the exit) finds no session left to end a second time.
 void TForm1::Workwithoutinet()
 {
     svc_.tray.hide_balloon();
-    const int p = current_provider;
-    if (session_speed == 0 || p < 1 || p > datastore::kSlots)
+    const EndedCall call{current_provider,
+                         {session_start, session_now, session_bytes_in, session_bytes_out, session_speed}};
+    reset_session_state();
+    if (call.figures.speed == 0 || call.provider < 1 || call.provider > datastore::kSlots)
         return;
+    reset_session_labels();
+    change_library_records([this, call] { log_ended_call(call); });
+}
+
+void TForm1::log_ended_call(const EndedCall &call)
+{
+    const int p = call.provider;
+    hold_notices();
     const LoggedCall entry = next_log_entry(data_->providers, p);
     if (entry.limit_warning) {
-        svc_.dialogs.message(QStringLiteral("Необходимо сохранение информации о модемах! Достигнут предел базы"),
-                             platform::MessageIcon::Information, platform::MessageButtons::Ok);
+        inform(QStringLiteral("Необходимо сохранение информации о модемах! Достигнут предел базы"),
+               platform::MessageIcon::Information);
     }
     // The hang-up pricing loads the library once more; without it the call is logged at no cost.
     write_all_records();
     float cost = 0;
     if (loaddll()) {
-        cost = price_now(p, static_cast<std::uint8_t>(entry.entry), session_now);
+        cost = price_now(p, static_cast<std::uint8_t>(entry.entry), call.figures.start, call.figures.end);
         unloaddll();
     }
-    log_call(data_->providers, data_->calls, p, entry.entry,
-             {session_start, session_now, session_bytes_in, session_bytes_out, session_speed}, cost);
-    reset_session_labels();
+    log_call(data_->providers, data_->calls, p, entry.entry, call.figures, cost);
     Change_prov(p);
     save_call();
     save_prov();
+    release_notices();
 }

@@ -34,15 +34,28 @@ void TForm1::Timer1Timer()
     if (in_tick_)
         return;
     const TickScope scope(in_tick_);
+    // The tick settles the session first and tells last: a power-off or the exit that runs while
+    // one of its boxes is open then finds the session as the tick left it.
+    hold_notices();
+    tick_steps();
+    release_notices();
+}
 
+void TForm1::tick_steps()
+{
+    const std::uint64_t ended_before = sessions_ended_;
     if (!svc_.tray.visible() && !isVisible())
         svc_.tray.set_visible(true);
 
     set_status_text(2, QStringLiteral("Текущая дата и время: ") +
                            datastore::Formats::russian().date_time_text(svc_.clock.now()));
 
-    if (settings().net_watch_off == 0)
+    if (settings().net_watch_off == 0) {
         adapter_save_schedule();
+        // A card's question was open: a power-off may have ended the session meanwhile.
+        if (sessions_ended_ != ended_before)
+            return;
+    }
 
     if (count_connections() == 1) {
         if (!online)

@@ -1,4 +1,6 @@
 // Reading and writing the five data files from the window's records.
+#include <utility>
+
 #include "drovik/Unit1.h"
 
 void TForm1::load_dat()
@@ -13,11 +15,10 @@ bool TForm1::write_file(const Record &rec)
     const auto error = datastore::save_record(rec, data_folder_);
     if (!error)
         return true;
-    // Once per file and run: a disk that stays full must not bring a box on every save.
-    if (reported_files_.insert(datastore::RecordFile<Record>::name).second) {
-        svc_.dialogs.message(QStringLiteral("Не удалось сохранить данные в файл ") + error->text(),
-                             platform::MessageIcon::Error, platform::MessageButtons::Ok);
-    }
+    // Once per file and run: a disk that stays full must not bring a box on every save. What
+    // fails at exit is lost for good, so that is always told.
+    if (reported_files_.insert(datastore::RecordFile<Record>::name).second || exit_save_)
+        inform(QStringLiteral("Не удалось сохранить данные в файл ") + error->text(), platform::MessageIcon::Error);
     return false;
 }
 
@@ -50,8 +51,31 @@ bool TForm1::save_ethernet()
 void TForm1::write_all_records()
 {
     Save_ini();
-    save_call();
-    save_prov();
-    save_tarif();
+    if (!tariff_window_open_) {
+        save_call();
+        save_prov();
+        save_tarif();
+    }
     save_ethernet();
+}
+
+void TForm1::load_library_files()
+{
+    datastore::load_record(data_->providers, data_folder_);
+    datastore::load_record(data_->tariff, data_folder_);
+    datastore::load_record(data_->calls, data_folder_);
+}
+
+void TForm1::change_library_records(std::function<void()> change)
+{
+    if (tariff_window_open_)
+        waiting_changes_.push_back(std::move(change));
+    else
+        change();
+}
+
+void TForm1::apply_waiting_changes()
+{
+    for (const auto &change : std::exchange(waiting_changes_, {}))
+        change();
 }

@@ -34,6 +34,5 @@ void TForm1::tell_tariff_failure()
     if (error.isEmpty() || tariff_failure_told_)
         return;
     tariff_failure_told_ = true;
-    svc_.dialogs.message(QStringLiteral("Ошибка библиотеки тарифов: ") + error, platform::MessageIcon::Error,
-                         platform::MessageButtons::Ok);
+    inform(QStringLiteral("Ошибка библиотеки тарифов: ") + error, platform::MessageIcon::Error);
 }

@@ -54,13 +54,20 @@ void TForm1::FormShow()
             current_provider = 1;
         show_current_provider();
     }
+    // The page is showing from the start without ever being switched to.
+    if (PageControl1->currentWidget() == suiTabSheet1)
+        TabSheet1Show();
 }
 
 void TForm1::FormDestroy()
 {
     Timer1->stop();
+    hold_notices();
     save_exit_readings();
     if (online)
         Workwithoutinet();
+    exit_save_ = true;
     write_all_records();
+    exit_save_ = false;
+    release_notices();
 }

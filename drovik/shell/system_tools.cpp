@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 #include "drovik/Unit1.h"
 
 namespace {
@@ -62,10 +64,16 @@ void TForm1::suiButton10Click()
 void TForm1::save_before_power_off()
 {
     // The system ends the program without waiting for it: log a running call and write every
-    // file now, or the changes since the last write would be lost.
+    // file now, or the changes since the last write would be lost. An open tariff window cannot
+    // save any more; what it saved is the newest.
+    const bool window_open = std::exchange(tariff_window_open_, false);
+    if (window_open)
+        load_library_files();
+    apply_waiting_changes();
     if (online)
         session_end_steps();
     write_all_records();
+    tariff_window_open_ = window_open;
 }
 
 void TForm1::autopowerTimer()

@@ -127,7 +127,7 @@ TEST_F(FormTest, AStopWhileAFailureBoxIsOpenStillWritesEveryOtherFile)
     TForm1 &f = start();
     fs::create_directories(folder() / "Настройки.ini" / "blocked");
     fakes.dialogs.on_message = [&](const platform::ShownMessage &) {
-        f.end_program(); // what a stop signal does while the box is open
+        f.end_unattended(); // what a stop signal does while the box is open
         return Answer::None;
     };
     EXPECT_FALSE(f.Save_ini());

@@ -1,8 +1,10 @@
 // The connection monitor, the provider check and the panel on the real window, tick by tick,
 // over the fake dial-up service, clock and tariff library.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -366,4 +368,43 @@ TEST_F(Monitor, AnUnreadablePhonebookIsExplainedOnce)
     form->check_prov();
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(fakes.dialogs.messages[0].text, QStringLiteral("join the dip group"));
+}
+
+TEST_F(Monitor, AFailedStatisticsReadKeepsTheLastFigures)
+{
+    connect_line();
+    tick();
+    minutes(10);
+    tick();
+    fakes.dialup.stats.erase(kHandle); // the interface goes a tick before the line
+    minutes(1);
+    tick();
+    fakes.dialup.connections.clear();
+    tick();
+    const auto &d = form->data();
+    ASSERT_EQ(next_call(d.providers, 2), 2);
+    EXPECT_EQ(bytes_in(d.calls, 2, 1), 2097152.0f);
+    EXPECT_EQ(call_speed(d.calls, 2, 1), 49664);
+    EXPECT_EQ(call_end(d.calls, 2, 1), compose({2026, 12, 8}, {10, 11, 2, 50}));
+
+    // A session whose counters were never read has no speed: not logged.
+    connect_line();
+    tick();
+    minutes(1);
+    tick();
+    fakes.dialup.connections.clear();
+    tick();
+    EXPECT_EQ(next_call(d.providers, 2), 2);
+}
+
+TEST_F(Monitor, TheKeyboardChoosesTheProviderAndTheListStartsWithASelection)
+{
+    form->show();
+    EXPECT_EQ(form->lstEntries->currentRow(), 0);
+    EXPECT_EQ(form->current_provider, 1);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(form->lstEntries, &down);
+    EXPECT_EQ(form->lstEntries->currentRow(), 1);
+    EXPECT_EQ(form->current_provider, 2);
+    EXPECT_EQ(form->GroupBox1->title(), QStringLiteral("Информация о Работа"));
 }
