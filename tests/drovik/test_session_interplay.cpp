@@ -42,9 +42,10 @@ TEST_P(WhileATickWaits, AnEndedSessionStaysEnded)
     switch (c.box) {
     case Box::FiveMinuteWarning:
         form->settings().warn_5min = 1;
-        fakes.tariff_library.pricing = [](const platform::TariffCall &, std::uint8_t *row) {
+        // From the second tick on, 2.5 is left at 30 per hour: 0:05:00.
+        fakes.tariff_library.pricing = [](const platform::TariffCall &c, std::uint8_t *row) {
             *row = 1;
-            return 17.5f; // 2.5 left at 30 per hour: 0:05:00
+            return c.end - c.start > 1.0 / 1440 ? 17.5f : 0.0f;
         };
         break;
     case Box::LogLimit:
