@@ -35,9 +35,8 @@ void TForm1::Record_Ethernet(int card, bool at_exit)
                            platform::BalloonIcon::Information, 20);
     // Told once per card and run, not at every save of a store that stays nearly full.
     if (entry > kReadingsWarnAbove && !std::exchange(store_warning_told_[static_cast<std::size_t>(card - 1)], true)) {
-        svc_.dialogs.message(
-            QStringLiteral("Необходимо сохранение информации о сетевых платах! Достигнут предел базы"),
-            platform::MessageIcon::Information, platform::MessageButtons::Ok);
+        inform(QStringLiteral("Необходимо сохранение информации о сетевых платах! Достигнут предел базы"),
+               platform::MessageIcon::Information);
     }
 }
 

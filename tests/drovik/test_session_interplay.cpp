@@ -10,7 +10,7 @@ using platform::Answer;
 
 namespace {
 
-enum class Box { FiveMinuteWarning, LogLimit, TariffFailure, GuardQuestion };
+enum class Box { FiveMinuteWarning, LogLimit, TariffFailure, GuardQuestion, CardOffer };
 enum class Ending { PowerOff, StopSignal, UserExit };
 
 struct BoxCase {
@@ -57,6 +57,11 @@ TEST_P(WhileATickWaits, AnEndedSessionStaysEnded)
         form->settings().foreign_call_guard = 1;
         fakes.dialup.projections[kHandle].server_ip = QStringLiteral("195.34.11.7");
         break;
+    case Box::CardOffer: // the daily save of a full card store, on the second tick
+        save_mode(form->data().adapters, 1).assign_bytes("2");
+        set_reading_count(form->data().adapters, 1, 498);
+        form->settings().card1_save_param.assign(QStringLiteral("10:03:02"));
+        break;
     }
     int boxes = 0;
     fakes.dialogs.on_message = [&](const platform::ShownMessage &) {
@@ -101,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"log limit, power-off", Box::LogLimit, Ending::PowerOff},
                       BoxCase{"tariff failure, power-off", Box::TariffFailure, Ending::PowerOff},
                       BoxCase{"guard question, power-off", Box::GuardQuestion, Ending::PowerOff},
+                      BoxCase{"card offer, power-off", Box::CardOffer, Ending::PowerOff},
                       BoxCase{"warning, stop signal", Box::FiveMinuteWarning, Ending::StopSignal},
                       BoxCase{"log limit, exit", Box::LogLimit, Ending::UserExit}),
     [](const auto &info) {
