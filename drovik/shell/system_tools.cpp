@@ -78,20 +78,22 @@ void TForm1::save_before_power_off()
 
 void TForm1::autopowerTimer()
 {
+    // Nobody may be there to close a box: what there is to tell waits until after the request.
+    hold_notices();
     save_before_power_off();
-    if (svc_.power.power_off(true))
-        return;
-    // Refused (no logind, no rights, an inhibitor): asking again every period would only save
-    // and fail again, so the timer stops and the user is told once.
-    autopower->stop();
-    suiButton10->setText(QStringLiteral("Старт!"));
-    Label46->hide();
-    Image6->hide();
-    if (!power_refusal_told_) {
-        power_refusal_told_ = true;
-        svc_.dialogs.message(QStringLiteral("Система не разрешила выключить компьютер. Автовыключение остановлено."),
-                             platform::MessageIcon::Error, platform::MessageButtons::Ok);
+    if (!svc_.power.power_off(true)) {
+        // Refused (no logind, no rights, an inhibitor): asking again every period would only
+        // save and fail again, so the timer stops and the user is told once.
+        autopower->stop();
+        suiButton10->setText(QStringLiteral("Старт!"));
+        Label46->hide();
+        Image6->hide();
+        if (!std::exchange(power_refusal_told_, true)) {
+            inform(QStringLiteral("Система не разрешила выключить компьютер. Автовыключение остановлено."),
+                   platform::MessageIcon::Error);
+        }
     }
+    release_notices();
 }
 
 void TForm1::launch(platform::Program program, const QString &what)

@@ -191,3 +191,15 @@ TEST_F(Monitor, AFailedWriteAtExitIsShownEvenIfToldBefore)
     ASSERT_EQ(fakes.dialogs.messages.size(), 2u);
     EXPECT_TRUE(fakes.dialogs.messages[1].text.contains(QStringLiteral("Соединения.dat")));
 }
+
+TEST_F(ExitOnline, APowerOffIsNotHeldUpByANotice)
+{
+    online_near_the_log_limit();
+    std::size_t boxes_at_request = 99;
+    fakes.power.on_request = [&] { boxes_at_request = fakes.dialogs.messages.size(); };
+    form->autopowerTimer();
+    EXPECT_EQ(boxes_at_request, 0u) << "nobody may be there to close a box";
+    ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.messages[0].text, limit);
+    EXPECT_EQ(next_call(on_disk()->providers, 2), 496);
+}
