@@ -206,8 +206,11 @@ TDateTime join_date_time(TDateTime date_part, TDateTime time_part)
 
 float span_cost(float price, TDateTime span)
 {
-    const auto ms = static_cast<std::int64_t>(std::nearbyint(std::fabs(span) * kMsecsPerDay)) % 86400000;
-    const auto t = static_cast<float>(static_cast<double>(ms) / 1000.0);
+    // In doubles: a span read from a broken file may be far beyond any integer, or no number.
+    const double all_ms = std::nearbyint(std::fabs(span) * kMsecsPerDay);
+    if (!std::isfinite(all_ms))
+        return 0;
+    const auto t = static_cast<float>(std::fmod(all_ms, 86400000.0) / 1000.0);
     return static_cast<float>(static_cast<double>(t) * price / 3600.0);
 }
 

@@ -1,5 +1,6 @@
 // The pricing of a span against the examples of the tariff it was designed with.
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,9 @@ TEST(SpanCost, DropsDaysAndSign)
         {3600, 1.5 / 86400, 1.5f},              // milliseconds count
         {3600, 0.0004 / 86400, 0.0f},           // below a millisecond
         {30, tod(0, 29, 59), 14.991667f},
+        {30, 1e302, 0.0f},                      // beyond any count of milliseconds: nothing
+        {30, std::numeric_limits<double>::quiet_NaN(), 0.0f},
+        {30, std::numeric_limits<double>::infinity(), 0.0f},
     };
     for (const auto &c : cases)
         EXPECT_FLOAT_EQ(span_cost(c.price, c.span), c.cost) << c.span;
