@@ -68,4 +68,9 @@ std::vector<FileError> load_all(DataSet &data, const std::filesystem::path &fold
 // attempted; returns the ones that failed.
 std::vector<FileError> save_all(const DataSet &data, const std::filesystem::path &folder = {});
 
+// Removes the temporary files that writes of the five files left when the process was killed
+// (".NAME.XXXXXX" beside them; nothing else) and returns how many. Only for the program once it
+// is the single instance: another running writer may be using them.
+int remove_leftover_temporaries(const std::filesystem::path &folder = {});
+
 } // namespace datastore

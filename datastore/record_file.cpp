@@ -57,6 +57,7 @@ public:
     }
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
+    Fd(Fd &&other) noexcept : fd_(other.release()) {}
     int get() const { return fd_; }
     int release()
     {
@@ -69,18 +70,57 @@ private:
     int fd_;
 };
 
+// Opens a regular file for reading; anything else (a folder, a pipe, a device) is refused before
+// a read could block or return what is not a record. `err` is 0 for "not a regular file".
+Fd open_regular(const std::filesystem::path &file, int &err)
+{
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    err = fd.get() < 0 ? errno : 0;
+    struct stat st {};
+    if (fd.get() >= 0 && ::fstat(fd.get(), &st) != 0)
+        err = errno;
+    if (err != 0 || !S_ISREG(st.st_mode))
+        return Fd(-1);
+    return Fd(fd.release());
+}
+
+FileError open_error(const std::filesystem::path &file, int err)
+{
+    return err != 0 ? error_of(file, err) : FileError{file.string(), "not a regular file"};
+}
+
+// The file a name stands for: a symbolic link is followed to its target, also to one that does
+// not exist yet, so data kept elsewhere through links stays there.
+std::optional<std::filesystem::path> follow_links(const std::filesystem::path &file, int &err)
+{
+    std::filesystem::path at = file;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::error_code ec;
+        const std::filesystem::path target = std::filesystem::read_symlink(at, ec);
+        if (ec) {
+            err = ec.value();
+            return std::nullopt;
+        }
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    err = ELOOP;
+    return std::nullopt;
+}
+
 } // namespace
 
 ReadOutcome read_lenient(const std::filesystem::path &file, void *record, std::size_t size)
 {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    int err = 0;
+    Fd fd = open_regular(file, err);
     if (fd.get() < 0) {
-        const int err = errno;
         if (err == ENOENT)
             return {ReadStatus::Missing, 0, std::nullopt};
-        return {ReadStatus::Failed, 0, error_of(file, err)};
+        return {ReadStatus::Failed, 0, open_error(file, err)};
     }
-    int err = 0;
     const std::size_t got = read_fully(fd.get(), static_cast<char *>(record), size, err);
     if (err != 0)
         return {ReadStatus::Failed, got, error_of(file, err)};
@@ -89,10 +129,10 @@ ReadOutcome read_lenient(const std::filesystem::path &file, void *record, std::s
 
 std::optional<FileError> read_strict(const std::filesystem::path &file, void *record, std::size_t size)
 {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return error_of(file, errno);
     int err = 0;
+    Fd fd = open_regular(file, err);
+    if (fd.get() < 0)
+        return open_error(file, err);
     const std::size_t got = read_fully(fd.get(), static_cast<char *>(record), size, err);
     if (err != 0)
         return error_of(file, err);
@@ -105,30 +145,51 @@ std::optional<FileError> read_strict(const std::filesystem::path &file, void *re
 
 std::optional<FileError> write_durable(const std::filesystem::path &file, const void *record, std::size_t size)
 {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    int err = 0;
+    const auto target = follow_links(file, err);
+    if (!target)
+        return error_of(file, err);
+    const std::filesystem::path folder =
+        target->has_parent_path() ? target->parent_path() : std::filesystem::path(".");
+    std::string temp = (folder / ("." + target->filename().string() + ".XXXXXX")).string();
 
     mode_t mode = S_IRUSR | S_IWUSR;
     struct stat old {};
-    if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (::stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode))
         mode = old.st_mode & 07777;
 
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0)
         return error_of(file, errno);
 
-    int err = 0;
     if (::fchmod(fd.get(), mode) != 0 || !write_fully(fd.get(), static_cast<const char *>(record), size) ||
         ::fsync(fd.get()) != 0)
         err = errno;
     if (::close(fd.release()) != 0 && err == 0)
         err = errno;
-    if (err == 0 && ::rename(temp.c_str(), file.c_str()) != 0)
+    if (err == 0 && ::rename(temp.c_str(), target->c_str()) != 0)
         err = errno;
     if (err != 0) {
         ::unlink(temp.c_str());
         return error_of(file, err);
     }
+    return std::nullopt;
+}
+
+std::optional<FileError> check_writable_folder(const std::filesystem::path &folder)
+{
+    const std::filesystem::path where = folder.empty() ? std::filesystem::current_path() : folder;
+    // An unnamed file vanishes with its descriptor, even if the process dies now.
+    int fd = ::open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+        std::string name = (where / ".velmora-write-check.XXXXXX").string();
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0)
+            ::unlink(name.c_str());
+    }
+    if (fd < 0)
+        return error_of(where, errno);
+    ::close(fd);
     return std::nullopt;
 }
 

@@ -43,4 +43,8 @@ std::optional<FileError> read_strict(const std::filesystem::path &file, void *re
 // file keeps its permissions. On failure the old file is untouched.
 std::optional<FileError> write_durable(const std::filesystem::path &file, const void *record, std::size_t size);
 
+// Whether a file can be made in `folder` (empty: the current directory), by making one that
+// leaves no trace. The error names the folder.
+std::optional<FileError> check_writable_folder(const std::filesystem::path &folder);
+
 } // namespace datastore

@@ -109,7 +109,7 @@ TEST_F(RecordFiles, StrictReadingFailsOnAnythingButAWholeRecord)
     fs::create_directory(file);
     error = load_record_strict(rec, dir());
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->reason, "Is a directory");
+    EXPECT_EQ(error->reason, "not a regular file");
 }
 
 TEST_F(RecordFiles, WritingGivesTheRecordsSizeAndOwnerOnlyAccess)
@@ -192,4 +192,103 @@ TEST_F(RecordFiles, AShortSettingsFileKeepsTheUnreadFieldsAndIsWrittenWhole)
     EXPECT_EQ(data->settings.close_to_tray, 1);      // kept from memory
     EXPECT_TRUE(save_all(*data, dir()).empty());
     EXPECT_EQ(fs::file_size(record_path<SettingsRecord>(dir())), 60u);
+}
+
+TEST_F(RecordFiles, ALinkIsFollowedAndItsTargetReplaced)
+{
+    QTemporaryDir elsewhere;
+    const fs::path other(elsewhere.path().toStdString());
+    const fs::path file = record_path<SettingsRecord>(dir());
+    auto settings = std::make_unique<SettingsRecord>();
+    settings->provider_count = 4;
+    struct stat st {};
+
+    // An existing target keeps its mode; the link stays a link.
+    write_bytes(other / "settings", 60, 'o');
+    ::chmod((other / "settings").c_str(), 0644);
+    fs::create_symlink(other / "settings", file);
+    ASSERT_FALSE(save_record(*settings, dir()).has_value());
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(read_bytes(other / "settings")[0], '\x04');
+    ::stat((other / "settings").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+    // A link that points nowhere is a missing file at its target, made owner-only; a relative
+    // link is read from the link's folder.
+    fs::remove(file);
+    fs::create_symlink(fs::relative(other / "new", dir()), file);
+    ASSERT_FALSE(save_record(*settings, dir()).has_value());
+    EXPECT_TRUE(fs::is_symlink(file));
+    ::stat((other / "new").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(fs::file_size(other / "new"), 60u);
+
+    // A target folder that does not exist is an error and is never made.
+    fs::remove(file);
+    fs::create_symlink(other / "gone" / "settings", file);
+    const auto error = save_record(*settings, dir());
+    ASSERT_TRUE(error.has_value());
+    EXPECT_FALSE(fs::exists(other / "gone"));
+    EXPECT_EQ(entries(), std::vector<std::string>{"Настройки.ini"});
+    std::vector<std::string> there;
+    for (const auto &e : fs::directory_iterator(other))
+        there.push_back(e.path().filename().string());
+    std::sort(there.begin(), there.end());
+    EXPECT_EQ(there, (std::vector<std::string>{"new", "settings"})) << "no temporary left";
+}
+
+TEST_F(RecordFiles, WhatIsNotARegularFileIsAFailedReadThatNeverWaits)
+{
+    const fs::path file = record_path<TariffRecord>(dir());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    auto tariff = std::make_unique<TariffRecord>();
+    const ReadOutcome outcome = load_record(*tariff, dir());
+    EXPECT_EQ(outcome.status, ReadStatus::Failed);
+    ASSERT_TRUE(outcome.error.has_value());
+    EXPECT_EQ(outcome.error->reason, "not a regular file");
+
+    // Permissions, as a user who cannot read the file.
+    fs::remove(file);
+    write_bytes(file, 2160, 'x');
+    ::chmod(file.c_str(), 0600);
+    ::chmod(dir().c_str(), 0755);
+    EXPECT_TRUE(in_child_as_nobody([&] {
+        auto t = std::make_unique<TariffRecord>();
+        const ReadOutcome o = load_record(*t, dir());
+        return o.status == ReadStatus::Failed && o.error && o.error->reason == "Permission denied";
+    }));
+}
+
+TEST_F(RecordFiles, LeftoverTemporariesOfTheFiveAreRemovedAndNothingElse)
+{
+    const std::vector<std::string> leftovers = {".Настройки.ini.a1B2c3", ".Соединения.dat.XXXXXX",
+                                                ".Ethernet.dat.000000"};
+    const std::vector<std::string> kept = {"Настройки.ini",          ".Настройки.ini.a1B2c",
+                                           ".Настройки.ini.a1B2c3d", "Настройки.ini.a1B2c3",
+                                           ".other.dat.a1B2c3",     ".Тариф.dat.a-B2c3",
+                                           "notes.txt"};
+    for (const auto &name : leftovers)
+        write_bytes(dir() / name, 10, 't');
+    for (const auto &name : kept)
+        write_bytes(dir() / name, 10, 'k');
+    fs::create_directory(dir() / ".Тариф.dat.FOLDER");
+    fs::create_symlink(dir() / "notes.txt", dir() / ".Провайдер инфо.dat.LINKED");
+
+    EXPECT_EQ(remove_leftover_temporaries(dir()), 3);
+    std::vector<std::string> expected = kept;
+    expected.push_back(".Тариф.dat.FOLDER");
+    expected.push_back(".Провайдер инфо.dat.LINKED");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries(), expected);
+}
+
+TEST_F(RecordFiles, AFolderThatCannotBeWrittenIsFoundAtOnce)
+{
+    EXPECT_FALSE(check_writable_folder(dir()).has_value());
+    EXPECT_TRUE(entries().empty()) << "the check leaves nothing behind";
+    ::chmod(dir().c_str(), 0755);
+    EXPECT_TRUE(in_child_as_nobody([&] {
+        const auto error = check_writable_folder(dir());
+        return error && error->reason == "Permission denied" && error->file == dir().string();
+    }));
 }
