@@ -1,4 +1,6 @@
 // Drovik: the program's entry. The data folder is the current directory.
+#include <csignal>
+
 #include <QApplication>
 #include <QSessionManager>
 
@@ -8,6 +10,9 @@
 
 int main(int argc, char *argv[])
 {
+    // A file-size limit must fail a write with an error the program can report, not kill it
+    // halfway through with a temporary file left behind.
+    ::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora-xp"));
     // The window may hide to the tray; only an explicit end stops the program.
@@ -43,6 +48,6 @@ int main(int argc, char *argv[])
             form.show();
         QApplication::exec();
     }
-    form.FormDestroy();
-    return 0;
+    // Non-zero when data could not be saved, for whoever started the program.
+    return form.FormDestroy() ? 0 : 1;
 }

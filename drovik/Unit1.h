@@ -43,7 +43,8 @@ public:
     // Start-up and shutdown.
     void FormCreate();
     void FormShow();
-    void FormDestroy();
+    // True when every data file was written.
+    bool FormDestroy();
     // With "start in tray" the window is not shown when the program starts.
     bool start_hidden() const { return start_hidden_; }
 
@@ -57,7 +58,8 @@ public:
     // A later start of the program asked this one to come forward.
     void come_forward();
 
-    // The data files.
+    // The data files. A file that exists but cannot be read is told once and never written in
+    // this run: writing the zeros read in its place would wipe it.
     void load_dat();
     bool Save_ini();
     bool save_call();
@@ -204,6 +206,8 @@ private:
     void set_status_text(int panel, const QString &text);
     // Writes one record and tells the user of a failure, once per file and run.
     template <class Record> bool write_file(const Record &rec);
+    void keep_unread(const datastore::ReadOutcome &outcome);
+    void check_data_folder();
     void show_modem_watch_state();
     void restore_option_boxes();
 
@@ -404,4 +408,6 @@ private:
     std::vector<std::pair<QString, platform::MessageIcon>> held_notices_;
     // At exit every failed write is told, also of a file told before.
     bool exit_save_ = false;
+    bool exit_save_failed_ = false;
+    std::set<std::string> unread_files_;
 };

@@ -6,15 +6,47 @@
 void TForm1::load_dat()
 {
     // Missing files are the first start and stay silent; a record keeps what it had.
-    datastore::load_all(*data_, data_folder_);
+    keep_unread(datastore::load_record(data_->providers, data_folder_));
+    keep_unread(datastore::load_record(data_->tariff, data_folder_));
+    keep_unread(datastore::load_record(data_->settings, data_folder_));
+    keep_unread(datastore::load_record(data_->calls, data_folder_));
+    keep_unread(datastore::load_record(data_->adapters, data_folder_));
+}
+
+void TForm1::keep_unread(const datastore::ReadOutcome &outcome)
+{
+    if (outcome.status != datastore::ReadStatus::Failed || !outcome.error)
+        return;
+    const std::string name = std::filesystem::path(outcome.error->file).filename().string();
+    if (unread_files_.insert(name).second) {
+        inform(QStringLiteral("Не удалось прочитать файл ") + outcome.error->text() +
+                   QStringLiteral("\rПрограмма не будет записывать этот файл до следующего запуска."),
+               platform::MessageIcon::Error);
+    }
+}
+
+void TForm1::check_data_folder()
+{
+    // Temporary files of writes that a kill cut short: only this single instance may remove them.
+    datastore::remove_leftover_temporaries(data_folder_);
+    if (const auto error = datastore::check_writable_folder(data_folder_)) {
+        inform(QStringLiteral("Нельзя записывать в папку данных ") + error->text() +
+                   QStringLiteral("\rИзменения этого запуска не будут сохранены."),
+               platform::MessageIcon::Error);
+    }
 }
 
 template <class Record>
 bool TForm1::write_file(const Record &rec)
 {
+    if (unread_files_.count(datastore::RecordFile<Record>::name) != 0) {
+        exit_save_failed_ = exit_save_failed_ || exit_save_;
+        return false;
+    }
     const auto error = datastore::save_record(rec, data_folder_);
     if (!error)
         return true;
+    exit_save_failed_ = exit_save_failed_ || exit_save_;
     // Once per file and run: a disk that stays full must not bring a box on every save. What
     // fails at exit is lost for good, so that is always told.
     if (reported_files_.insert(datastore::RecordFile<Record>::name).second || exit_save_)
@@ -61,9 +93,9 @@ void TForm1::write_all_records()
 
 void TForm1::load_library_files()
 {
-    datastore::load_record(data_->providers, data_folder_);
-    datastore::load_record(data_->tariff, data_folder_);
-    datastore::load_record(data_->calls, data_folder_);
+    keep_unread(datastore::load_record(data_->providers, data_folder_));
+    keep_unread(datastore::load_record(data_->tariff, data_folder_));
+    keep_unread(datastore::load_record(data_->calls, data_folder_));
 }
 
 void TForm1::change_library_records(std::function<void()> change)

@@ -14,7 +14,9 @@ void TForm1::machine_setup()
     Label58->setText(QStringLiteral("Модем: ") + modems.front().name);
     Label59->setText(QStringLiteral("Порт модема: ") + modems.front().port);
 
-    new_machine_check(svc_.volume.identity(data_folder_));
+    // An unreadable provider file hides the stored identity: asking would only be a false alarm.
+    if (unread_files_.count(datastore::RecordFile<datastore::ProviderRecord>::name) == 0)
+        new_machine_check(svc_.volume.identity(data_folder_));
     read_registry_switches();
 }
 

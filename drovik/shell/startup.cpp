@@ -1,4 +1,6 @@
 // Start-up and shutdown of the main window.
+#include <utility>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -21,6 +23,7 @@ void TForm1::FormCreate()
     Label66->setText(product_caption());
     Label67->setText(product_caption());
 
+    check_data_folder();
     load_dat();
 
     if (settings().start_in_tray == 1) {
@@ -59,7 +62,7 @@ void TForm1::FormShow()
         TabSheet1Show();
 }
 
-void TForm1::FormDestroy()
+bool TForm1::FormDestroy()
 {
     Timer1->stop();
     hold_notices();
@@ -70,4 +73,5 @@ void TForm1::FormDestroy()
     write_all_records();
     exit_save_ = false;
     release_notices();
+    return !std::exchange(exit_save_failed_, false);
 }

@@ -38,8 +38,12 @@ QMessageBox::Icon qt_icon(MessageIcon icon)
 void LinuxDialogs::stop_asking()
 {
     stopped_ = true;
-    if (open_)
-        open_->done(QDialog::Rejected);
+    if (!open_)
+        return;
+    // Closed unanswered, what it said goes where the later messages go.
+    if (const auto *box = qobject_cast<QMessageBox *>(open_))
+        std::fprintf(stderr, "%s\n", qUtf8Printable(box->text()));
+    open_->done(QDialog::Rejected);
 }
 
 int LinuxDialogs::run(QDialog &dialog)

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -120,6 +122,35 @@ TEST_F(FormTest, ExitSavesInItsOrderAndReportsEachFailedFileOnce)
     EXPECT_FALSE(f.Save_ini());
     EXPECT_FALSE(f.save_call());
     EXPECT_EQ(fakes.dialogs.messages.size(), 5u) << "a file is reported once per run";
+}
+
+TEST_F(FormTest, AFileThatCannotBeReadIsToldOnceAndNeverWritten)
+{
+    fs::create_directories(folder() / "Провайдер инфо.dat" / "inside");
+    fakes.modems.devices = {{QStringLiteral("16550A serial port"), QStringLiteral("ttyS0")}};
+    TForm1 &f = start();
+    ASSERT_EQ(fakes.dialogs.messages.size(), 1u) << "told, and no first-run question over an identity unseen";
+    EXPECT_EQ(fakes.dialogs.messages[0].icon, platform::MessageIcon::Error);
+    EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("Провайдер инфо.dat")));
+    EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("not a regular file")));
+
+    f.load_dat();
+    EXPECT_FALSE(f.save_prov());
+    EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
+    EXPECT_FALSE(f.FormDestroy()) << "the exit says that not everything was saved";
+    EXPECT_TRUE(fs::is_directory(folder() / "Провайдер инфо.dat" / "inside"));
+    EXPECT_EQ(fs::file_size(folder() / "Тариф.dat"), 2160u) << "the other four are saved as usual";
+    EXPECT_EQ(fs::file_size(folder() / "Ethernet.dat"), 62560u);
+    EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
+}
+
+TEST_F(FormTest, TheStartRemovesLeftoverTemporariesOfItsFilesOnly)
+{
+    std::ofstream(folder() / ".Тариф.dat.AbC123") << "half a write";
+    std::ofstream(folder() / ".Тариф.dat.notes") << "someone else's";
+    start();
+    EXPECT_FALSE(fs::exists(folder() / ".Тариф.dat.AbC123"));
+    EXPECT_TRUE(fs::exists(folder() / ".Тариф.dat.notes"));
 }
 
 TEST_F(FormTest, AStopWhileAFailureBoxIsOpenStillWritesEveryOtherFile)

@@ -1,89 +1,12 @@
 // The deliverables as built: the program over a data folder of its own, ended by signals, and a
 // second start; both libraries load by full path from the program's folder.
-#include <csignal>
-#include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
-
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <dlfcn.h>
-#include <gtest/gtest.h>
 
-namespace fs = std::filesystem;
+#include "program.h"
 
-namespace {
-
-const QString kBinDir = QStringLiteral(VELMORA_BIN_DIR);
-
-// One program with its own data and runtime folders, so parallel tests never meet.
-// The machine it sees is a made-up one: without a sysroot, one with nothing to dial with.
-class Program {
-public:
-    // `prepare` fills the data folder before the program starts.
-    explicit Program(const QString &runtime_dir, const QString &sysroot = {},
-                     const std::function<void(const QString &)> &prepare = {})
-    {
-        if (prepare)
-            prepare(data.path());
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_dir);
-        env.insert(QStringLiteral("VELMORA_SYSROOT"), sysroot.isEmpty() ? empty_root.path() : sysroot);
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(data.path());
-        process.start(kBinDir + QStringLiteral("/drovik"), {});
-    }
-    ~Program()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    void signal(int sig) { ::kill(static_cast<pid_t>(process.processId()), sig); }
-    bool ended_cleanly()
-    {
-        if (!process.waitForFinished(20000))
-            return false;
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    }
-    fs::path folder() const { return data.path().toStdString(); }
-
-    QTemporaryDir data;
-    QTemporaryDir empty_root;
-    QProcess process;
-};
-
-// The program is ready once it listens for later starts.
-bool wait_until_listening(const QTemporaryDir &runtime)
-{
-    return QTest::qWaitFor([&] { return QFile::exists(runtime.filePath(QStringLiteral("velmora-xp.socket"))); },
-                           15000);
-}
-
-// A made-up machine that can dial: one serial port with a UART.
-void add_serial_modem(const QTemporaryDir &root)
-{
-    const fs::path tty = fs::path(root.path().toStdString()) / "sys/class/tty/ttyS0";
-    fs::create_directories(tty);
-    std::ofstream(tty / "type") << "4\n";
-}
-
-void expect_all_files_written(const fs::path &folder)
-{
-    EXPECT_EQ(fs::file_size(folder / "Провайдер инфо.dat"), 2532u);
-    EXPECT_EQ(fs::file_size(folder / "Тариф.dat"), 2160u);
-    EXPECT_EQ(fs::file_size(folder / "Настройки.ini"), 60u);
-    EXPECT_EQ(fs::file_size(folder / "Соединения.dat"), 279000u);
-    EXPECT_EQ(fs::file_size(folder / "Ethernet.dat"), 62560u);
-}
-
-} // namespace
+using namespace program_test;
 
 class StopSignal : public ::testing::TestWithParam<int> {};
 
@@ -146,13 +69,7 @@ TEST(Program, ASeededFolderIsTakenForThisMachine)
 
     QTemporaryDir runtime;
     Program program(runtime.path(), root.path(), [&](const QString &folder) {
-        QProcess seed;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VELMORA_SYSROOT"), root.path());
-        seed.setProcessEnvironment(env);
-        seed.start(kBinDir + QStringLiteral("/seed-data"), {folder, QStringLiteral("Домашний")});
-        ASSERT_TRUE(seed.waitForFinished(10000));
-        ASSERT_EQ(seed.exitCode(), 0) << seed.readAllStandardError().toStdString();
+        seed(folder, root.path());
         // A mail server that the first-run reset would clear.
         std::fstream providers(folder.toStdString() + "/Провайдер инфо.dat",
                                std::ios::in | std::ios::out | std::ios::binary);

@@ -1,0 +1,202 @@
+// The real program over data files in trouble: killed while saving, files it cannot read, links,
+// a folder it cannot write, a full disk. It must tell, lose nothing it did not have to, and say
+// in its exit status when it could not save.
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "program.h"
+
+using namespace program_test;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::string bytes_of(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The temporary files a write makes beside a data file: ".NAME.XXXXXX".
+std::vector<std::string> temporaries(const fs::path &folder)
+{
+    std::vector<std::string> found;
+    for (const auto &e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 7 && name[0] == '.' && name[name.size() - 7] == '.')
+            found.push_back(name);
+    }
+    return found;
+}
+
+mode_t mode_of(const fs::path &file)
+{
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+ino_t inode_of(const fs::path &file)
+{
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return st.st_ino;
+}
+
+// A folder the user nobody owns, as a runtime folder must be.
+void give_to_nobody(const QTemporaryDir &dir)
+{
+    ASSERT_EQ(::chown(dir.path().toLocal8Bit().constData(), kNobody, kNobody), 0);
+}
+
+void become_nobody()
+{
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        ::_exit(120);
+}
+
+// Starts the program, lets it reach its window (or its first box), and stops it as the desktop
+// would. Returns its exit code.
+int run_and_stop(Program &program, const QTemporaryDir &runtime)
+{
+    EXPECT_TRUE(wait_until_listening(runtime)) << program.errors().toStdString();
+    QTest::qWait(300);
+    program.signal(SIGTERM);
+    return program.exit_code();
+}
+
+} // namespace
+
+TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleansUp)
+{
+    QTemporaryDir root, data;
+    seed(data.path(), root.path());
+    const fs::path folder = data.path().toStdString();
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> delay_us(0, 20000);
+    int left_behind = 0;
+    for (int round = 0; round < 30; ++round) {
+        QTemporaryDir runtime;
+        QProcess process;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("VELMORA_SYSROOT"), root.path());
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(data.path());
+        process.start(kBinDir + QStringLiteral("/drovik"), {});
+        ASSERT_TRUE(wait_until_listening(runtime));
+        const auto pid = static_cast<pid_t>(process.processId());
+        ::kill(pid, SIGTERM);
+        ::usleep(static_cast<useconds_t>(delay_us(random)));
+        ::kill(pid, SIGKILL);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        SCOPED_TRACE(round);
+        expect_all_files_written(folder);
+        for (const char *name : {"Провайдер инфо.dat", "Тариф.dat", "Настройки.ini", "Соединения.dat", "Ethernet.dat"})
+            EXPECT_EQ(mode_of(folder / name), 0600u) << name;
+        left_behind += static_cast<int>(temporaries(folder).size());
+    }
+    std::cout << "temporary files left by 30 kills: " << left_behind << "\n";
+
+    // One of its own for certain, and a file that only looks like one.
+    std::ofstream(folder / ".Тариф.dat.AbC123") << "half";
+    std::ofstream(folder / ".Тариф.dat.keep") << "not ours";
+    QTemporaryDir runtime;
+    Program next(runtime.path(), root.path(), [&](const QString &f) {
+        fs::remove_all(f.toStdString());
+        fs::copy(folder, f.toStdString());
+    });
+    ASSERT_EQ(run_and_stop(next, runtime), 0) << next.errors().toStdString();
+    EXPECT_TRUE(temporaries(next.folder()).empty());
+    EXPECT_TRUE(fs::exists(next.folder() / ".Тариф.dat.keep"));
+    expect_all_files_written(next.folder());
+}
+
+TEST(DataFaults, AFileTheUserCannotReadIsToldAndKept)
+{
+    QTemporaryDir runtime;
+    give_to_nobody(runtime);
+    const std::string secret(2532, 's');
+    Program program(
+        runtime.path(), {},
+        [&](const QString &f) {
+            std::ofstream(f.toStdString() + "/Провайдер инфо.dat", std::ios::binary) << secret;
+            ::chmod((f.toStdString() + "/Провайдер инфо.dat").c_str(), 0600);
+            ::chown(f.toLocal8Bit().constData(), kNobody, kNobody);
+        },
+        become_nobody);
+    EXPECT_EQ(run_and_stop(program, runtime), 1) << "not everything could be saved";
+    const QString errors = program.errors();
+    EXPECT_TRUE(errors.contains(QStringLiteral("Провайдер инфо.dat: Permission denied"))) << errors.toStdString();
+    EXPECT_EQ(bytes_of(program.folder() / "Провайдер инфо.dat"), secret);
+    EXPECT_EQ(fs::file_size(program.folder() / "Тариф.dat"), 2160u) << "the other four are saved";
+    EXPECT_EQ(fs::file_size(program.folder() / "Ethernet.dat"), 62560u);
+}
+
+TEST(DataFaults, AFolderTheUserCannotWriteIsToldAtTheStart)
+{
+    QTemporaryDir runtime;
+    give_to_nobody(runtime);
+    Program program(
+        runtime.path(), {}, [&](const QString &f) { ::chmod(f.toLocal8Bit().constData(), 0755); }, become_nobody);
+    EXPECT_EQ(run_and_stop(program, runtime), 1);
+    const QString errors = program.errors();
+    EXPECT_TRUE(errors.contains(QStringLiteral("Нельзя записывать в папку данных ") + program.data.path() +
+                                QStringLiteral(": Permission denied")))
+        << errors.toStdString();
+    EXPECT_TRUE(fs::is_empty(program.folder()));
+}
+
+TEST(DataFaults, AFolderInPlaceOfAFileStaysAndTheRestIsSaved)
+{
+    QTemporaryDir runtime;
+    Program program(runtime.path(), {}, [](const QString &f) {
+        fs::create_directories(f.toStdString() + "/Ethernet.dat/inside");
+    });
+    EXPECT_EQ(run_and_stop(program, runtime), 1);
+    EXPECT_TRUE(program.errors().contains(QStringLiteral("Ethernet.dat: not a regular file")));
+    EXPECT_TRUE(fs::is_directory(program.folder() / "Ethernet.dat" / "inside"));
+    EXPECT_EQ(fs::file_size(program.folder() / "Соединения.dat"), 279000u);
+}
+
+TEST(DataFaults, LinkedFilesAreWrittenWhereTheyPoint)
+{
+    QTemporaryDir runtime, elsewhere;
+    const fs::path other = elsewhere.path().toStdString();
+    std::ofstream(other / "settings", std::ios::binary) << std::string(60, '\0');
+    ::chmod((other / "settings").c_str(), 0644);
+    const ino_t before = inode_of(other / "settings");
+    Program program(runtime.path(), {}, [&](const QString &f) {
+        fs::create_symlink(other / "settings", f.toStdString() + "/Настройки.ini");
+        fs::create_symlink(other / "tariff", f.toStdString() + "/Тариф.dat"); // not there yet
+    });
+    ASSERT_EQ(run_and_stop(program, runtime), 0) << program.errors().toStdString();
+    EXPECT_TRUE(fs::is_symlink(program.folder() / "Настройки.ini"));
+    EXPECT_TRUE(fs::is_symlink(program.folder() / "Тариф.dat"));
+    EXPECT_NE(inode_of(other / "settings"), before) << "the target was replaced";
+    EXPECT_EQ(mode_of(other / "settings"), 0644u);
+    EXPECT_EQ(fs::file_size(other / "tariff"), 2160u);
+    EXPECT_EQ(mode_of(other / "tariff"), 0600u);
+    EXPECT_TRUE(temporaries(other).empty());
+}
+
+TEST(DataFaults, AFullDiskIsToldAndTheExitStatusSaysSo)
+{
+    QTemporaryDir runtime;
+    Program program(runtime.path(), {}, {}, [] {
+        const rlimit limit{100000, 100000}; // the call log does not fit
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(run_and_stop(program, runtime), 1);
+    EXPECT_TRUE(program.errors().contains(QStringLiteral("Соединения.dat: File too large")));
+    EXPECT_FALSE(fs::exists(program.folder() / "Соединения.dat"));
+    EXPECT_TRUE(temporaries(program.folder()).empty());
+    EXPECT_EQ(fs::file_size(program.folder() / "Ethernet.dat"), 62560u);
+}
