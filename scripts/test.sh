@@ -31,14 +31,15 @@ run_quietly() {
 }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# Each target with the longest input it reads: the five records, or the tariff library's three.
-for target_len in records:280000 tariffs:6000; do
-    target="${target_len%%:*}"
+# Each target with the longest input it reads (the five records, or the tariff library's three)
+# and a number of runs that takes it about two and a half minutes on a machine of two cores.
+for target_len_runs in records:280000:70000 tariffs:6000:330000; do
+    IFS=: read -r target max_len runs <<<"$target_len_runs"
     fuzzer="$ROOT/build/fuzz/bin/fuzz_$target"
     run_quietly "$target: replay" "$fuzzer" "$ROOT"/fuzz/corpus/"$target"/*
     mkdir -p "$work/$target"
     cp "$ROOT"/fuzz/corpus/"$target"/* "$work/$target"/
-    run_quietly "$target: 4000 runs, seed 1" "$fuzzer" -seed=1 -runs=4000 -max_len="${target_len##*:}" "$work/$target"
+    run_quietly "$target: $runs runs, seed 1" "$fuzzer" -seed=1 -runs="$runs" -max_len="$max_len" "$work/$target"
 done
 
 echo "All tests passed." >&2
