@@ -1,27 +1,260 @@
+// The editor window's controls, their design-time state and their events.
 #include "DllUnit1.h"
 
-#include "kolvane/file_sets.h"
-#include "kolvane/last_error.h"
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 
 namespace kolvane {
+namespace {
 
-TForm1::TForm1(QWidget *owner, int provider)
-    : QDialog(owner), provider_(provider), data_(datastore::make_data_set())
+// Every time picker holds this date; only its time of day is shown and edited.
+const QDate kPickerDate(2005, 3, 1);
+
+template <class Widget>
+Widget *named(Widget *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QDateTimeEdit *time_picker(QWidget *parent, const QString &name, QTime time, int x, int y)
+{
+    auto *picker = named(new QDateTimeEdit(QDateTime(kPickerDate, time), parent), name);
+    picker->setDisplayFormat(QStringLiteral("H:mm:ss"));
+    picker->setGeometry(x, y, 82, 22);
+    return picker;
+}
+
+QLineEdit *edit(QWidget *parent, const QString &name, const QString &text, int x, int y, int width)
+{
+    auto *box = named(new QLineEdit(text, parent), name);
+    box->setGeometry(x, y, width, 22);
+    return box;
+}
+
+QLabel *label(QWidget *parent, const QString &text, int x, int y, int width, const QString &name = {})
+{
+    auto *l = new QLabel(text, parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    l->setGeometry(x, y, width, 20);
+    return l;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *owner, int provider, platform::Dialogs &dialogs)
+    : QDialog(owner), provider_(provider), dialogs_(dialogs), data_(datastore::make_data_set())
 {
     setObjectName(QStringLiteral("TForm1"));
     setModal(true);
-    resize(560, 420);
+    setFixedSize(593, 445);
+    // The system menu only: no buttons close it, its title bar does.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    build_time_group();
+    build_holiday_group();
+    build_traffic_group();
+    build_balance_group();
+    connect_handlers();
+    if (const QScreen *screen = owner != nullptr ? owner->screen() : QWidget::screen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
-bool TForm1::FormShow()
+TForm1::~TForm1() = default;
+
+void TForm1::build_time_group()
 {
-    if (const auto error = read_editor_files(*data_)) {
-        set_last_error(error->text());
-        return false;
+    auto *group = new QGroupBox(QStringLiteral("Тарификация по времени"), this);
+    group->setGeometry(4, 2, 340, 226);
+    label(group, QStringLiteral("Начало"), 30, 16, 80);
+    label(group, QStringLiteral("Конец"), 116, 16, 80);
+    label(group, QStringLiteral("Стоимость часа"), 202, 16, 130);
+    auto row = [&](int n, int y) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        AH[i] = time_picker(group, QStringLiteral("AH%1").arg(n), QTime(0, 0, 0), 30, y);
+        AE[i] = time_picker(group, QStringLiteral("AE%1").arg(n), QTime(23, 59, 59), 116, y);
+        pay[i] = edit(group, QStringLiteral("pay%1").arg(n), QStringLiteral("1"), 202, y, 80);
+    };
+    for (int n = 1; n <= 5; ++n) {
+        row(n, 36 + 24 * (n - 1));
+        if (n >= 2) {
+            auto *box = named(new QCheckBox(group), QStringLiteral("CheckBox%1").arg(n + 4));
+            box->setGeometry(8, 36 + 24 * (n - 1), 20, 22);
+            box->setEnabled(n == 2);
+            row_boxes[static_cast<std::size_t>(n - 2)] = box;
+            set_row_enabled(n, false);
+        }
     }
-    const QString name = datastore::provider_texts(data_->providers, provider_).name.text();
-    setWindowTitle(QString(QStringLiteral("Настройки провайдера ") + name).left(71));
-    return true;
+    label(group, QStringLiteral("Тариф выходного дня"), 8, 154, 150);
+    CheckBox10 = named(new QCheckBox(QStringLiteral("Суббота"), group), QStringLiteral("CheckBox10"));
+    CheckBox10->setGeometry(160, 154, 80, 20);
+    CheckBox11 = named(new QCheckBox(QStringLiteral("Воскресенье"), group), QStringLiteral("CheckBox11"));
+    CheckBox11->setGeometry(240, 154, 98, 20);
+    row(6, 176);
+    row(7, 200);
+    CheckBox13 = named(new QCheckBox(group), QStringLiteral("CheckBox13"));
+    CheckBox13->setGeometry(8, 200, 20, 22);
+    CheckBox13->setEnabled(false);
+    set_row_enabled(6, false);
+    set_row_enabled(7, false);
+}
+
+void TForm1::build_holiday_group()
+{
+    auto *group = new QGroupBox(QStringLiteral("Тарификация праздничного дня"), this);
+    group->setGeometry(348, 2, 241, 226);
+    suiCheckBox1 = named(new QCheckBox(QStringLiteral("Включить проверку"), group), QStringLiteral("suiCheckBox1"));
+    suiCheckBox1->setGeometry(8, 16, 200, 20);
+    label(group, QStringLiteral("Начало"), 8, 38, 70);
+    label(group, QStringLiteral("Конец"), 86, 38, 70);
+    label(group, QStringLiteral("Стоимость часа"), 164, 38, 76);
+    AH[7] = time_picker(group, QStringLiteral("AH8"), QTime(0, 0, 0), 6, 56);
+    AE[7] = time_picker(group, QStringLiteral("AE8"), QTime(23, 59, 59), 84, 56);
+    AH[7]->setFixedWidth(76);
+    AE[7]->setFixedWidth(76);
+    pay[7] = edit(group, QStringLiteral("pay8"), QStringLiteral("0"), 164, 56, 70);
+    set_row_enabled(8, false);
+    HDList = named(new QListWidget(group), QStringLiteral("HDList"));
+    HDList->setGeometry(6, 82, 228, 64);
+    // Three columns of dates, filled column by column, in text order.
+    HDList->setFlow(QListView::TopToBottom);
+    HDList->setWrapping(true);
+    HDList->setResizeMode(QListView::Adjust);
+    HDList->setGridSize(QSize(74, 18));
+    HDList->setSortingEnabled(true);
+    label(group, QStringLiteral("Выберете дату:"), 8, 152, 100);
+    HDDate = named(new QDateEdit(QDate::currentDate(), group), QStringLiteral("HDDate"));
+    HDDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    HDDate->setCalendarPopup(true);
+    HDDate->setGeometry(112, 150, 122, 22);
+    suiButton3 = named(new QPushButton(QStringLiteral("Добавить"), group), QStringLiteral("suiButton3"));
+    suiButton3->setGeometry(6, 184, 112, 28);
+    suiButton4 = named(new QPushButton(QStringLiteral("Удалить"), group), QStringLiteral("suiButton4"));
+    suiButton4->setGeometry(122, 184, 112, 28);
+    enable_holiday_list(false);
+}
+
+void TForm1::build_traffic_group()
+{
+    auto *group = new QGroupBox(QStringLiteral("Плата за принятое/отправленное"), this);
+    group->setGeometry(4, 230, 340, 70);
+    label(group, QStringLiteral("Стоимость 1 Мб принятого"), 8, 18, 200);
+    Edit8 = edit(group, QStringLiteral("Edit8"), QStringLiteral("0"), 210, 18, 120);
+    label(group, QStringLiteral("Стоимость 1 Мб отправленого"), 8, 42, 200);
+    Edit9 = edit(group, QStringLiteral("Edit9"), QStringLiteral("0"), 210, 42, 120);
+
+    suiButton1 = named(new QPushButton(QStringLiteral("Сохранить изменения"), this), QStringLiteral("suiButton1"));
+    suiButton1->setGeometry(348, 240, 241, 34);
+}
+
+void TForm1::build_balance_group()
+{
+    auto *group = new QGroupBox(QStringLiteral("Лицевой счет"), this);
+    group->setGeometry(4, 302, 585, 140);
+    label(group, QStringLiteral("Количество денег на счете, у.е."), 8, 18, 190, QStringLiteral("Label30"));
+    Bank = edit(group, QStringLiteral("Bank"), QStringLiteral("100"), 8, 40, 100);
+    Bank->setEnabled(false);
+    creditbox = named(new QCheckBox(QStringLiteral("В кредит"), group), QStringLiteral("creditbox"));
+    creditbox->setGeometry(114, 40, 84, 22);
+    suiButton2 = named(new QPushButton(QStringLiteral("Изменить"), group), QStringLiteral("suiButton2"));
+    suiButton2->setGeometry(8, 100, 186, 30);
+
+    RB1 = named(new QRadioButton(QStringLiteral("Новая карточка"), group), QStringLiteral("RB1"));
+    RB1->setGeometry(204, 14, 180, 20);
+    RB1->setChecked(true);
+    Label25 = label(group, QStringLiteral("Количество часов или у.е."), 218, 36, 110, QStringLiteral("Label25"));
+    Label25->setWordWrap(true);
+    Label25->setFixedHeight(30);
+    Edit3 = edit(group, QStringLiteral("Edit3"), QStringLiteral("5"), 330, 40, 50);
+    Label26 = label(group, QStringLiteral("Стоимость часа или у.е."), 218, 68, 110, QStringLiteral("Label26"));
+    Label26->setWordWrap(true);
+    Label26->setFixedHeight(30);
+    Edit4 = edit(group, QStringLiteral("Edit4"), QStringLiteral("20"), 330, 72, 50);
+    RB2 = named(new QRadioButton(QStringLiteral("Пополнение счета"), group), QStringLiteral("RB2"));
+    RB2->setGeometry(204, 108, 130, 22);
+    Edit5 = edit(group, QStringLiteral("Edit5"), QStringLiteral("5"), 330, 108, 50);
+    Edit5->setEnabled(false);
+
+    RB3 = named(new QRadioButton(QStringLiteral("Корректировка"), group), QStringLiteral("RB3"));
+    RB3->setGeometry(392, 14, 180, 20);
+    GroupBox3 = named(new QGroupBox(group), QStringLiteral("GroupBox3"));
+    GroupBox3->setGeometry(390, 34, 190, 100);
+    GroupBox3->setEnabled(false);
+    RB11 = named(new QRadioButton(QStringLiteral("Точная сумма счета"), GroupBox3), QStringLiteral("RB11"));
+    RB11->setGeometry(6, 6, 178, 20);
+    RB11->setChecked(true);
+    Edit6 = edit(GroupBox3, QStringLiteral("Edit6"), QStringLiteral("0"), 24, 26, 80);
+    Edit6->setEnabled(false);
+    RB12 = named(new QRadioButton(QStringLiteral("Остаток времени"), GroupBox3), QStringLiteral("RB12"));
+    RB12->setGeometry(6, 50, 120, 20);
+    DTP1 = time_picker(GroupBox3, QStringLiteral("DTP1"), QTime(0, 10, 0), 120, 50);
+    DTP1->setFixedWidth(64);
+    DTP1->setEnabled(false);
+    label(GroupBox3, QStringLiteral("Стоимость одного часа"), 24, 74, 140, QStringLiteral("Label32"));
+    Edit7 = edit(GroupBox3, QStringLiteral("Edit7"), QStringLiteral("0"), 140, 74, 44);
+    Edit7->setEnabled(false);
+}
+
+void TForm1::connect_handlers()
+{
+    // Typing into a price of rows 1 to 5 counts as a change; the others count only when clicked.
+    for (std::size_t i = 0; i < 5; ++i)
+        connect(pay[i], &QLineEdit::textEdited, this, &TForm1::pay1Change);
+    for (QLineEdit *clicked : {pay[5], pay[6], pay[7], Edit8, Edit9})
+        clicked->installEventFilter(this);
+    for (std::size_t i = 0; i < AH.size(); ++i) {
+        connect(AH[i], &QDateTimeEdit::dateTimeChanged, this, &TForm1::AH1Change);
+        connect(AE[i], &QDateTimeEdit::dateTimeChanged, this, &TForm1::AH1Change);
+    }
+    connect(row_boxes[0], &QCheckBox::clicked, this, &TForm1::CheckBox6Click);
+    connect(row_boxes[1], &QCheckBox::clicked, this, &TForm1::CheckBox7Click);
+    connect(row_boxes[2], &QCheckBox::clicked, this, &TForm1::CheckBox8Click);
+    connect(row_boxes[3], &QCheckBox::clicked, this, &TForm1::CheckBox9Click);
+    connect(CheckBox10, &QCheckBox::clicked, this, &TForm1::CheckBox10Click);
+    connect(CheckBox11, &QCheckBox::clicked, this, &TForm1::CheckBox10Click);
+    connect(CheckBox13, &QCheckBox::clicked, this, &TForm1::CheckBox13Click);
+    connect(suiCheckBox1, &QCheckBox::clicked, this, &TForm1::suiCheckBox1Click);
+    connect(suiButton3, &QPushButton::clicked, this, &TForm1::suiButton3Click);
+    connect(suiButton4, &QPushButton::clicked, this, &TForm1::suiButton4Click);
+    connect(suiButton1, &QPushButton::clicked, this, &TForm1::suiButton1Click);
+    connect(RB1, &QRadioButton::clicked, this, &TForm1::RB1Click);
+    connect(RB2, &QRadioButton::clicked, this, &TForm1::RB2Click);
+    connect(RB3, &QRadioButton::clicked, this, &TForm1::RB3Click);
+    connect(RB11, &QRadioButton::clicked, this, &TForm1::RB11Click);
+    connect(RB12, &QRadioButton::clicked, this, &TForm1::RB12Click);
+    connect(suiButton2, &QPushButton::clicked, this, &TForm1::suiButton2Click);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        pay1Change();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm1::enable_holiday_list(bool on)
+{
+    HDList->setEnabled(on);
+    HDDate->setEnabled(on);
+    suiButton3->setEnabled(on);
+    suiButton4->setEnabled(on);
+}
+
+void TForm1::set_row_enabled(int n, bool on)
+{
+    const auto i = static_cast<std::size_t>(n - 1);
+    AH[i]->setEnabled(on);
+    AE[i]->setEnabled(on);
+    pay[i]->setEnabled(on);
 }
 
 } // namespace kolvane

@@ -13,13 +13,12 @@
 #include "kolvane/last_error.h"
 #include "kolvane/maintenance.h"
 #include "kolvane/pricing.h"
+#include "platform/linux/linux_dialogs.h"
 
 #define KOLVANE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace kolvane {
 namespace {
-
-QByteArray g_last_error;
 
 bool valid_slot(int p)
 {
@@ -30,10 +29,6 @@ bool valid_slot(int p)
 }
 
 } // namespace
-
-void set_last_error(const QString &text) { g_last_error = text.toUtf8(); }
-void clear_last_error() { g_last_error.clear(); }
-const QByteArray &last_error_utf8() { return g_last_error; }
 
 } // namespace kolvane
 
@@ -50,7 +45,8 @@ KOLVANE_EXPORT std::int32_t show_tarif_form(std::intptr_t AppHandle, std::uint8_
     }
     try {
         // Deleted before returning: the host may unload the library right after.
-        TForm1 editor(reinterpret_cast<QWidget *>(AppHandle), ProviderIndex);
+        platform::LinuxDialogs dialogs;
+        TForm1 editor(reinterpret_cast<QWidget *>(AppHandle), ProviderIndex, dialogs);
         if (!editor.FormShow())
             return 0;
         const int result = editor.exec();

@@ -2,6 +2,9 @@
 // over the fake dial-up service, clock and tariff library.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -314,6 +317,61 @@ TEST_F(FormTest, ASessionPricedByTheRealLibrary)
     EXPECT_FLOAT_EQ(call_cost(f.data().calls, 1, 1), 15.0f);
     EXPECT_FLOAT_EQ(provider_numbers(f.data().providers, 1).balance, 5.0f);
     EXPECT_EQ(f.current_row, 1);
+}
+
+// The user sets a price and tops the balance up in the real window of the real library; the
+// program shows the new balance and prices the next session with the new price.
+TEST_F(FormTest, TheTariffWindowSavesReachThePricing)
+{
+    auto data = make_data_set();
+    provider_texts(data->providers, 1).name.assign(QStringLiteral("Дом"));
+    data->providers.slot_map[0] = 1;
+    provider_numbers(data->providers, 1).balance = 20;
+    hour_price(data->tariff, 1, 1) = 30;
+    row_end(data->tariff, 1, 1) = encode_time({23, 59, 59, 0});
+    data->settings.provider_count = 1;
+    data->settings.live_calc = 1;
+    ASSERT_TRUE(save_all(*data, folder()).empty());
+
+    const auto old_dir = std::filesystem::current_path();
+    std::filesystem::current_path(folder());
+    platform::LinuxTariffLibrary kolvane(QStringLiteral(VELMORA_BIN_DIR));
+    TForm1 f(fakes.services({.tariff_library = &kolvane}), folder());
+    f.Timer1->stop();
+    fakes.dialup.entries = {QStringLiteral("Дом")};
+    f.FormShow();
+
+    bool edited = false;
+    std::function<void()> drive = [&] {
+        auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (window == nullptr || window->objectName() != QStringLiteral("TForm1")) {
+            QTimer::singleShot(20, drive);
+            return;
+        }
+        auto *price = window->findChild<QLineEdit *>(QStringLiteral("pay1"));
+        price->setText(QStringLiteral("60"));
+        emit price->textEdited(price->text());
+        window->findChild<QRadioButton *>(QStringLiteral("RB2"))->click();
+        window->findChild<QLineEdit *>(QStringLiteral("Edit5"))->setText(QStringLiteral("50"));
+        window->findChild<QPushButton *>(QStringLiteral("suiButton2"))->click();
+        edited = true;
+        window->close();
+    };
+    QTimer::singleShot(0, drive);
+    f.suiButton22Click();
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("Label8"))->text(), QStringLiteral("70.000 >> общая <<"));
+
+    fakes.dialup.connections = {{QStringLiteral("Дом"), 3}};
+    fakes.dialup.stats[3] = {100, 50, 57600};
+    fakes.clock.time = compose({2026, 12, 8}, {10, 0, 0, 0});
+    f.Timer1Timer();
+    fakes.clock.advance_ms(30 * 60000 - 2000);
+    f.Timer1Timer();
+    std::filesystem::current_path(old_dir);
+    EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("Label17"))->text(), QStringLiteral("Сумма на счете - 40.000"));
+    EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("Label18"))->text(), QStringLiteral("Текущий тариф - 60.000"));
+    EXPECT_TRUE(fakes.dialogs.messages.empty());
 }
 
 TEST_F(Monitor, WithoutTheTariffLibraryTheCallIsStillLoggedAndToldOncePerSession)

@@ -1,0 +1,363 @@
+// The tariff and balance editor on the real dialog, its boxes answered by the fake dialogs, its
+// files in a folder of the test's own.
+#include <filesystem>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "datastore/data_files.h"
+#include "datastore/formats.h"
+#include "kolvane/DllUnit1.h"
+#include "platform/fake/fake_dialogs.h"
+#include "support/child.h"
+#include "support/qt_print.h"
+
+namespace fs = std::filesystem;
+using namespace datastore;
+using platform::Answer;
+
+namespace {
+
+constexpr int kP = 2;
+double tod(int h, int m, int s) { return encode_time({h, m, s, 0}); }
+QTime qt(int h, int m, int s) { return QTime(h, m, s); }
+
+class Editor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        old_dir_ = fs::current_path();
+        fs::current_path(dir_.path().toStdString());
+        data = make_data_set();
+        provider_texts(data->providers, kP).name.assign(QStringLiteral("Работа"));
+        provider_numbers(data->providers, kP).balance = 100;
+        set_next_call(data->providers, kP, 4);
+        row_end(data->tariff, kP, 1) = tod(23, 59, 59);
+        hour_price(data->tariff, kP, 1) = 1;
+        call_start(data->calls, kP, 1) = 46000.5;
+        call_start(data->calls, 1, 1) = 46001.5;
+        call_cost(data->calls, kP, 1) = 3;
+    }
+    void TearDown() override { fs::current_path(old_dir_); }
+
+    // Writes the records and opens the window over them.
+    kolvane::TForm1 &open()
+    {
+        EXPECT_TRUE(save_all(*data, {}).empty());
+        form = std::make_unique<kolvane::TForm1>(nullptr, kP, dialogs);
+        EXPECT_TRUE(form->FormShow());
+        return *form;
+    }
+    std::unique_ptr<DataSet> on_disk()
+    {
+        auto d = make_data_set();
+        EXPECT_TRUE(load_all(*d, {}).empty());
+        return d;
+    }
+    static void type(QLineEdit *box, const QString &text)
+    {
+        box->setText(text);
+        emit box->textEdited(text);
+    }
+    static void set_time(QDateTimeEdit *picker, QTime t) { picker->setTime(t); }
+    QString last_message() const { return dialogs.messages.empty() ? QString() : dialogs.messages.back().text; }
+
+    QTemporaryDir dir_;
+    fs::path old_dir_;
+    std::unique_ptr<DataSet> data;
+    platform::FakeDialogs dialogs;
+    std::unique_ptr<kolvane::TForm1> form;
+};
+
+} // namespace
+
+TEST_F(Editor, OpensWithTheStoredTariffAndTheDesignedStates)
+{
+    provider_texts(data->providers, kP).name.assign(QString(50, QChar(u'Я')));
+    row_flag(data->tariff, kP, row_on_flag(2)) = 1;
+    row_flag(data->tariff, kP, row_on_flag(3)) = 1;
+    hour_price(data->tariff, kP, 2) = 2.5f;
+    hour_price(data->tariff, kP, 3) = 4;
+    hour_price(data->tariff, kP, 4) = 9; // row 4 is not in use: no part of the hour price
+    provider_flags(data->providers, kP).saturday = 1;
+    row_flag(data->tariff, kP, kHolidaysOnFlag) = 1;
+    holiday(data->tariff, kP, 1) = encode_date({2026, 5, 9});
+    holiday(data->tariff, kP, 2) = encode_date({2026, 1, 7});
+    provider_numbers(data->providers, kP).price_mb_in = 0.5f;
+    kolvane::TForm1 &f = open();
+
+    EXPECT_EQ(f.windowTitle().size(), 71);
+    EXPECT_EQ(f.size(), QSize(593, 445));
+    EXPECT_TRUE(f.row_boxes[0]->isChecked() && f.row_boxes[1]->isChecked());
+    EXPECT_TRUE(f.AH[1]->isEnabled() && f.pay[2]->isEnabled());
+    EXPECT_FALSE(f.AH[3]->isEnabled());
+    EXPECT_FALSE(f.row_boxes[1]->isEnabled()) << "the boxes keep their designed states";
+    EXPECT_TRUE(f.CheckBox10->isChecked());
+    EXPECT_FALSE(f.AH[5]->isEnabled()) << "row 6 waits for a click on a weekend box";
+    EXPECT_EQ(f.pay[1]->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(f.Edit8->text(), QStringLiteral("0,5"));
+    EXPECT_EQ(f.Edit7->text(), QStringLiteral("4"));
+    EXPECT_EQ(f.AE[0]->text(), QStringLiteral("23:59:59"));
+    ASSERT_EQ(f.HDList->count(), 2);
+    EXPECT_EQ(f.HDList->item(0)->text(), QStringLiteral("07.01.2026"));
+    EXPECT_TRUE(f.HDDate->isEnabled());
+    EXPECT_FALSE(f.editor_changed);
+}
+
+TEST_F(Editor, TheRowBoxesOpenOneRowAfterAnotherAndTheWeekdayCheck)
+{
+    kolvane::TForm1 &f = open();
+    set_time(f.AH[0], qt(8, 0, 0));
+    set_time(f.AE[0], qt(19, 59, 59));
+    f.suiButton1->click();
+    EXPECT_EQ(last_message(), QStringLiteral("Ошибка в установке времени на рабочей неделе! Строка 1"));
+    EXPECT_EQ(row_start(on_disk()->tariff, kP, 1), 0.0) << "nothing written";
+
+    f.row_boxes[0]->click();
+    EXPECT_EQ(f.AH[1]->time(), qt(20, 0, 0));
+    EXPECT_EQ(f.AE[1]->time(), qt(7, 59, 59));
+    EXPECT_TRUE(f.row_boxes[1]->isEnabled());
+    f.row_boxes[1]->click();
+    EXPECT_FALSE(f.row_boxes[0]->isEnabled()) << "the box before is locked";
+    EXPECT_EQ(f.AH[2]->time(), qt(8, 0, 0));
+    EXPECT_EQ(f.AE[2]->time(), qt(7, 59, 59));
+    set_time(f.AE[1], qt(22, 59, 59));
+    set_time(f.AH[2], qt(23, 0, 0));
+    f.suiButton1->click();
+    EXPECT_EQ(dialogs.messages.size(), 1u) << "row 3 ends where row 1 begins: passes";
+    const auto d = on_disk();
+    EXPECT_EQ(row_flag(d->tariff, kP, row_on_flag(3)), 1);
+    EXPECT_EQ(time_of(row_start(d->tariff, kP, 3)), tod(23, 0, 0));
+    EXPECT_EQ(date_of(row_start(d->tariff, kP, 3)), encode_date({2005, 3, 1}));
+
+    // Row 1 alone from 8:00:00 to 7:59:59 passes too.
+    f.row_boxes[1]->click();
+    f.row_boxes[0]->click();
+    set_time(f.AE[0], qt(7, 59, 59));
+    f.suiButton1->click();
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(row_flag(on_disk()->tariff, kP, row_on_flag(2)), 0);
+}
+
+TEST_F(Editor, TheWeekendCheck)
+{
+    kolvane::TForm1 &f = open();
+    f.CheckBox10->click();
+    EXPECT_TRUE(f.AH[5]->isEnabled() && f.CheckBox13->isEnabled());
+    set_time(f.AE[5], qt(12, 0, 0));
+    f.suiButton1->click();
+    EXPECT_EQ(last_message(), QStringLiteral("Ошибка в установке времени на выходные дни!"));
+    f.CheckBox13->click(); // row 7 from 12:00:01 to 23:59:59
+    EXPECT_EQ(f.AH[6]->time(), qt(12, 0, 1));
+    f.suiButton1->click();
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    const auto d = on_disk();
+    EXPECT_EQ(provider_flags(d->providers, kP).saturday, 1);
+    EXPECT_EQ(row_flag(d->tariff, kP, kWeekendOnFlag), 1);
+    EXPECT_EQ(row_flag(d->tariff, kP, kRow7OnFlag), 1);
+}
+
+TEST_F(Editor, HolidaysAreAddedUpToNineAndDeletedInTextOrder)
+{
+    kolvane::TForm1 &f = open();
+    f.suiCheckBox1->click();
+    for (int day = 10; day >= 1; --day) {
+        f.HDDate->setDate(QDate(2026, 3, day));
+        f.suiButton3->click();
+    }
+    ASSERT_EQ(f.HDList->count(), 9) << "a tenth holiday cannot be added";
+    f.suiButton4->click();
+    EXPECT_EQ(f.HDList->count(), 9) << "nothing selected, nothing deleted";
+    f.HDList->item(0)->setSelected(true);
+    f.HDList->setCurrentRow(0);
+    f.suiButton4->click();
+    ASSERT_EQ(f.HDList->count(), 8);
+    f.suiButton1->click();
+    const auto d = on_disk();
+    EXPECT_EQ(holiday(d->tariff, kP, 1), encode_date({2026, 3, 3})) << "re-stored in the list's order";
+    EXPECT_EQ(holiday(d->tariff, kP, 8), encode_date({2026, 3, 10}));
+    EXPECT_EQ(holiday(d->tariff, kP, 9), 0.0);
+    EXPECT_EQ(row_flag(d->tariff, kP, kHolidaysOnFlag), 1);
+}
+
+TEST_F(Editor, ClosingSavesOnlyAfterAChangeThatCounts)
+{
+    kolvane::TForm1 &f = open();
+    f.Edit8->setText(QStringLiteral("3")); // typed without a click: no change counted
+    f.reject();
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_EQ(provider_numbers(on_disk()->providers, kP).price_mb_in, 0.0f);
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(f.Edit8, &press);
+    f.reject();
+    EXPECT_EQ(provider_numbers(on_disk()->providers, kP).price_mb_in, 3.0f) << "saved without the checks";
+}
+
+TEST_F(Editor, ABadNumberStopsTheSaveAtItsField)
+{
+    const struct {
+        const char *field;
+        std::function<void(kolvane::TForm1 &)> spoil;
+        std::function<void(kolvane::TForm1 &)> press;
+    } cases[] = {
+        {"Стоимость часа, строка 1", [](kolvane::TForm1 &f) { type(f.pay[0], QStringLiteral("1.5")); },
+         [](kolvane::TForm1 &f) { f.suiButton1->click(); }},
+        {"Стоимость 1 Мб отправленого", [](kolvane::TForm1 &f) { f.Edit9->setText(QStringLiteral("abc")); },
+         [](kolvane::TForm1 &f) { f.suiButton1->click(); }},
+        {"Стоимость часа или у.е.", [](kolvane::TForm1 &f) { f.Edit4->setText(QStringLiteral("")); },
+         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
+        {"Точная сумма счета",
+         [](kolvane::TForm1 &f) {
+             f.RB3->click();
+             f.Edit6->setText(QStringLiteral("2 50"));
+         },
+         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        dialogs.messages.clear();
+        dialogs.answers = {Answer::Yes};
+        kolvane::TForm1 &f = open();
+        const auto before = fs::last_write_time("Тариф.dat");
+        type(f.pay[1], QStringLiteral("7"));
+        c.spoil(f);
+        c.press(f);
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_TRUE(last_message().contains(QString::fromUtf8(c.field))) << last_message().toStdString();
+        EXPECT_EQ(dialogs.messages.back().icon, platform::MessageIcon::Error);
+        EXPECT_EQ(fs::last_write_time("Тариф.dat"), before) << "nothing written";
+        EXPECT_EQ(provider_numbers(on_disk()->providers, kP).balance, 100.0f);
+    }
+}
+
+TEST_F(Editor, TheFilesAreWrittenTariffFirst)
+{
+    kolvane::TForm1 &f = open();
+    type(f.pay[0], QStringLiteral("3"));
+    f.Edit8->setText(QStringLiteral("0,25"));
+    // The tariff file fits under the limit, the provider file does not.
+    EXPECT_TRUE(in_child_with_file_limit(2400, [&] {
+        f.suiButton1->click();
+        return last_message().contains(QStringLiteral("Провайдер инфо.dat: File too large"));
+    }));
+    const auto d = on_disk();
+    EXPECT_EQ(hour_price(d->tariff, kP, 1), 3.0f);
+    EXPECT_EQ(provider_numbers(d->providers, kP).price_mb_in, 0.0f);
+}
+
+struct BalanceCase {
+    const char *what;
+    std::function<void(kolvane::TForm1 &)> choose;
+    std::vector<Answer> answers;
+    float balance;
+    int next_call;
+    bool calls_cleared;
+};
+
+class Balance : public Editor, public ::testing::WithParamInterface<BalanceCase> {};
+
+TEST_P(Balance, ThePressAppliesItsModeAndSaves)
+{
+    const BalanceCase &c = GetParam();
+    kolvane::TForm1 &f = open();
+    type(f.pay[0], QStringLiteral("30"));
+    dialogs.answers.assign(c.answers.begin(), c.answers.end());
+    c.choose(f);
+    f.suiButton2->click();
+    EXPECT_TRUE(dialogs.answers.empty()) << "every question asked";
+    const auto d = on_disk();
+    EXPECT_FLOAT_EQ(provider_numbers(d->providers, kP).balance, c.balance);
+    EXPECT_EQ(next_call(d->providers, kP), c.next_call);
+    EXPECT_EQ(hour_price(d->tariff, kP, 1), 30.0f) << "the window's values are written whatever the answers";
+    EXPECT_EQ(call_start(d->calls, kP, 1), c.calls_cleared ? 0.0 : 46000.5);
+    EXPECT_EQ(call_cost(d->calls, kP, 1), 3.0f);
+    EXPECT_EQ(call_start(d->calls, 1, 1), 46001.5) << "other providers' calls stay";
+    EXPECT_EQ(f.Bank->text(), Formats::russian().float_text(c.balance));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Balance,
+    ::testing::Values(
+        BalanceCase{"new card", [](kolvane::TForm1 &) {}, {Answer::Yes}, 100, 0, true},
+        BalanceCase{"new card declined", [](kolvane::TForm1 &f) { f.Edit3->setText(QStringLiteral("7")); },
+                    {Answer::No}, 100, 4, false},
+        BalanceCase{"top-up", [](kolvane::TForm1 &f) { f.RB2->click(); }, {}, 105, 4, false},
+        BalanceCase{"exact amount",
+                    [](kolvane::TForm1 &f) {
+                        f.RB3->click();
+                        f.Edit6->setText(QStringLiteral("250"));
+                    },
+                    {Answer::Yes}, 250, 4, false},
+        BalanceCase{"zero, reset", [](kolvane::TForm1 &f) { f.RB3->click(); }, {Answer::Yes, Answer::Yes}, 0, 0, true},
+        BalanceCase{"zero, kept data", [](kolvane::TForm1 &f) { f.RB3->click(); }, {Answer::Yes, Answer::No}, 0, 4,
+                    false},
+        BalanceCase{"0,0 asks nothing more",
+                    [](kolvane::TForm1 &f) {
+                        f.RB3->click();
+                        f.Edit6->setText(QStringLiteral("0,0"));
+                    },
+                    {Answer::Yes}, 0, 4, false},
+        BalanceCase{"time left",
+                    [](kolvane::TForm1 &f) {
+                        f.RB3->click();
+                        f.RB12->click();
+                        f.DTP1->setTime(QTime(1, 30, 0));
+                        f.Edit7->setText(QStringLiteral("30"));
+                    },
+                    {Answer::Yes}, 45, 4, false}),
+    [](const auto &info) {
+        std::string name = info.param.what;
+        std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+        return name;
+    });
+
+TEST_F(Editor, TheModeButtonsSwitchTheirFields)
+{
+    kolvane::TForm1 &f = open();
+    EXPECT_TRUE(f.Edit3->isEnabled() && !f.Edit5->isEnabled() && !f.GroupBox3->isEnabled());
+    f.RB2->click();
+    EXPECT_TRUE(!f.Edit3->isEnabled() && !f.Label25->isEnabled() && f.Edit5->isEnabled());
+    f.RB3->click();
+    EXPECT_TRUE(f.GroupBox3->isEnabled() && f.Edit6->isEnabled() && !f.Edit5->isEnabled());
+    EXPECT_TRUE(f.editor_changed);
+    f.RB12->click();
+    EXPECT_TRUE(!f.Edit6->isEnabled() && f.DTP1->isEnabled() && f.Edit7->isEnabled());
+}
+
+TEST_F(Editor, ACallLoggedWhileTheWindowIsOpenIsNotUndone)
+{
+    kolvane::TForm1 &f = open();
+    // The program logs a call meanwhile: a new balance, the next entry, the call itself.
+    auto d = on_disk();
+    provider_numbers(d->providers, kP).balance = 80;
+    set_next_call(d->providers, kP, 5);
+    call_cost(d->calls, kP, 4) = 20;
+    ASSERT_TRUE(save_all(*d, {}).empty());
+
+    type(f.pay[0], QStringLiteral("2"));
+    f.suiButton1->click();
+    d = on_disk();
+    EXPECT_EQ(provider_numbers(d->providers, kP).balance, 80.0f);
+    EXPECT_EQ(next_call(d->providers, kP), 5);
+    EXPECT_EQ(hour_price(d->tariff, kP, 1), 2.0f);
+    EXPECT_EQ(f.Bank->text(), QStringLiteral("80"));
+
+    // A top-up adds to what the files hold at the press.
+    f.RB2->click();
+    f.suiButton2->click();
+    EXPECT_EQ(provider_numbers(on_disk()->providers, kP).balance, 85.0f);
+}
