@@ -30,7 +30,7 @@ QDateTimeEdit *time_picker(QWidget *parent, const QString &name, QTime time, int
 {
     auto *picker = named(new QDateTimeEdit(QDateTime(kPickerDate, time), parent), name);
     picker->setDisplayFormat(QStringLiteral("H:mm:ss"));
-    picker->setGeometry(x, y, 82, 22);
+    picker->setGeometry(x, y, 78, 22);
     return picker;
 }
 
@@ -74,35 +74,35 @@ TForm1::~TForm1() = default;
 void TForm1::build_time_group()
 {
     auto *group = new QGroupBox(QStringLiteral("Тарификация по времени"), this);
-    group->setGeometry(4, 2, 340, 226);
-    label(group, QStringLiteral("Начало"), 30, 16, 80);
-    label(group, QStringLiteral("Конец"), 116, 16, 80);
-    label(group, QStringLiteral("Стоимость часа"), 202, 16, 130);
+    group->setGeometry(4, 2, 290, 246);
+    label(group, QStringLiteral("Начало"), 26, 14, 78);
+    label(group, QStringLiteral("Конец"), 106, 14, 78);
+    label(group, QStringLiteral("Стоимость часа"), 188, 14, 100);
     auto row = [&](int n, int y) {
         const auto i = static_cast<std::size_t>(n - 1);
-        AH[i] = time_picker(group, QStringLiteral("AH%1").arg(n), QTime(0, 0, 0), 30, y);
-        AE[i] = time_picker(group, QStringLiteral("AE%1").arg(n), QTime(23, 59, 59), 116, y);
-        pay[i] = edit(group, QStringLiteral("pay%1").arg(n), QStringLiteral("1"), 202, y, 80);
+        AH[i] = time_picker(group, QStringLiteral("AH%1").arg(n), QTime(0, 0, 0), 26, y);
+        AE[i] = time_picker(group, QStringLiteral("AE%1").arg(n), QTime(23, 59, 59), 106, y);
+        pay[i] = edit(group, QStringLiteral("pay%1").arg(n), QStringLiteral("1"), 188, y, 92);
     };
     for (int n = 1; n <= 5; ++n) {
-        row(n, 36 + 24 * (n - 1));
+        row(n, 34 + 24 * (n - 1));
         if (n >= 2) {
             auto *box = named(new QCheckBox(group), QStringLiteral("CheckBox%1").arg(n + 4));
-            box->setGeometry(8, 36 + 24 * (n - 1), 20, 22);
+            box->setGeometry(6, 34 + 24 * (n - 1), 20, 22);
             box->setEnabled(n == 2);
             row_boxes[static_cast<std::size_t>(n - 2)] = box;
             set_row_enabled(n, false);
         }
     }
-    label(group, QStringLiteral("Тариф выходного дня"), 8, 154, 150);
+    label(group, QStringLiteral("Тариф выходного дня"), 8, 152, 200);
     CheckBox10 = named(new QCheckBox(QStringLiteral("Суббота"), group), QStringLiteral("CheckBox10"));
-    CheckBox10->setGeometry(160, 154, 80, 20);
+    CheckBox10->setGeometry(26, 172, 90, 20);
     CheckBox11 = named(new QCheckBox(QStringLiteral("Воскресенье"), group), QStringLiteral("CheckBox11"));
-    CheckBox11->setGeometry(240, 154, 98, 20);
-    row(6, 176);
-    row(7, 200);
+    CheckBox11->setGeometry(120, 172, 130, 20);
+    row(6, 196);
+    row(7, 220);
     CheckBox13 = named(new QCheckBox(group), QStringLiteral("CheckBox13"));
-    CheckBox13->setGeometry(8, 200, 20, 22);
+    CheckBox13->setGeometry(6, 220, 20, 22);
     CheckBox13->setEnabled(false);
     set_row_enabled(6, false);
     set_row_enabled(7, false);
@@ -111,96 +111,100 @@ void TForm1::build_time_group()
 void TForm1::build_holiday_group()
 {
     auto *group = new QGroupBox(QStringLiteral("Тарификация праздничного дня"), this);
-    group->setGeometry(348, 2, 241, 226);
+    group->setGeometry(298, 2, 291, 246);
     suiCheckBox1 = named(new QCheckBox(QStringLiteral("Включить проверку"), group), QStringLiteral("suiCheckBox1"));
-    suiCheckBox1->setGeometry(8, 16, 200, 20);
-    label(group, QStringLiteral("Начало"), 8, 38, 70);
-    label(group, QStringLiteral("Конец"), 86, 38, 70);
-    label(group, QStringLiteral("Стоимость часа"), 164, 38, 76);
+    suiCheckBox1->setGeometry(8, 14, 200, 20);
+    label(group, QStringLiteral("Начало"), 6, 36, 78);
+    label(group, QStringLiteral("Конец"), 86, 36, 78);
+    label(group, QStringLiteral("Стоимость часа"), 166, 36, 110);
     AH[7] = time_picker(group, QStringLiteral("AH8"), QTime(0, 0, 0), 6, 56);
-    AE[7] = time_picker(group, QStringLiteral("AE8"), QTime(23, 59, 59), 84, 56);
-    AH[7]->setFixedWidth(76);
-    AE[7]->setFixedWidth(76);
-    pay[7] = edit(group, QStringLiteral("pay8"), QStringLiteral("0"), 164, 56, 70);
+    AE[7] = time_picker(group, QStringLiteral("AE8"), QTime(23, 59, 59), 86, 56);
+    pay[7] = edit(group, QStringLiteral("pay8"), QStringLiteral("0"), 166, 56, 92);
     set_row_enabled(8, false);
     HDList = named(new QListWidget(group), QStringLiteral("HDList"));
-    HDList->setGeometry(6, 82, 228, 64);
+    HDList->setGeometry(6, 84, 279, 84);
     // Three columns of dates, filled column by column, in text order.
     HDList->setFlow(QListView::TopToBottom);
     HDList->setWrapping(true);
     HDList->setResizeMode(QListView::Adjust);
-    HDList->setGridSize(QSize(74, 18));
+    HDList->setGridSize(QSize(90, 18));
+    HDList->setTextElideMode(Qt::ElideNone);
     HDList->setSortingEnabled(true);
-    label(group, QStringLiteral("Выберете дату:"), 8, 152, 100);
+    label(group, QStringLiteral("Выберете дату:"), 8, 178, 110);
     HDDate = named(new QDateEdit(QDate::currentDate(), group), QStringLiteral("HDDate"));
     HDDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     HDDate->setCalendarPopup(true);
-    HDDate->setGeometry(112, 150, 122, 22);
+    HDDate->setGeometry(120, 176, 120, 22);
     suiButton3 = named(new QPushButton(QStringLiteral("Добавить"), group), QStringLiteral("suiButton3"));
-    suiButton3->setGeometry(6, 184, 112, 28);
+    suiButton3->setGeometry(6, 208, 136, 30);
     suiButton4 = named(new QPushButton(QStringLiteral("Удалить"), group), QStringLiteral("suiButton4"));
-    suiButton4->setGeometry(122, 184, 112, 28);
+    suiButton4->setGeometry(149, 208, 136, 30);
     enable_holiday_list(false);
 }
 
 void TForm1::build_traffic_group()
 {
     auto *group = new QGroupBox(QStringLiteral("Плата за принятое/отправленное"), this);
-    group->setGeometry(4, 230, 340, 70);
-    label(group, QStringLiteral("Стоимость 1 Мб принятого"), 8, 18, 200);
-    Edit8 = edit(group, QStringLiteral("Edit8"), QStringLiteral("0"), 210, 18, 120);
-    label(group, QStringLiteral("Стоимость 1 Мб отправленого"), 8, 42, 200);
-    Edit9 = edit(group, QStringLiteral("Edit9"), QStringLiteral("0"), 210, 42, 120);
+    group->setGeometry(4, 250, 290, 66);
+    label(group, QStringLiteral("Стоимость 1 Мб принятого"), 8, 16, 200);
+    Edit8 = edit(group, QStringLiteral("Edit8"), QStringLiteral("0"), 212, 16, 70);
+    label(group, QStringLiteral("Стоимость 1 Мб отправленого"), 8, 40, 200);
+    Edit9 = edit(group, QStringLiteral("Edit9"), QStringLiteral("0"), 212, 40, 70);
 
     suiButton1 = named(new QPushButton(QStringLiteral("Сохранить изменения"), this), QStringLiteral("suiButton1"));
-    suiButton1->setGeometry(348, 240, 241, 34);
+    suiButton1->setGeometry(298, 262, 291, 36);
 }
 
 void TForm1::build_balance_group()
 {
     auto *group = new QGroupBox(QStringLiteral("Лицевой счет"), this);
-    group->setGeometry(4, 302, 585, 140);
-    label(group, QStringLiteral("Количество денег на счете, у.е."), 8, 18, 190, QStringLiteral("Label30"));
-    Bank = edit(group, QStringLiteral("Bank"), QStringLiteral("100"), 8, 40, 100);
+    group->setGeometry(4, 318, 585, 125);
+    QLabel *bank_label =
+        label(group, QStringLiteral("Количество денег на счете, у.е."), 8, 14, 160, QStringLiteral("Label30"));
+    bank_label->setWordWrap(true);
+    bank_label->setFixedHeight(34);
+    Bank = edit(group, QStringLiteral("Bank"), QStringLiteral("100"), 8, 50, 80);
     Bank->setEnabled(false);
     creditbox = named(new QCheckBox(QStringLiteral("В кредит"), group), QStringLiteral("creditbox"));
-    creditbox->setGeometry(114, 40, 84, 22);
+    creditbox->setGeometry(94, 50, 80, 22);
     suiButton2 = named(new QPushButton(QStringLiteral("Изменить"), group), QStringLiteral("suiButton2"));
-    suiButton2->setGeometry(8, 100, 186, 30);
+    suiButton2->setGeometry(8, 86, 162, 32);
 
     RB1 = named(new QRadioButton(QStringLiteral("Новая карточка"), group), QStringLiteral("RB1"));
-    RB1->setGeometry(204, 14, 180, 20);
+    RB1->setGeometry(178, 14, 190, 20);
     RB1->setChecked(true);
-    Label25 = label(group, QStringLiteral("Количество часов или у.е."), 218, 36, 110, QStringLiteral("Label25"));
+    Label25 = label(group, QStringLiteral("Количество часов или у.е."), 196, 34, 118, QStringLiteral("Label25"));
     Label25->setWordWrap(true);
     Label25->setFixedHeight(30);
-    Edit3 = edit(group, QStringLiteral("Edit3"), QStringLiteral("5"), 330, 40, 50);
-    Label26 = label(group, QStringLiteral("Стоимость часа или у.е."), 218, 68, 110, QStringLiteral("Label26"));
+    Edit3 = edit(group, QStringLiteral("Edit3"), QStringLiteral("5"), 318, 38, 54);
+    Label26 = label(group, QStringLiteral("Стоимость часа или у.е."), 196, 64, 118, QStringLiteral("Label26"));
     Label26->setWordWrap(true);
     Label26->setFixedHeight(30);
-    Edit4 = edit(group, QStringLiteral("Edit4"), QStringLiteral("20"), 330, 72, 50);
+    Edit4 = edit(group, QStringLiteral("Edit4"), QStringLiteral("20"), 318, 68, 54);
     RB2 = named(new QRadioButton(QStringLiteral("Пополнение счета"), group), QStringLiteral("RB2"));
-    RB2->setGeometry(204, 108, 130, 22);
-    Edit5 = edit(group, QStringLiteral("Edit5"), QStringLiteral("5"), 330, 108, 50);
+    RB2->setGeometry(178, 98, 138, 22);
+    Edit5 = edit(group, QStringLiteral("Edit5"), QStringLiteral("5"), 318, 98, 54);
     Edit5->setEnabled(false);
 
     RB3 = named(new QRadioButton(QStringLiteral("Корректировка"), group), QStringLiteral("RB3"));
-    RB3->setGeometry(392, 14, 180, 20);
+    RB3->setGeometry(380, 14, 190, 20);
     GroupBox3 = named(new QGroupBox(group), QStringLiteral("GroupBox3"));
-    GroupBox3->setGeometry(390, 34, 190, 100);
+    GroupBox3->setGeometry(378, 32, 203, 90);
     GroupBox3->setEnabled(false);
     RB11 = named(new QRadioButton(QStringLiteral("Точная сумма счета"), GroupBox3), QStringLiteral("RB11"));
-    RB11->setGeometry(6, 6, 178, 20);
+    RB11->setGeometry(6, 4, 190, 20);
     RB11->setChecked(true);
-    Edit6 = edit(GroupBox3, QStringLiteral("Edit6"), QStringLiteral("0"), 24, 26, 80);
+    Edit6 = edit(GroupBox3, QStringLiteral("Edit6"), QStringLiteral("0"), 26, 24, 80);
     Edit6->setEnabled(false);
     RB12 = named(new QRadioButton(QStringLiteral("Остаток времени"), GroupBox3), QStringLiteral("RB12"));
-    RB12->setGeometry(6, 50, 120, 20);
-    DTP1 = time_picker(GroupBox3, QStringLiteral("DTP1"), QTime(0, 10, 0), 120, 50);
-    DTP1->setFixedWidth(64);
+    RB12->setGeometry(6, 46, 130, 22);
+    DTP1 = time_picker(GroupBox3, QStringLiteral("DTP1"), QTime(0, 10, 0), 144, 46);
+    // Narrow: typed or turned with the arrow keys and the wheel.
+    DTP1->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    DTP1->setFixedWidth(56);
     DTP1->setEnabled(false);
-    label(GroupBox3, QStringLiteral("Стоимость одного часа"), 24, 74, 140, QStringLiteral("Label32"));
-    Edit7 = edit(GroupBox3, QStringLiteral("Edit7"), QStringLiteral("0"), 140, 74, 44);
+    label(GroupBox3, QStringLiteral("Стоимость одного часа"), 8, 68, 150, QStringLiteral("Label32"));
+    Edit7 = edit(GroupBox3, QStringLiteral("Edit7"), QStringLiteral("0"), 158, 68, 42);
     Edit7->setEnabled(false);
 }
 

@@ -43,7 +43,7 @@ start_program() {
     pids+=("$program")
 }
 
-start_program
+start_program --demo-tariff
 window="$(xdotool search --sync --onlyvisible --name '^Velmora XP$' | head -n 1)"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 1.5 # the first tick fills the status bar
@@ -53,6 +53,15 @@ for page in modem network mail settings about; do
     xdotool key --window "$window" ctrl+Tab
     sleep 0.3
 done
+
+# The first provider's tariff window, opened with "Настройки тарифов" and closed with Escape.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 354)) $((Y + 199)) click 1
+editor="$(xdotool search --sync --onlyvisible --name '^Настройки провайдера' | head -n 1)"
+sleep 0.5
+/usr/bin/import -window "$editor" "$out/tariff-editor.png"
+xdotool key Escape
+sleep 0.5
 
 # The "Модем" page during a session and after its hang-up.
 demo_dial "$VELMORA_SYSROOT" "${DEMO_ENTRIES[2]}"

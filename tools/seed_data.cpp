@@ -1,6 +1,7 @@
-// seed-data [--start-in-tray] FOLDER [NAME...]: writes a data folder that this machine takes for
-// its own (no first-run question) with providers calibrated to the given phonebook names and the
-// machine's network interfaces assigned to the two cards.
+// seed-data [--start-in-tray] [--demo-tariff] FOLDER [NAME...]: writes a data folder that this
+// machine takes for its own (no first-run question) with providers calibrated to the given
+// phonebook names and the machine's network interfaces assigned to the two cards. With
+// --demo-tariff the first provider has a day and a night row, weekend rows and two holidays.
 #include <cstdio>
 #include <filesystem>
 
@@ -15,15 +16,50 @@
 #include "platform/linux/linux_volume.h"
 #include "platform/linux/sysroot.h"
 
+namespace {
+
+void add_demo_tariff(datastore::DataSet &d)
+{
+    using namespace datastore;
+    TariffRecord &t = d.tariff;
+    auto row = [&](int n, TimeOfDay from, TimeOfDay to, float price) {
+        row_start(t, 1, n) = encode_time(from);
+        row_end(t, 1, n) = encode_time(to);
+        hour_price(t, 1, n) = price;
+    };
+    row(1, {8, 0, 0, 0}, {19, 59, 59, 0}, 30);
+    row(2, {20, 0, 0, 0}, {7, 59, 59, 0}, 15);
+    row(6, {0, 0, 0, 0}, {11, 59, 59, 0}, 10);
+    row(7, {12, 0, 0, 0}, {23, 59, 59, 0}, 12);
+    row(8, {0, 0, 0, 0}, {23, 59, 59, 0}, 5);
+    row_flag(t, 1, row_on_flag(2)) = 1;
+    row_flag(t, 1, kWeekendOnFlag) = 1;
+    row_flag(t, 1, kRow7OnFlag) = 1;
+    row_flag(t, 1, kHolidaysOnFlag) = 1;
+    holiday(t, 1, 1) = encode_date({2027, 1, 1});
+    holiday(t, 1, 2) = encode_date({2027, 1, 7});
+    provider_flags(d.providers, 1).saturday = 1;
+    provider_flags(d.providers, 1).sunday = 1;
+    provider_numbers(d.providers, 1).balance = 250;
+    provider_numbers(d.providers, 1).price_mb_in = 0.5f;
+    provider_numbers(d.providers, 1).price_mb_out = 0.25f;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
-    const bool start_in_tray = args.size() > 1 && args[1] == QStringLiteral("--start-in-tray");
-    if (start_in_tray)
+    bool start_in_tray = false;
+    bool demo_tariff = false;
+    while (args.size() > 1 && args[1].startsWith(QStringLiteral("--"))) {
+        start_in_tray = start_in_tray || args[1] == QStringLiteral("--start-in-tray");
+        demo_tariff = demo_tariff || args[1] == QStringLiteral("--demo-tariff");
         args.removeAt(1);
+    }
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: seed-data [--start-in-tray] FOLDER [PHONEBOOK-NAME...]\n");
+        std::fprintf(stderr, "usage: seed-data [--start-in-tray] [--demo-tariff] FOLDER [PHONEBOOK-NAME...]\n");
         return 2;
     }
     const std::filesystem::path folder = args[1].toStdString();
@@ -43,6 +79,9 @@ int main(int argc, char *argv[])
         names.push_back(datastore::to_cp1251(args[i]));
     if (!names.empty())
         calibrate_providers(data->providers, data->tariff, data->settings, names);
+
+    if (demo_tariff && !names.empty())
+        add_demo_tariff(*data);
 
     assign_cards(data->adapters, make_snapshot(platform::LinuxNetInterfaces(platform::default_sysroot()).list()));
 

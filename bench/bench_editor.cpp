@@ -1,0 +1,54 @@
+// Opening the tariff window as a user does: the files read, the controls built and filled, the
+// window shown and painted.
+#include <cstdlib>
+#include <filesystem>
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include "datastore/data_files.h"
+#include "kolvane/DllUnit1.h"
+#include "platform/fake/fake_dialogs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void BM_OpenTariffWindow(benchmark::State &state)
+{
+    std::string tmpl = (fs::temp_directory_path() / "velmora-bench-XXXXXX").string();
+    const fs::path folder = ::mkdtemp(tmpl.data());
+    auto data = datastore::make_data_set();
+    datastore::provider_texts(data->providers, 1).name.assign(QStringLiteral("Домашний интернет"));
+    datastore::row_flag(data->tariff, 1, datastore::kHolidaysOnFlag) = 1;
+    datastore::holiday(data->tariff, 1, 1) = datastore::encode_date({2027, 1, 1});
+    datastore::save_all(*data, folder);
+    const fs::path old = fs::current_path();
+    fs::current_path(folder);
+    platform::FakeDialogs dialogs;
+    for (auto _ : state) {
+        kolvane::TForm1 window(nullptr, 1, dialogs);
+        if (!window.FormShow())
+            state.SkipWithError("the files could not be read");
+        window.show();
+        window.repaint();
+        QCoreApplication::processEvents();
+    }
+    fs::current_path(old);
+    fs::remove_all(folder);
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenTariffWindow)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
