@@ -142,6 +142,7 @@ public:
 
     // Buttons of the frame.
     void exitbutClick();
+    void fsBitBtn7Click();
 
     // Tray and window behaviour.
     void N1Click();
@@ -390,6 +391,7 @@ private:
     std::set<std::string> reported_files_;
     std::set<platform::Program> missing_programs_told_;
     bool power_refusal_told_ = false;
+    bool report_failure_told_ = false;
     bool tariff_failure_told_ = false;
     int tariff_holds_ = 0;
     bool window_locked_ = false;

@@ -33,11 +33,12 @@ int slot_of_name(const datastore::ProviderRecord &providers, const QString &entr
     return slot;
 }
 
-std::array<std::uint8_t, 459> names_table(const std::vector<QString> &entries)
+std::array<std::uint8_t, 459> names_table(const std::vector<QString> &entries, std::string_view empty)
 {
     std::array<std::uint8_t, 459> table{};
-    for (int i = 0; i < slot_count(entries.size()); ++i) {
-        const std::string name = stored_name(entries[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < datastore::kSlots; ++i) {
+        const std::string name = i < slot_count(entries.size()) ? stored_name(entries[static_cast<std::size_t>(i)])
+                                                                : std::string(empty);
         table[static_cast<std::size_t>(51 * i)] = static_cast<std::uint8_t>(name.size());
         std::memcpy(table.data() + 51 * i + 1, name.data(), name.size());
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QString>
@@ -21,8 +22,9 @@ std::string stored_name(const QString &entry);
 // The slot whose name is the entry's (the highest when several are); 0 when none.
 int slot_of_name(const datastore::ProviderRecord &providers, const QString &entry);
 
-// The names table handed to the slot rebuild: the first nine entries, 51 bytes each.
-std::array<std::uint8_t, 459> names_table(const std::vector<QString> &entries);
+// The names table handed to the libraries: the first nine entries, 51 bytes each; the slots
+// without an entry hold `empty`.
+std::array<std::uint8_t, 459> names_table(const std::vector<QString> &entries, std::string_view empty = {});
 
 // How many entries the slots can hold: the count compared with `provider_count`.
 inline int slot_count(std::size_t entries)

@@ -122,6 +122,7 @@ QWidget *TForm1::build_right_column()
     suiButton8 = named(new QPushButton(QStringLiteral("Отчеты"), column), "suiButton8");
     layout->addWidget(suiButton7);
     connect(suiButton7, &QPushButton::clicked, this, &TForm1::fsBitBtn6Click);
+    connect(suiButton8, &QPushButton::clicked, this, &TForm1::fsBitBtn7Click);
     layout->addWidget(suiButton8);
 
     auto *power_row = new QHBoxLayout;

@@ -256,6 +256,7 @@ struct RealParts {
     Dialup *dialup = nullptr;
     NetInterfaces *netifaces = nullptr;
     TariffLibrary *tariff_library = nullptr;
+    ReportLibrary *report_library = nullptr;
 };
 
 // Every service as a fake, for a window under test.
@@ -281,7 +282,8 @@ struct FakeServices {
         return {dialogs, clock, tray, taskbar, single_instance, registry, power, launcher, modems,
                 real.dialup != nullptr ? *real.dialup : dialup,
                 real.netifaces != nullptr ? *real.netifaces : netifaces, pop3,
-                real.tariff_library != nullptr ? *real.tariff_library : tariff_library, report_library, volume};
+                real.tariff_library != nullptr ? *real.tariff_library : tariff_library,
+                real.report_library != nullptr ? *real.report_library : report_library, volume};
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/linux/linux_netifaces.h"
 #include "platform/linux/linux_power.h"
 #include "platform/linux/linux_registry.h"
+#include "platform/linux/linux_report_library.h"
 #include "platform/linux/linux_single_instance.h"
 #include "platform/linux/linux_taskbar.h"
 #include "platform/linux/linux_tariff_library.h"
@@ -33,7 +34,7 @@ struct LinuxServices {
     LinuxNetInterfaces netifaces{default_sysroot()};
     NoPop3 pop3;
     LinuxTariffLibrary tariff_library;
-    NoReportLibrary report_library;
+    LinuxReportLibrary report_library;
     LinuxVolume volume{default_sysroot()};
 
     Services services()

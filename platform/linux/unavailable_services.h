@@ -17,13 +17,4 @@ public:
     QString last_error() const override { return QStringLiteral("no mail support"); }
 };
 
-class NoReportLibrary : public ReportLibrary {
-public:
-    bool load() override { return false; }
-    void unload() override {}
-    bool loaded() const override { return false; }
-    void show_report_form(std::intptr_t, const std::uint8_t *, const QByteArray &, const QByteArray &) override {}
-    QString last_error() const override { return QStringLiteral("Report.so: not available yet"); }
-};
-
 } // namespace platform

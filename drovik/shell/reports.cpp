@@ -1,0 +1,28 @@
+// The "Отчеты" button: the report library's window over the files as they are now.
+#include <QPushButton>
+
+#include "drovik/Unit1.h"
+#include "drovik/monitor/provider_identity.h"
+
+void TForm1::fsBitBtn7Click()
+{
+    // The window reads the files itself: the card readings and settings of this run go first.
+    write_all_records();
+    const auto names = names_table(svc_.dialup.phonebook_entries(), "-");
+    const auto card = [this](int n) {
+        const std::string_view text = datastore::card_description(data_->adapters, n).bytes();
+        return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    if (svc_.report_library.load()) {
+        svc_.report_library.show_report_form(reinterpret_cast<std::intptr_t>(this), names.data(), card(1), card(2));
+        const QString error = svc_.report_library.last_error();
+        svc_.report_library.unload();
+        if (error.isEmpty())
+            return;
+    }
+    // Once per run: the program goes on without reports.
+    if (!std::exchange(report_failure_told_, true)) {
+        inform(QStringLiteral("Ошибка библиотеки отчетов: ") + svc_.report_library.last_error(),
+               platform::MessageIcon::Error);
+    }
+}

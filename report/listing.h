@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <QDate>
+#include <QString>
+
+#include "datastore/data_files.h"
+
+namespace report {
+
+using datastore::TDateTime;
+
+// One listing of the report window: the seven column captions and the rows, cell 0 being the
+// row's caption. Empty cells are empty texts.
+struct Listing {
+    using Row = std::array<QString, 7>;
+    Row captions;
+    std::vector<Row> rows;
+};
+
+Listing::Row provider_captions();
+Listing::Row card_captions();
+
+// From the first day's start to the last day's last second, both included.
+struct Range {
+    TDateTime from;
+    TDateTime to;
+};
+Range day_range(QDate first, QDate last);
+
+// The calls of slot p that lie wholly within the range, then the five closing rows; the listed
+// cost is added into `cost_total`.
+Listing provider_listing(const datastore::ProviderRecord &providers, const datastore::CallLogRecord &calls, int p,
+                         Range range, float &cost_total);
+// The readings of card n within the range, then the card's stored totals.
+Listing card_listing(const datastore::AdapterStatsRecord &adapters, int n, Range range);
+
+// The month before the one `today` is in, with its real length; December of the year before in
+// January.
+std::pair<QDate, QDate> previous_month(QDate today);
+
+} // namespace report

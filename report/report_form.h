@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QDialog>
+
+#include "datastore/data_files.h"
+#include "platform/dialogs.h"
+#include "report/listing.h"
+
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QToolButton;
+
+namespace report {
+
+// What the program hands the report window: the phonebook's nine name slots (51 bytes each) and
+// the two cards' descriptions, Windows-1251.
+struct ReportInputs {
+    std::array<QString, 9> names;
+    QString card1;
+    QString card2;
+};
+
+// Opens a saved report with the desktop's program for it; false when that cannot be started.
+using FileOpener = std::function<bool(const QString &path)>;
+
+// The report window: a provider's calls or a card's readings by date range, saved as HTML.
+class TForm1 : public QDialog {
+public:
+    TForm1(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, FileOpener open_file);
+    ~TForm1() override;
+
+    // Reads the three files; what cannot be read is told once and stays zero.
+    void FormCreate();
+    void FormShow();
+    void Panel1Push();
+    void Panel1Pop();
+    void Prov_spisClick();
+    void Radio1Click();
+    void Radio2Click();
+    void DTP11Change();
+    void suiButton2Click();
+    void suiButton4Click();
+    void suiButton3Click();
+    void suiButton1Click();
+
+    const Listing &listing() const { return listing_; }
+    int report_kind() const { return report_kind_; }
+    float listed_cost_total() const { return listed_cost_total_; }
+
+    QFrame *Panel1 = nullptr;
+    QLabel *panel_caption = nullptr;
+    QToolButton *panel_button = nullptr;
+    QWidget *panel_body = nullptr;
+    QListWidget *Prov_spis = nullptr;
+    QRadioButton *Radio1 = nullptr;
+    QRadioButton *Radio2 = nullptr;
+    QDateEdit *DTP11 = nullptr;
+    QDateEdit *DTP21 = nullptr;
+    QPushButton *suiButton2 = nullptr;
+    QPushButton *suiButton4 = nullptr;
+    QTableWidget *LV = nullptr;
+    QPushButton *suiButton3 = nullptr;
+    QPushButton *suiButton1 = nullptr;
+
+private:
+    void build();
+    void list_provider();
+    void CB2();
+    void relist();
+    void show_listing(Listing listing);
+    void set_range(QDate first, QDate last);
+    Range range() const;
+    int ticked_card() const;
+
+    ReportInputs inputs_;
+    platform::Dialogs &dialogs_;
+    FileOpener open_file_;
+    std::unique_ptr<datastore::DataSet> data_;
+    Listing listing_;
+    int report_kind_ = 0;
+    int report_provider_ = 0;
+    float listed_cost_total_ = 0;
+    bool collapsed_ = false;
+};
+
+} // namespace report

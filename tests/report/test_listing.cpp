@@ -1,0 +1,147 @@
+// The report's listings and its HTML file, without the window.
+#include <gtest/gtest.h>
+
+#include "datastore/formats.h"
+#include "report/html_report.h"
+#include "report/listing.h"
+#include "support/qt_print.h"
+
+using namespace datastore;
+using namespace report;
+
+namespace {
+
+constexpr int kP = 3;
+double at(int m, int d, int h, int mi, int s = 0) { return compose({2026, m, d}, {h, mi, s, 0}); }
+
+struct Calls {
+    std::unique_ptr<DataSet> data = make_data_set();
+    void add(double start, double end, float cost, float in, float out)
+    {
+        const int b = call_count(data->providers, kP) + 1;
+        call_start(data->calls, kP, b) = start;
+        call_end(data->calls, kP, b) = end;
+        call_duration(data->calls, kP, b) = end - start;
+        call_cost(data->calls, kP, b) = cost;
+        bytes_in(data->calls, kP, b) = in;
+        bytes_out(data->calls, kP, b) = out;
+        call_speed(data->calls, kP, b) = 49664;
+        set_next_call(data->providers, kP, b + 1);
+    }
+};
+
+} // namespace
+
+TEST(ProviderListing, ListsTheCallsWithinTheRangeAndTheClosingRows)
+{
+    Calls c;
+    c.add(at(11, 30, 10, 0), at(11, 30, 22, 0), 1.5f, 123456789, 1024);         // before the range
+    c.add(at(12, 1, 9, 0), at(12, 2, 10, 0), 2.25f, 1048576, 2048);             // 25 hours
+    c.add(at(12, 31, 23, 30), compose({2027, 1, 1}, {0, 30, 0, 0}), 9, 10, 10); // ends after the range
+    provider_numbers(c.data->providers, kP).price_mb_in = 0.1f;
+    float total = -1;
+    const Listing l = provider_listing(c.data->providers, c.data->calls, kP, day_range({2026, 12, 1}, {2026, 12, 31}), total);
+    ASSERT_EQ(l.rows.size(), 6u);
+    EXPECT_EQ(l.rows[0], (Listing::Row{QStringLiteral("01.12.2026 9:00:00"), QStringLiteral("02.12.2026 10:00:00"),
+                                       QStringLiteral("1:00:00"), QStringLiteral("2.250"), QStringLiteral("49664"),
+                                       QStringLiteral("1048576"), QStringLiteral("2048")}));
+    EXPECT_EQ(l.rows[1], Listing::Row{});
+    EXPECT_EQ(l.rows[2][1], QStringLiteral("Потрачено времени:"));
+    EXPECT_EQ(l.rows[2][2], QStringLiteral("1:00:00")) << "25 hours lose their day";
+    EXPECT_EQ(l.rows[3][2], QStringLiteral("2.250"));
+    EXPECT_EQ(l.rows[4], (Listing::Row{QString(), QStringLiteral("   Принято Мбайт:"), QStringLiteral("1.000"),
+                                       QStringLiteral("0,100000001490116*"), QStringLiteral("0.10"), QString(), QString()}));
+    EXPECT_EQ(l.rows[5][3], QStringLiteral("0*"));
+    EXPECT_FLOAT_EQ(total, 2.25f);
+
+    const Listing all = provider_listing(c.data->providers, c.data->calls, kP, day_range({2026, 11, 1}, {2027, 1, 1}), total);
+    EXPECT_EQ(all.rows[0][5], QStringLiteral("123456792")) << "a 32-bit float's rounding";
+
+    // A wrapped log lists only the entries written since.
+    set_next_call(c.data->providers, kP, 2);
+    EXPECT_EQ(provider_listing(c.data->providers, c.data->calls, kP, day_range({2026, 11, 1}, {2027, 1, 1}), total)
+                  .rows.size(),
+              6u);
+}
+
+TEST(CardListing, ListsEveryReadingInRangeAndTheStoredTotals)
+{
+    auto d = make_data_set();
+    for (int k = 1; k <= 260; ++k) {
+        reading_time(d->adapters, 2, k) = at(12, 1, 0, 0) + k / 24.0;
+        reading_ip(d->adapters, 2, k).assign(QStringLiteral("10.0.0.7"));
+        reading_in_kb(d->adapters, 2, k) = 1.5f;
+        reading_speed(d->adapters, 2, k) = 100;
+    }
+    set_reading_count(d->adapters, 2, 260);
+    card_exit_costs(d->adapters, 2).exit_cost_in = 7;
+    const Listing l = card_listing(d->adapters, 2, day_range({2026, 12, 1}, {2026, 12, 31}));
+    ASSERT_EQ(l.rows.size(), 262u);
+    EXPECT_EQ(l.rows[0], (Listing::Row{QStringLiteral("01.12.2026 1:00:00"), QStringLiteral("10.0.0.7"),
+                                       QStringLiteral("1.500"), QStringLiteral("0"), QStringLiteral("100 Мб/с"),
+                                       QStringLiteral("0"), QStringLiteral("0")}));
+    const Listing::Row totals{QString(), QString(), QString(), QString(), QStringLiteral("Потрачено средств:"),
+                              QStringLiteral("7.000"), QStringLiteral("0")};
+    EXPECT_EQ(l.rows.back(), totals);
+    const Listing none = card_listing(d->adapters, 2, day_range({2025, 1, 1}, {2025, 1, 2}));
+    ASSERT_EQ(none.rows.size(), 2u);
+    EXPECT_EQ(none.rows.back(), totals) << "the totals do not depend on the range";
+    set_reading_count(d->adapters, 2, 100000);
+    EXPECT_EQ(card_listing(d->adapters, 2, day_range({2026, 1, 1}, {2027, 1, 1})).rows.size(), 262u)
+        << "a count from a broken file is held to the store";
+}
+
+TEST(PreviousMonth, HasTheMonthsRealLength)
+{
+    const struct {
+        QDate today, first, last;
+    } cases[] = {
+        {{2026, 12, 12}, {2026, 11, 1}, {2026, 11, 30}},
+        {{2027, 1, 5}, {2026, 12, 1}, {2026, 12, 31}},
+        {{2028, 3, 31}, {2028, 2, 1}, {2028, 2, 29}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(previous_month(c.today), std::make_pair(c.first, c.last)) << c.today.toString().toStdString();
+}
+
+TEST(HtmlReport, IsTheTableLineByLine)
+{
+    Listing l{provider_captions(), {}};
+    l.rows.push_back({QStringLiteral("01.12.2026 9:00:00"), QStringLiteral("<b>&"), QString(), QStringLiteral("2.250"),
+                      QString(), QString(), QString()});
+    l.rows.push_back({QString(), QStringLiteral("Потрачено средств:"), QStringLiteral("2.250")});
+    ReportHeading h{ReportHeading::Provider, QStringLiteral("A \"Б\""), {2026, 12, 1}, {2026, 12, 31}, true, 2.25f};
+    const QByteArray html = html_report(h, l);
+    const QString text = from_cp1251(std::string_view(html.constData(), static_cast<std::size_t>(html.size())));
+    const QString expected =
+        QStringLiteral("<html>\r\n<head>\r\n<meta charset=\"windows-1251\">\r\n<title>HTML-Отчет: A &quot;Б&quot;</title>\r\n"
+                       "</head>\r\n<table border=\"1\" bordercolor=\"#000000\">\r\n<tr>\r\n<tr>Статистика сеансов работы</tr>\r\n"
+                       "<tr><b>Провайдер: A &quot;Б&quot;</b></tr>\r\n<tr>Дата начала: 01.12.2026</tr>\r\n"
+                       "<tr>Дата окончания: 31.12.2026</tr>\r\n<tr></tr>\r\n<tr> </tr>\r\n"
+                       "<tr>Необходимо заплатить: 2.250 р.</tr>\r\n<tr>Оплата производится в кредит</tr>\r\n"
+                       "<td><b><center>Начало сеанса</center></b></td>\r\n<td><b><center>Окончание сеанса</center></b></td>\r\n"
+                       "<td><b><center>Время</center></b></td>\r\n<td><b><center>Стоимость</center></b></td>\r\n"
+                       "<td><b><center>Скорость</center></b></td>\r\n<td><b><center>Принято байт</center></b></td>\r\n"
+                       "<td><b><center>Отправлено байт</center></b></td>\r\n</tr>\r\n<tr>\r\n"
+                       "<td>01.12.2026 9:00:00</td>\r\n<td>&lt;b&gt;&amp;</td><td>-</td><td>2.250</td><td>-</td><td>-</td><td>-</td></tr>"
+                       "<td></td>\r\n<td>Потрачено средств:</td><td>2.250</td><td>-</td><td>-</td><td>-</td><td>-</td></tr>"
+                       "</table>\r\n</html>\r\n");
+    EXPECT_EQ(text, expected);
+
+    // Nothing listed: an empty heading line and the plain payment line.
+    const QString empty = from_cp1251(html_report(ReportHeading{ReportHeading::Nothing, {}, {2026, 12, 1}, {2026, 12, 12}, {}, 0},
+                                                  Listing{provider_captions(), {}})
+                                          .toStdString());
+    EXPECT_TRUE(empty.contains(QStringLiteral("</tr>\r\n\r\n<tr>Дата начала: 01.12.2026</tr>")));
+    EXPECT_TRUE(empty.contains(QStringLiteral("<tr>Остаток суммы на счете: 0</tr>\r\n<td>")));
+    EXPECT_TRUE(empty.endsWith(QStringLiteral("</tr>\r\n<tr>\r\n</table>\r\n</html>\r\n")));
+}
+
+TEST(HtmlReport, FileNamesStayInTheFolder)
+{
+    EXPECT_EQ(report_file_name(QStringLiteral("МТС"), {2026, 12, 12}, QStringLiteral(".html")),
+              QStringLiteral("МТС отчет 12.12.2026.html"));
+    EXPECT_EQ(report_file_name(QString(), {2026, 12, 12}, QStringLiteral(".html")),
+              QStringLiteral(" отчет 12.12.2026.html"));
+    EXPECT_FALSE(report_file_name(QStringLiteral("a/b"), {2026, 12, 12}, QStringLiteral(".html")).has_value());
+}

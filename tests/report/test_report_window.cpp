@@ -1,0 +1,174 @@
+// The report window on its own files, its boxes answered by the fake dialogs.
+#include <filesystem>
+#include <fstream>
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "datastore/data_files.h"
+#include "platform/fake/fake_dialogs.h"
+#include "report/report_form.h"
+#include "support/qt_print.h"
+
+namespace fs = std::filesystem;
+using namespace datastore;
+
+namespace {
+
+class ReportWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        old_dir_ = fs::current_path();
+        fs::current_path(dir_.path().toStdString());
+        data = make_data_set();
+        provider_texts(data->providers, 2).name.assign(QStringLiteral("МТС"));
+        provider_numbers(data->providers, 2).price_mb_in = 1;
+        const double today = encode_date({QDate::currentDate().year(), QDate::currentDate().month(),
+                                          QDate::currentDate().day()});
+        call_start(data->calls, 2, 1) = today + 0.25;
+        call_end(data->calls, 2, 1) = today + 0.3;
+        call_duration(data->calls, 2, 1) = 0.05;
+        call_cost(data->calls, 2, 1) = 4;
+        set_next_call(data->providers, 2, 2);
+        card_description(data->adapters, 1).assign(QStringLiteral("Intel I211 (eth0)"));
+        reading_time(data->adapters, 1, 1) = today + 0.5;
+        set_reading_count(data->adapters, 1, 1);
+    }
+    void TearDown() override { fs::current_path(old_dir_); }
+
+    report::TForm1 &open(report::ReportInputs inputs = {})
+    {
+        EXPECT_TRUE(save_all(*data, {}).empty());
+        if (inputs.names[0].isEmpty()) {
+            inputs.names = {QStringLiteral("Дом"), QStringLiteral("МТС"), QStringLiteral("-"), QStringLiteral("-"),
+                            QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
+                            QStringLiteral("-")};
+            inputs.card1 = QStringLiteral("Intel I211 (eth0)");
+        }
+        window = std::make_unique<report::TForm1>(nullptr, inputs, dialogs, [this](const QString &path) {
+            opened.push_back(path);
+            return opener_works;
+        });
+        window->FormCreate();
+        window->FormShow();
+        return *window;
+    }
+    void click_provider(int row)
+    {
+        window->Prov_spis->setCurrentRow(row);
+        window->Prov_spisClick();
+    }
+
+    QTemporaryDir dir_;
+    fs::path old_dir_;
+    std::unique_ptr<DataSet> data;
+    platform::FakeDialogs dialogs;
+    std::unique_ptr<report::TForm1> window;
+    std::vector<QString> opened;
+    bool opener_works = true;
+};
+
+} // namespace
+
+TEST_F(ReportWindow, OpensFoldedWithTheNamesAndCardsGiven)
+{
+    report::ReportInputs inputs;
+    for (std::size_t i = 0; i < 8; ++i)
+        inputs.names[i] = QStringLiteral("Провайдер %1").arg(i + 1);
+    inputs.names[8] = QStringLiteral("-");
+    report::TForm1 &w = open(inputs);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Статистика, отчеты"));
+    EXPECT_EQ(w.Prov_spis->count(), 8);
+    EXPECT_EQ(w.Radio1->text(), QStringLiteral("Сетевая карта не определена"));
+    EXPECT_FALSE(w.Radio1->isEnabled());
+    EXPECT_EQ(w.LV->y(), 48);
+    EXPECT_EQ(w.LV->horizontalHeaderItem(0)->text(), QStringLiteral("Начало сеанса"));
+    EXPECT_EQ(w.DTP11->date(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+    EXPECT_EQ(w.report_kind(), 0);
+
+    w.Panel1Pop();
+    EXPECT_EQ(w.LV->y(), 48 + 133);
+    w.Panel1Push();
+    EXPECT_EQ(w.LV->y(), 48);
+}
+
+TEST_F(ReportWindow, ListsAProviderThenACardAndDatesRelist)
+{
+    report::TForm1 &w = open();
+    click_provider(1);
+    EXPECT_EQ(w.report_kind(), 1);
+    ASSERT_EQ(w.LV->rowCount(), 6);
+    EXPECT_EQ(w.LV->item(0, 3)->text(), QStringLiteral("4.000"));
+    EXPECT_EQ(w.panel_caption->text(), QStringLiteral("Настройка отображения данных <<МТС>>"));
+    EXPECT_FLOAT_EQ(w.listed_cost_total(), 4);
+
+    w.Radio1->click();
+    EXPECT_EQ(w.report_kind(), 2);
+    EXPECT_EQ(w.LV->horizontalHeaderItem(1)->text(), QStringLiteral("IP адрес"));
+    EXPECT_EQ(w.LV->rowCount(), 3);
+    EXPECT_FLOAT_EQ(w.listed_cost_total(), 4) << "kept from the provider listing";
+
+    w.DTP11->setDate(QDate::currentDate().addDays(1)); // a range after the reading
+    EXPECT_EQ(w.LV->rowCount(), 2);
+    w.suiButton2->click(); // "Показать всё"
+    EXPECT_EQ(w.LV->rowCount(), 3);
+    click_provider(1);
+    EXPECT_EQ(w.LV->rowCount(), 6) << "the range from the first call to today";
+}
+
+TEST_F(ReportWindow, ReportsAreSavedInTheDataFolderAndReplacedTheSameDay)
+{
+    report::TForm1 &w = open();
+    const QString date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    w.suiButton3->click();
+    EXPECT_TRUE(fs::exists(QString(QStringLiteral(" отчет ") + date + QStringLiteral(".html")).toStdString()))
+        << "saved before anything was listed";
+    click_provider(1);
+    w.suiButton3->click();
+    w.suiButton3->click();
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[2].text, QStringLiteral("Отчет сохранен"));
+    const fs::path file = QString(QStringLiteral("МТС отчет ") + date + QStringLiteral(".html")).toStdString();
+    std::ifstream in(file, std::ios::binary);
+    const std::string html{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(html.find("<td>4.000</td>"), std::string::npos);
+
+    dialogs.files = {QString::fromStdString(fs::absolute(file).string())};
+    w.suiButton1->click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral(".html")));
+    opener_works = false;
+    dialogs.files = {QString::fromStdString(fs::absolute(file).string())};
+    w.suiButton1->click();
+    EXPECT_TRUE(dialogs.messages.back().text.contains(QStringLiteral("xdg-open")));
+}
+
+TEST_F(ReportWindow, ANameThatWouldMakeAFolderIsASaveError)
+{
+    provider_texts(data->providers, 2).name.assign(QStringLiteral("a/b"));
+    report::TForm1 &w = open();
+    click_provider(1);
+    w.suiButton3->click();
+    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Ошибка сохранения отчета"));
+    EXPECT_FALSE(fs::exists("a"));
+}
+
+TEST_F(ReportWindow, AFileThatCannotBeReadIsToldAndTheWindowOpens)
+{
+    ASSERT_TRUE(save_all(*data, {}).empty());
+    fs::resize_file("Провайдер инфо.dat", 100);
+    report::TForm1 &w = open();
+    ASSERT_EQ(dialogs.messages.size(), 0u) << "open() wrote the files whole again";
+    fs::resize_file("Провайдер инфо.dat", 100);
+    w.FormCreate();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Провайдер инфо.dat")));
+}
