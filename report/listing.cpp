@@ -15,7 +15,7 @@ QString date_time(TDateTime value) { return formats().date_time_text(value); }
 Listing::Row traffic_row(const QString &what, float bytes, float price)
 {
     const auto mb = static_cast<float>(bytes / 1024.0f / 1024.0f);
-    return {QString(), what, realtostr(3, mb), formats().float_text(price) + QStringLiteral("*"),
+    return {QString(), what, realtostr(3, mb), formats().float_text(price) + kPriceMark,
             realtostr(2, static_cast<double>(price) * mb), QString(), QString()};
 }
 
@@ -44,7 +44,7 @@ Range day_range(QDate first, QDate last)
 Listing provider_listing(const ProviderRecord &providers, const CallLogRecord &calls, int p, Range range,
                          float &cost_total)
 {
-    Listing listing{provider_captions(), {}};
+    Listing listing{provider_captions(), {}, {}};
     double duration = 0;
     float cost = 0;
     float in = 0;
@@ -54,43 +54,45 @@ Listing provider_listing(const ProviderRecord &providers, const CallLogRecord &c
     for (int b = 1; b <= n; ++b) {
         if (call_start(calls, p, b) < range.from || call_end(calls, p, b) > range.to)
             continue;
-        listing.rows.push_back({date_time(call_start(calls, p, b)), date_time(call_end(calls, p, b)),
-                                formats().time_text(call_duration(calls, p, b)), realtostr(3, call_cost(calls, p, b)),
-                                QString::number(call_speed(calls, p, b)), formats().float_text(bytes_in(calls, p, b)),
-                                formats().float_text(bytes_out(calls, p, b))});
+        listing.add({date_time(call_start(calls, p, b)), date_time(call_end(calls, p, b)),
+                     formats().time_text(call_duration(calls, p, b)), realtostr(3, call_cost(calls, p, b)),
+                     QString::number(call_speed(calls, p, b)), formats().float_text(bytes_in(calls, p, b)),
+                     formats().float_text(bytes_out(calls, p, b))},
+                    0b1111000);
         duration += call_duration(calls, p, b);
         cost += call_cost(calls, p, b);
         in += bytes_in(calls, p, b);
         out += bytes_out(calls, p, b);
     }
     const ProviderNumbers &numbers = provider_numbers(providers, p);
-    listing.rows.push_back({});
-    listing.rows.push_back({QString(), QStringLiteral("Потрачено времени:"), formats().time_text(duration)});
-    listing.rows.push_back({QString(), QStringLiteral("Потрачено средств:"), realtostr(3, cost)});
-    listing.rows.push_back(traffic_row(QStringLiteral("   Принято Мбайт:"), in, numbers.price_mb_in));
-    listing.rows.push_back(traffic_row(QStringLiteral("Отправлено Мбайт:"), out, numbers.price_mb_out));
+    listing.add({});
+    listing.add({QString(), QStringLiteral("Потрачено времени:"), formats().time_text(duration)});
+    listing.add({QString(), QStringLiteral("Потрачено средств:"), realtostr(3, cost)}, 0b100);
+    listing.add(traffic_row(QStringLiteral("   Принято Мбайт:"), in, numbers.price_mb_in), 0b11100);
+    listing.add(traffic_row(QStringLiteral("Отправлено Мбайт:"), out, numbers.price_mb_out), 0b11100);
     cost_total = cost;
     return listing;
 }
 
 Listing card_listing(const AdapterStatsRecord &adapters, int n, Range range)
 {
-    Listing listing{card_captions(), {}};
+    Listing listing{card_captions(), {}, {}};
     const int count = reading_count(adapters, n);
     for (int k = 1; k <= count; ++k) {
         const TDateTime when = reading_time(adapters, n, k);
         if (when < range.from || when > range.to)
             continue;
-        listing.rows.push_back({date_time(when), reading_ip(adapters, n, k).text(),
-                                realtostr(3, reading_in_kb(adapters, n, k)), realtostr(3, reading_out_kb(adapters, n, k)),
-                                QString::number(static_cast<std::uint16_t>(reading_speed(adapters, n, k))) +
-                                    QStringLiteral(" Мб/с"),
-                                realtostr(3, reading_cost_in(adapters, n, k)), realtostr(3, reading_cost_out(adapters, n, k))});
+        listing.add({date_time(when), reading_ip(adapters, n, k).text(), realtostr(3, reading_in_kb(adapters, n, k)),
+                     realtostr(3, reading_out_kb(adapters, n, k)),
+                     QString::number(static_cast<std::uint16_t>(reading_speed(adapters, n, k))) + kSpeedUnit,
+                     realtostr(3, reading_cost_in(adapters, n, k)), realtostr(3, reading_cost_out(adapters, n, k))},
+                    0b1111100);
     }
     const CardExitCosts &totals = card_exit_costs(adapters, n);
-    listing.rows.push_back({});
-    listing.rows.push_back({QString(), QString(), QString(), QString(), QStringLiteral("Потрачено средств:"),
-                            realtostr(3, totals.exit_cost_in), realtostr(3, totals.exit_cost_out)});
+    listing.add({});
+    listing.add({QString(), QString(), QString(), QString(), QStringLiteral("Потрачено средств:"),
+                 realtostr(3, totals.exit_cost_in), realtostr(3, totals.exit_cost_out)},
+                0b1100000);
     return listing;
 }
 

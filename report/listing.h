@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <QDate>
@@ -18,7 +19,20 @@ struct Listing {
     using Row = std::array<QString, 7>;
     Row captions;
     std::vector<Row> rows;
+    // Per row, bit c is set when cell c shows a number (a CSV writes it as one).
+    std::vector<std::uint8_t> numeric;
+
+    void add(const Row &row, std::uint8_t numbers = 0)
+    {
+        rows.push_back(row);
+        numeric.push_back(numbers);
+    }
+    bool is_number(std::size_t row, std::size_t cell) const { return (numeric.at(row) >> cell & 1u) != 0; }
 };
+
+// The suffixes that number cells carry on screen: a price per megabyte and a link speed.
+inline const QString kPriceMark = QStringLiteral("*");
+inline const QString kSpeedUnit = QStringLiteral(" Мб/с");
 
 Listing::Row provider_captions();
 Listing::Row card_captions();

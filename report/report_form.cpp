@@ -108,6 +108,8 @@ void TForm1::build()
     suiButton3->setGeometry(4, kHeight - 38, 220, 32);
     suiButton1 = named(new QPushButton(QStringLiteral("Сохранённые отчеты"), this), "suiButton1");
     suiButton1->setGeometry(230, kHeight - 38, 200, 32);
+    csv_button = named(new QPushButton(QStringLiteral("Сохранить как CSV"), this), "csv_button");
+    csv_button->setGeometry(436, kHeight - 38, 200, 32);
 
     connect(panel_button, &QToolButton::clicked, this, [this] { collapsed_ ? Panel1Pop() : Panel1Push(); });
     connect(Prov_spis, &QListWidget::itemClicked, this, &TForm1::Prov_spisClick);
@@ -119,6 +121,7 @@ void TForm1::build()
     connect(suiButton4, &QPushButton::clicked, this, &TForm1::suiButton4Click);
     connect(suiButton3, &QPushButton::clicked, this, &TForm1::suiButton3Click);
     connect(suiButton1, &QPushButton::clicked, this, &TForm1::suiButton1Click);
+    connect(csv_button, &QPushButton::clicked, this, &TForm1::save_csv);
 }
 
 void TForm1::FormCreate()
@@ -139,8 +142,7 @@ void TForm1::FormCreate()
 void TForm1::FormShow()
 {
     Panel1Push();
-    const Listing::Row captions = provider_captions();
-    LV->setHorizontalHeaderLabels(QStringList(captions.begin(), captions.end()));
+    show_listing(Listing{provider_captions(), {}, {}});
     Prov_spis->clear();
     const auto card = [](QRadioButton *radio, const QString &text) {
         radio->setText(text.isEmpty() ? QStringLiteral("Сетевая карта не определена") : text);

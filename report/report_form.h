@@ -50,6 +50,8 @@ public:
     void suiButton4Click();
     void suiButton3Click();
     void suiButton1Click();
+    // Beyond the HTML report: the listing as a spreadsheet file beside it.
+    void save_csv();
 
     const Listing &listing() const { return listing_; }
     int report_kind() const { return report_kind_; }
@@ -69,6 +71,7 @@ public:
     QTableWidget *LV = nullptr;
     QPushButton *suiButton3 = nullptr;
     QPushButton *suiButton1 = nullptr;
+    QPushButton *csv_button = nullptr;
 
 private:
     void build();
@@ -79,6 +82,9 @@ private:
     void set_range(QDate first, QDate last);
     Range range() const;
     int ticked_card() const;
+    // The report's name: the provider's or the card's; empty before anything was listed.
+    QString report_name() const;
+    void save_file(const QString &suffix, const QByteArray &bytes);
 
     ReportInputs inputs_;
     platform::Dialogs &dialogs_;

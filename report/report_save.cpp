@@ -3,34 +3,48 @@
 #include <QRadioButton>
 
 #include "datastore/record_file.h"
+#include "report/csv_report.h"
 #include "report/html_report.h"
 #include "report/report_form.h"
 
 namespace report {
 
+QString TForm1::report_name() const
+{
+    if (report_kind_ == 1)
+        return datastore::provider_texts(data_->providers, report_provider_).name.text();
+    if (report_kind_ == 2)
+        return Radio1->isChecked() ? Radio1->text() : Radio2->isChecked() ? Radio2->text() : QString();
+    return {};
+}
+
+void TForm1::save_file(const QString &suffix, const QByteArray &bytes)
+{
+    // Beside the data files: an installed program's own folder is not the user's to write. The
+    // write replaces the file only once it is whole.
+    const auto file = report_file_name(report_name(), QDate::currentDate(), suffix);
+    const bool saved =
+        file && !datastore::write_durable(file->toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    dialogs_.message(saved ? QStringLiteral("Отчет сохранен") : QStringLiteral("Ошибка сохранения отчета"),
+                     platform::MessageIcon::None, platform::MessageButtons::Ok);
+}
+
 void TForm1::suiButton3Click()
 {
     ReportHeading heading;
-    if (report_kind_ == 1) {
-        heading.kind = ReportHeading::Provider;
-        heading.name = datastore::provider_texts(data_->providers, report_provider_).name.text();
-    } else if (report_kind_ == 2) {
-        heading.kind = ReportHeading::Card;
-        heading.name = Radio1->isChecked() ? Radio1->text() : Radio2->isChecked() ? Radio2->text() : QString();
-    }
+    heading.kind = report_kind_ == 1 ? ReportHeading::Provider : report_kind_ == 2 ? ReportHeading::Card : ReportHeading::Nothing;
+    heading.name = report_name();
     heading.from = DTP11->date();
     heading.to = DTP21->date();
     if (report_provider_ != 0)
         heading.credit = datastore::provider_flags(data_->providers, report_provider_).credit != 0;
     heading.listed_cost_total = listed_cost_total_;
+    save_file(QStringLiteral(".html"), html_report(heading, listing_));
+}
 
-    // Beside the data files: an installed program's own folder is not the user's to write.
-    const auto file = report_file_name(heading.name, QDate::currentDate(), QStringLiteral(".html"));
-    const QByteArray html = html_report(heading, listing_);
-    const bool saved = file && !datastore::write_durable(file->toStdString(), html.constData(),
-                                                         static_cast<std::size_t>(html.size()));
-    dialogs_.message(saved ? QStringLiteral("Отчет сохранен") : QStringLiteral("Ошибка сохранения отчета"),
-                     platform::MessageIcon::None, platform::MessageButtons::Ok);
+void TForm1::save_csv()
+{
+    save_file(QStringLiteral(".csv"), csv_report(listing_));
 }
 
 void TForm1::suiButton1Click()

@@ -1,7 +1,14 @@
-// The report's listings and its HTML file, without the window.
+// The report's listings and its HTML and CSV files, without the window.
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "datastore/formats.h"
+#include "report/csv_report.h"
 #include "report/html_report.h"
 #include "report/listing.h"
 #include "support/qt_print.h"
@@ -106,10 +113,10 @@ TEST(PreviousMonth, HasTheMonthsRealLength)
 
 TEST(HtmlReport, IsTheTableLineByLine)
 {
-    Listing l{provider_captions(), {}};
-    l.rows.push_back({QStringLiteral("01.12.2026 9:00:00"), QStringLiteral("<b>&"), QString(), QStringLiteral("2.250"),
+    Listing l{provider_captions(), {}, {}};
+    l.add({QStringLiteral("01.12.2026 9:00:00"), QStringLiteral("<b>&"), QString(), QStringLiteral("2.250"),
                       QString(), QString(), QString()});
-    l.rows.push_back({QString(), QStringLiteral("Потрачено средств:"), QStringLiteral("2.250")});
+    l.add({QString(), QStringLiteral("Потрачено средств:"), QStringLiteral("2.250")});
     ReportHeading h{ReportHeading::Provider, QStringLiteral("A \"Б\""), {2026, 12, 1}, {2026, 12, 31}, true, 2.25f};
     const QByteArray html = html_report(h, l);
     const QString text = from_cp1251(std::string_view(html.constData(), static_cast<std::size_t>(html.size())));
@@ -130,7 +137,7 @@ TEST(HtmlReport, IsTheTableLineByLine)
 
     // Nothing listed: an empty heading line and the plain payment line.
     const QString empty = from_cp1251(html_report(ReportHeading{ReportHeading::Nothing, {}, {2026, 12, 1}, {2026, 12, 12}, {}, 0},
-                                                  Listing{provider_captions(), {}})
+                                                  Listing{provider_captions(), {}, {}})
                                           .toStdString());
     EXPECT_TRUE(empty.contains(QStringLiteral("</tr>\r\n\r\n<tr>Дата начала: 01.12.2026</tr>")));
     EXPECT_TRUE(empty.contains(QStringLiteral("<tr>Остаток суммы на счете: 0</tr>\r\n<td>")));
@@ -144,4 +151,51 @@ TEST(HtmlReport, FileNamesStayInTheFolder)
     EXPECT_EQ(report_file_name(QString(), {2026, 12, 12}, QStringLiteral(".html")),
               QStringLiteral(" отчет 12.12.2026.html"));
     EXPECT_FALSE(report_file_name(QStringLiteral("a/b"), {2026, 12, 12}, QStringLiteral(".html")).has_value());
+}
+
+TEST(CsvReport, ASpreadsheetReadsTheNumbersAndTexts)
+{
+    Calls c;
+    c.add(at(12, 1, 9, 0), at(12, 1, 10, 0), 2.25f, 1048576, 2048);
+    provider_numbers(c.data->providers, kP).price_mb_in = 0.5f;
+    float total = 0;
+    Listing l = provider_listing(c.data->providers, c.data->calls, kP, day_range({2026, 12, 1}, {2026, 12, 31}), total);
+    l.rows[0][1] = QStringLiteral("a; \"b\"");
+    const QByteArray csv = csv_report(l);
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report.csv"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(csv);
+    out.close();
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, json, sys\n"
+                                 "rows = list(csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline=''), delimiter=';'))\n"
+                                 "print(json.dumps(rows, ensure_ascii=False))"),
+                  file});
+    ASSERT_TRUE(python.waitForFinished(20000));
+    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    ASSERT_EQ(rows.size(), 7) << python.readAllStandardError().toStdString();
+    auto cell = [&](int r, int c) { return rows[r].toArray()[c].toString(); };
+    EXPECT_EQ(cell(0, 0), QStringLiteral("Начало сеанса"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("01.12.2026 9:00:00"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("a; \"b\""));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("1:00:00"));
+    EXPECT_EQ(cell(1, 3), QStringLiteral("2,250"));
+    EXPECT_EQ(cell(1, 5), QStringLiteral("1048576"));
+    EXPECT_EQ(cell(5, 1), QStringLiteral("   Принято Мбайт:"));
+    EXPECT_EQ(cell(5, 2), QStringLiteral("1,000"));
+    EXPECT_EQ(cell(5, 3), QStringLiteral("0,5")) << "no price mark";
+    EXPECT_EQ(cell(5, 4), QStringLiteral("0,50"));
+
+    auto d = make_data_set();
+    reading_time(d->adapters, 1, 1) = at(12, 1, 0, 0);
+    reading_speed(d->adapters, 1, 1) = 100;
+    set_reading_count(d->adapters, 1, 1);
+    const QString card = QString::fromUtf8(csv_report(card_listing(d->adapters, 1, day_range({2026, 12, 1}, {2026, 12, 2}))));
+    EXPECT_TRUE(card.contains(QStringLiteral(";100;"))) << card.toStdString();
 }
