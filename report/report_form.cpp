@@ -1,6 +1,7 @@
 // The report window: its controls, the provider and card listings and the date range.
 #include "report_form.h"
 
+#include <QChartView>
 #include <QDateEdit>
 #include <QFrame>
 #include <QHeaderView>
@@ -109,7 +110,9 @@ void TForm1::build()
     suiButton1 = named(new QPushButton(QStringLiteral("Сохранённые отчеты"), this), "suiButton1");
     suiButton1->setGeometry(230, kHeight - 38, 200, 32);
     csv_button = named(new QPushButton(QStringLiteral("Сохранить как CSV"), this), "csv_button");
-    csv_button->setGeometry(436, kHeight - 38, 200, 32);
+    csv_button->setGeometry(436, kHeight - 38, 150, 32);
+    build_chart();
+    chart_toggle->setGeometry(592, kHeight - 38, 84, 32);
 
     connect(panel_button, &QToolButton::clicked, this, [this] { collapsed_ ? Panel1Pop() : Panel1Push(); });
     connect(Prov_spis, &QListWidget::itemClicked, this, &TForm1::Prov_spisClick);
@@ -143,6 +146,7 @@ void TForm1::FormShow()
 {
     Panel1Push();
     show_listing(Listing{provider_captions(), {}, {}});
+    draw_chart(ChartData{});
     Prov_spis->clear();
     const auto card = [](QRadioButton *radio, const QString &text) {
         radio->setText(text.isEmpty() ? QStringLiteral("Сетевая карта не определена") : text);
@@ -180,6 +184,7 @@ void TForm1::Panel1Push()
     panel_button->setArrowType(Qt::DownArrow);
     if (LV->y() != kCollapsedTop)
         LV->setGeometry(4, kCollapsedTop, LV->width(), LV->height() + kPanelHeight - 20);
+    chart_view->setGeometry(LV->geometry());
 }
 
 void TForm1::Panel1Pop()
@@ -189,6 +194,7 @@ void TForm1::Panel1Pop()
     panel_body->show();
     panel_button->setArrowType(Qt::UpArrow);
     LV->setGeometry(4, LV->y() + kPanelHeight - 20, LV->width(), LV->height() - (kPanelHeight - 20));
+    chart_view->setGeometry(LV->geometry());
 }
 
 void TForm1::show_listing(Listing listing)
@@ -212,6 +218,7 @@ void TForm1::list_provider()
     panel_caption->setText(QString(QStringLiteral("Настройка отображения данных <<") + name).left(81) +
                            QStringLiteral(">>"));
     show_listing(provider_listing(data_->providers, data_->calls, p, range(), listed_cost_total_));
+    draw_chart(provider_chart(data_->providers, data_->calls, p, range()));
 }
 
 void TForm1::Prov_spisClick()
@@ -239,6 +246,7 @@ void TForm1::CB2()
     const QRadioButton *radio = n == 1 ? Radio1 : Radio2;
     panel_caption->setText(QStringLiteral("Настройка отображения данных <<") + radio->text() + QStringLiteral(">>"));
     show_listing(card_listing(data_->adapters, n, range()));
+    draw_chart(card_chart(data_->adapters, n, range()));
 }
 
 void TForm1::Radio1Click()

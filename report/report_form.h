@@ -7,6 +7,7 @@
 
 #include "datastore/data_files.h"
 #include "platform/dialogs.h"
+#include "report/chart_data.h"
 #include "report/listing.h"
 
 class QDateEdit;
@@ -15,6 +16,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QChartView;
 class QTableWidget;
 class QToolButton;
 
@@ -72,6 +74,9 @@ public:
     QPushButton *suiButton3 = nullptr;
     QPushButton *suiButton1 = nullptr;
     QPushButton *csv_button = nullptr;
+    // Beyond the table: the listing's figures as a chart, switched by a toggle.
+    QPushButton *chart_toggle = nullptr;
+    QChartView *chart_view = nullptr;
 
 private:
     void build();
@@ -79,6 +84,8 @@ private:
     void CB2();
     void relist();
     void show_listing(Listing listing);
+    void build_chart();
+    void draw_chart(const ChartData &data);
     void set_range(QDate first, QDate last);
     Range range() const;
     int ticked_card() const;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "datastore/formats.h"
+#include "report/chart_data.h"
 #include "report/csv_report.h"
 #include "report/html_report.h"
 #include "report/listing.h"
@@ -198,4 +199,34 @@ TEST(CsvReport, ASpreadsheetReadsTheNumbersAndTexts)
     set_reading_count(d->adapters, 1, 1);
     const QString card = QString::fromUtf8(csv_report(card_listing(d->adapters, 1, day_range({2026, 12, 1}, {2026, 12, 2}))));
     EXPECT_TRUE(card.contains(QStringLiteral(";100;"))) << card.toStdString();
+}
+
+TEST(Charts, SumADaysCallsAndTakeTheReadingsDifferences)
+{
+    Calls c;
+    c.add(at(12, 1, 9, 0), at(12, 1, 10, 0), 2, 0, 0);
+    c.add(at(12, 1, 20, 0), at(12, 1, 20, 30), 1, 0, 0);
+    c.add(at(12, 3, 9, 0), at(12, 3, 9, 15), 0.5f, 0, 0);
+    const ChartData provider = provider_chart(c.data->providers, c.data->calls, kP, day_range({2026, 12, 1}, {2026, 12, 31}));
+    ASSERT_EQ(provider.series.size(), 2u);
+    ASSERT_EQ(provider.series[0].points.size(), 2u);
+    EXPECT_EQ(provider.series[0].points[0].first.date(), QDate(2026, 12, 1));
+    EXPECT_DOUBLE_EQ(provider.series[0].points[0].second, 3);
+    EXPECT_NEAR(provider.series[1].points[0].second, 1.5, 1e-9);
+    EXPECT_NEAR(provider.series[1].points[1].second, 0.25, 1e-9);
+    EXPECT_TRUE(provider.series[1].right_axis);
+    EXPECT_TRUE(provider_chart(c.data->providers, c.data->calls, kP, day_range({2025, 1, 1}, {2025, 1, 2}))
+                    .series[0].points.empty()) << "nothing listed, nothing drawn";
+
+    auto d = make_data_set();
+    const float readings[] = {1024, 3072, 512}; // the third after a restart
+    for (int k = 1; k <= 3; ++k) {
+        reading_time(d->adapters, 1, k) = at(12, k, 12, 0);
+        reading_in_kb(d->adapters, 1, k) = readings[k - 1];
+    }
+    set_reading_count(d->adapters, 1, 3);
+    const ChartData card = card_chart(d->adapters, 1, day_range({2026, 12, 2}, {2026, 12, 31}));
+    ASSERT_EQ(card.series[0].points.size(), 2u);
+    EXPECT_DOUBLE_EQ(card.series[0].points[0].second, 2) << "the difference from the reading before";
+    EXPECT_DOUBLE_EQ(card.series[0].points[1].second, 0.5) << "a drop is a restart";
 }

@@ -2,7 +2,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QChartView>
 #include <QDateEdit>
+#include <QLineSeries>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -109,6 +111,12 @@ TEST_F(ReportWindow, ListsAProviderThenACardAndDatesRelist)
     EXPECT_EQ(w.LV->item(0, 3)->text(), QStringLiteral("4.000"));
     EXPECT_EQ(w.panel_caption->text(), QStringLiteral("Настройка отображения данных <<МТС>>"));
     EXPECT_FLOAT_EQ(w.listed_cost_total(), 4);
+    w.chart_toggle->click();
+    EXPECT_FALSE(w.chart_view->isHidden());
+    EXPECT_TRUE(w.LV->isHidden());
+    ASSERT_EQ(w.chart_view->chart()->series().size(), 2);
+    EXPECT_EQ(static_cast<QLineSeries *>(w.chart_view->chart()->series()[0])->count(), 1);
+    w.chart_toggle->click();
 
     w.Radio1->click();
     EXPECT_EQ(w.report_kind(), 2);

@@ -1,0 +1,72 @@
+// The chart under the listing, in place of the table while "Таблица / График" is pressed.
+#include <QChart>
+#include <QChartView>
+#include <QDateEdit>
+#include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QValueAxis>
+
+#include "report/report_form.h"
+
+namespace report {
+namespace {
+
+QValueAxis *value_axis(QChart *chart, const QString &title, Qt::Alignment side)
+{
+    auto *axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setLabelFormat(QStringLiteral("%.2f"));
+    axis->setMin(0);
+    chart->addAxis(axis, side);
+    return axis;
+}
+
+} // namespace
+
+void TForm1::build_chart()
+{
+    chart_view = new QChartView(new QChart, this);
+    chart_view->setObjectName(QStringLiteral("chart_view"));
+    chart_view->setRenderHint(QPainter::Antialiasing);
+    chart_view->hide();
+    chart_toggle = new QPushButton(QStringLiteral("Таблица / График"), this);
+    chart_toggle->setObjectName(QStringLiteral("chart_toggle"));
+    chart_toggle->setCheckable(true);
+    connect(chart_toggle, &QPushButton::toggled, this, [this](bool chart) {
+        chart_view->setVisible(chart);
+        LV->setVisible(!chart);
+    });
+}
+
+void TForm1::draw_chart(const ChartData &data)
+{
+    chart_view->setGeometry(LV->geometry());
+    auto *chart = new QChart;
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    auto *days = new QDateTimeAxis;
+    days->setFormat(QStringLiteral("dd.MM.yyyy"));
+    days->setRange(QDateTime(DTP11->date(), QTime(0, 0)), QDateTime(DTP21->date(), QTime(23, 59, 59)));
+    chart->addAxis(days, Qt::AlignBottom);
+    QValueAxis *left = value_axis(chart, data.left_title, Qt::AlignLeft);
+    QValueAxis *right = data.right_title.isEmpty() ? nullptr : value_axis(chart, data.right_title, Qt::AlignRight);
+    for (const ChartSeries &s : data.series) {
+        auto *line = new QLineSeries;
+        line->setName(s.name);
+        line->setPointsVisible(true);
+        for (const auto &[when, value] : s.points)
+            line->append(static_cast<qreal>(when.toMSecsSinceEpoch()), value);
+        chart->addSeries(line);
+        line->attachAxis(days);
+        QValueAxis *axis = s.right_axis && right != nullptr ? right : left;
+        line->attachAxis(axis);
+        for (const auto &[when, value] : s.points)
+            axis->setMax(std::max(axis->max(), value * 1.1));
+    }
+    QChart *old = chart_view->chart();
+    chart_view->setChart(chart);
+    delete old;
+}
+
+} // namespace report
