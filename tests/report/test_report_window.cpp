@@ -3,6 +3,11 @@
 #include <fstream>
 
 #include <QChartView>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QDateEdit>
 #include <QLineSeries>
 #include <QLabel>
@@ -179,4 +184,38 @@ TEST_F(ReportWindow, AFileThatCannotBeReadIsToldAndTheWindowOpens)
     w.FormCreate();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Провайдер инфо.dat")));
+}
+
+// The saved report as a browser reads it: the encoding, the table's rows and cells.
+TEST_F(ReportWindow, ABrowserReadsTheSavedReport)
+{
+    provider_texts(data->providers, 2).name.assign(QStringLiteral("МТС <Москва>"));
+    report::TForm1 &w = open();
+    click_provider(1);
+    w.suiButton3->click();
+    ASSERT_EQ(dialogs.messages.back().text, QStringLiteral("Отчет сохранен"));
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("МТС <Москва> отчет ") +
+                                                          QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) +
+                                                          QStringLiteral(".html"));
+    ASSERT_TRUE(QFile::exists(file));
+
+    QTemporaryDir profile;
+    QProcess browser;
+    browser.start(QStringLiteral("chromium"),
+                  {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                   QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
+                   QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
+                   QStringLiteral("--disable-sync"), QStringLiteral("--user-data-dir=") + profile.path(),
+                   QStringLiteral("--dump-dom"), QUrl::fromLocalFile(file).toString()});
+    ASSERT_TRUE(browser.waitForFinished(60000)) << "chromium is installed by the test command";
+    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+    EXPECT_TRUE(dom.contains(QStringLiteral("<title>HTML-Отчет: МТС &lt;Москва&gt;</title>"))) << dom.toStdString();
+    EXPECT_TRUE(dom.contains(QStringLiteral("<b>Провайдер: МТС &lt;Москва&gt;</b>")));
+    EXPECT_TRUE(dom.contains(QStringLiteral("<td><b><center>Начало сеанса</center></b></td>")));
+    EXPECT_TRUE(dom.contains(QStringLiteral("<td>1:12:00</td><td>4.000</td>")));
+    EXPECT_TRUE(dom.contains(QStringLiteral("<td>Потрачено средств:</td><td>4.000</td><td>-</td>")));
+    // The caption row, one call and five closing rows, each a row of seven cells.
+    const QRegularExpression row(QStringLiteral("<tr>\\s*(<td>((?!</tr>).)*?</td>\\s*){7}</tr>"),
+                                 QRegularExpression::DotMatchesEverythingOption);
+    EXPECT_EQ(dom.count(row), 7) << dom.toStdString();
 }
