@@ -18,7 +18,8 @@ QValueAxis *value_axis(QChart *chart, const QString &title, Qt::Alignment side)
     auto *axis = new QValueAxis;
     axis->setTitleText(title);
     axis->setLabelFormat(QStringLiteral("%.2f"));
-    axis->setMin(0);
+    // An empty range still shows its scale.
+    axis->setRange(0, 1);
     chart->addAxis(axis, side);
     return axis;
 }

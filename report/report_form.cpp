@@ -65,6 +65,8 @@ void TForm1::build()
     LV->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LV->verticalHeader()->hide();
+    LV->verticalHeader()->setDefaultSectionSize(20);
+    LV->setWordWrap(false);
     const int widths[] = {120, 120, 70, 70, 70, 100, 100};
     for (int c = 0; c < 7; ++c)
         LV->setColumnWidth(c, widths[c]);
@@ -83,22 +85,25 @@ void TForm1::build()
     auto *prompt = named(new QLabel(QStringLiteral("Выбирите провайдера или сетевую карту"), panel_body), "Label2");
     prompt->setGeometry(8, 2, 400, 18);
     Prov_spis = named(new QListWidget(panel_body), "Prov_spis");
-    Prov_spis->setGeometry(8, 22, 360, 62);
+    Prov_spis->setGeometry(8, 20, 366, 64);
     // Three columns of names, filled column by column.
     Prov_spis->setFlow(QListView::TopToBottom);
     Prov_spis->setWrapping(true);
     Prov_spis->setResizeMode(QListView::Adjust);
-    Prov_spis->setGridSize(QSize(118, 19));
+    Prov_spis->setGridSize(QSize(120, 19));
+    Prov_spis->setUniformItemSizes(true);
+    // A scroll bar would take the third row's room.
+    Prov_spis->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int i = 1; i <= 9; ++i)
         Prov_spis->addItem(QString::number(i));
     Radio1 = named(new QRadioButton(QStringLiteral("Сетевая карта не определена"), panel_body), "Radio1");
     Radio1->setGeometry(378, 24, kWidth - 392, 22);
     Radio2 = named(new QRadioButton(QStringLiteral("Сетевая карта не определена"), panel_body), "Radio2");
     Radio2->setGeometry(378, 52, kWidth - 392, 22);
-    named(new QLabel(QStringLiteral("Диапазон даты отображения"), panel_body), "Label19")->setGeometry(8, 92, 190, 20);
-    named(new QLabel(QStringLiteral("Начало"), panel_body), "Label20")->setGeometry(8, 112, 60, 18);
+    named(new QLabel(QStringLiteral("Диапазон даты отображения"), panel_body), "Label19")->setGeometry(8, 86, 190, 18);
+    named(new QLabel(QStringLiteral("Начало"), panel_body), "Label20")->setGeometry(8, 108, 60, 18);
     DTP11 = date_picker(panel_body, "DTP11", 70, 104);
-    named(new QLabel(QStringLiteral("Окончание"), panel_body), "Label21")->setGeometry(190, 112, 80, 18);
+    named(new QLabel(QStringLiteral("Окончание"), panel_body), "Label21")->setGeometry(190, 108, 80, 18);
     DTP21 = date_picker(panel_body, "DTP21", 270, 104);
     suiButton2 = named(new QPushButton(QStringLiteral("Показать всё"), panel_body), "suiButton2");
     suiButton2->setGeometry(400, 94, 126, 30);
@@ -106,13 +111,13 @@ void TForm1::build()
     suiButton4->setGeometry(532, 94, 130, 30);
 
     suiButton3 = named(new QPushButton(QStringLiteral("Сохранить данный отчет"), this), "suiButton3");
-    suiButton3->setGeometry(4, kHeight - 38, 220, 32);
+    suiButton3->setGeometry(4, kHeight - 38, 190, 32);
     suiButton1 = named(new QPushButton(QStringLiteral("Сохранённые отчеты"), this), "suiButton1");
-    suiButton1->setGeometry(230, kHeight - 38, 200, 32);
+    suiButton1->setGeometry(198, kHeight - 38, 170, 32);
     csv_button = named(new QPushButton(QStringLiteral("Сохранить как CSV"), this), "csv_button");
-    csv_button->setGeometry(436, kHeight - 38, 150, 32);
+    csv_button->setGeometry(372, kHeight - 38, 150, 32);
     build_chart();
-    chart_toggle->setGeometry(592, kHeight - 38, 84, 32);
+    chart_toggle->setGeometry(526, kHeight - 38, 150, 32);
 
     connect(panel_button, &QToolButton::clicked, this, [this] { collapsed_ ? Panel1Pop() : Panel1Push(); });
     connect(Prov_spis, &QListWidget::itemClicked, this, &TForm1::Prov_spisClick);

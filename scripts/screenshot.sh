@@ -72,6 +72,23 @@ DEMO_PPPD=""
 sleep 3
 /usr/bin/import -window "$window" "$out/modem-after.png"
 
+# The report window ("Отчеты"): the panel unfolded, the call just made listed, then as a chart.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 669)) $((Y + 64)) click 1
+reports="$(xdotool search --sync --onlyvisible --name '^Статистика, отчеты$' | head -n 1)"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$reports")"
+xdotool mousemove $((X + 661)) $((Y + 16)) click 1
+sleep 0.3
+xdotool mousemove $((X + 71)) $((Y + 97)) click 1
+sleep 0.5
+/usr/bin/import -window "$reports" "$out/report.png"
+xdotool mousemove $((X + 600)) $((Y + 448)) click 1
+sleep 0.5
+/usr/bin/import -window "$reports" "$out/report-chart.png"
+xdotool key Escape
+sleep 0.5
+
 # Again, started in the tray (without a window manager nothing else can minimise it), then the
 # tray icon's menu: the icon sits at the right end of the tray panel.
 kill -TERM "$program"
