@@ -1,6 +1,8 @@
 // The report window: its controls, the provider and card listings and the date range.
 #include "report_form.h"
 
+#include <algorithm>
+
 #include <QChartView>
 #include <QDateEdit>
 #include <QFrame>
@@ -23,6 +25,7 @@ constexpr int kHeight = 470;
 constexpr int kPanelHeight = 153;
 constexpr int kCollapsedTop = 48; // the list view's top while the panel is folded
 constexpr int kListHeight = kHeight - kCollapsedTop - 44;
+constexpr int kColumnWidths[] = {120, 120, 70, 70, 70, 100, 100};
 
 template <class Widget>
 Widget *named(Widget *widget, const char *name)
@@ -67,9 +70,8 @@ void TForm1::build()
     LV->verticalHeader()->hide();
     LV->verticalHeader()->setDefaultSectionSize(20);
     LV->setWordWrap(false);
-    const int widths[] = {120, 120, 70, 70, 70, 100, 100};
     for (int c = 0; c < 7; ++c)
-        LV->setColumnWidth(c, widths[c]);
+        LV->setColumnWidth(c, kColumnWidths[c]);
 
     Panel1 = named(new QFrame(this), "Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
@@ -211,6 +213,11 @@ void TForm1::show_listing(Listing listing)
     for (int r = 0; r < LV->rowCount(); ++r) {
         for (int c = 0; c < 7; ++c)
             LV->setItem(r, c, new QTableWidgetItem(listing_.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+    }
+    // The designed widths at least; wider where this font needs it, or a number would be cut.
+    for (int c = 0; c < 7; ++c) {
+        LV->resizeColumnToContents(c);
+        LV->setColumnWidth(c, std::max(kColumnWidths[c], LV->columnWidth(c)));
     }
     // The closing rows in view.
     LV->scrollToBottom();

@@ -43,7 +43,7 @@ start_program() {
     pids+=("$program")
 }
 
-start_program --demo-tariff
+start_program --demo-data
 window="$(xdotool search --sync --onlyvisible --name '^Velmora XP$' | head -n 1)"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 1.5 # the first tick fills the status bar
@@ -86,6 +86,12 @@ sleep 0.5
 xdotool mousemove $((X + 600)) $((Y + 448)) click 1
 sleep 0.5
 /usr/bin/import -window "$reports" "$out/report-chart.png"
+xdotool mousemove $((X + 392)) $((Y + 63)) click 1
+sleep 0.5
+/usr/bin/import -window "$reports" "$out/report-card-chart.png"
+xdotool mousemove $((X + 600)) $((Y + 448)) click 1
+sleep 0.3
+/usr/bin/import -window "$reports" "$out/report-card.png"
 xdotool key Escape
 sleep 0.5
 

@@ -1,11 +1,13 @@
-// seed-data [--start-in-tray] [--demo-tariff] FOLDER [NAME...]: writes a data folder that this
+// seed-data [--start-in-tray] [--demo-data] FOLDER [NAME...]: writes a data folder that this
 // machine takes for its own (no first-run question) with providers calibrated to the given
 // phonebook names and the machine's network interfaces assigned to the two cards. With
-// --demo-tariff the first provider has a day and a night row, weekend rows and two holidays.
+// --demo-data the first provider has a day and a night row, weekend rows and two holidays, and
+// card 1 has a reading a day for the last week.
 #include <cstdio>
 #include <filesystem>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QStringList>
 
 #include "datastore/data_files.h"
@@ -17,6 +19,28 @@
 #include "platform/linux/sysroot.h"
 
 namespace {
+
+void add_demo_readings(datastore::DataSet &d)
+{
+    using namespace datastore;
+    const QDate today = QDate::currentDate();
+    float in = 0;
+    float out = 0;
+    for (int k = 1; k <= 7; ++k) {
+        const QDate day = today.addDays(k - 7);
+        in += 150000.0f * static_cast<float>(k % 3 + 1);
+        out += 20000.0f * static_cast<float>(k % 2 + 1);
+        reading_time(d.adapters, 1, k) = compose({day.year(), day.month(), day.day()}, {21, 0, 0, 0});
+        reading_ip(d.adapters, 1, k).assign(QStringLiteral("192.168.1.10"));
+        reading_in_kb(d.adapters, 1, k) = in;
+        reading_out_kb(d.adapters, 1, k) = out;
+        reading_speed(d.adapters, 1, k) = 1000;
+        reading_cost_in(d.adapters, 1, k) = in / 1024 * 0.05f;
+        reading_cost_out(d.adapters, 1, k) = out / 1024 * 0.05f;
+    }
+    set_reading_count(d.adapters, 1, 7);
+    card_exit_costs(d.adapters, 1) = {in / 1024 * 0.05f, out / 1024 * 0.05f};
+}
 
 void add_demo_tariff(datastore::DataSet &d)
 {
@@ -52,14 +76,14 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     bool start_in_tray = false;
-    bool demo_tariff = false;
+    bool demo_data = false;
     while (args.size() > 1 && args[1].startsWith(QStringLiteral("--"))) {
         start_in_tray = start_in_tray || args[1] == QStringLiteral("--start-in-tray");
-        demo_tariff = demo_tariff || args[1] == QStringLiteral("--demo-tariff");
+        demo_data = demo_data || args[1] == QStringLiteral("--demo-data");
         args.removeAt(1);
     }
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: seed-data [--start-in-tray] [--demo-tariff] FOLDER [PHONEBOOK-NAME...]\n");
+        std::fprintf(stderr, "usage: seed-data [--start-in-tray] [--demo-data] FOLDER [PHONEBOOK-NAME...]\n");
         return 2;
     }
     const std::filesystem::path folder = args[1].toStdString();
@@ -80,10 +104,13 @@ int main(int argc, char *argv[])
     if (!names.empty())
         calibrate_providers(data->providers, data->tariff, data->settings, names);
 
-    if (demo_tariff && !names.empty())
+    if (demo_data && !names.empty())
         add_demo_tariff(*data);
 
     assign_cards(data->adapters, make_snapshot(platform::LinuxNetInterfaces(platform::default_sysroot()).list()));
+
+    if (demo_data)
+        add_demo_readings(*data);
 
     const auto errors = datastore::save_all(*data, folder);
     for (const auto &error : errors)
