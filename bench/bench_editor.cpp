@@ -1,9 +1,9 @@
 // Opening the tariff window as a user does: the files read, the controls built and filled, the
 // window shown and painted.
-#include <cstdlib>
 #include <filesystem>
 
-#include <QApplication>
+#include <QCoreApplication>
+
 
 #include <benchmark/benchmark.h>
 
@@ -42,13 +42,3 @@ void BM_OpenTariffWindow(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_OpenTariffWindow)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

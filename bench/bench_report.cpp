@@ -1,9 +1,7 @@
 // The report's work that a user waits for: listing a full call log and a full card store, and
 // writing each listing as HTML and as CSV.
-#include <cstdlib>
 #include <filesystem>
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QListWidget>
 
@@ -106,13 +104,3 @@ BENCHMARK(BM_ProviderListing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CardListing)->Unit(benchmark::kMillisecond);
 // {provider, card} x {HTML, CSV}
 BENCHMARK(BM_Export)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -215,10 +215,14 @@ void TForm1::show_listing(Listing listing)
             LV->setItem(r, c, new QTableWidgetItem(listing_.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
     }
     // The designed widths at least; wider where this font needs it, or a number would be cut.
-    for (int c = 0; c < 7; ++c) {
-        LV->resizeColumnToContents(c);
-        LV->setColumnWidth(c, std::max(kColumnWidths[c], LV->columnWidth(c)));
+    const QFontMetrics metrics(LV->font());
+    std::array<int, 7> widths{};
+    for (const Listing::Row &row : listing_.rows) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], metrics.horizontalAdvance(row[c]));
     }
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        LV->setColumnWidth(static_cast<int>(c), std::max(kColumnWidths[c], widths[c] + 12));
     // The closing rows in view.
     LV->scrollToBottom();
 }

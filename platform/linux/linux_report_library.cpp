@@ -1,7 +1,6 @@
 #include "linux_report_library.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "platform/linux/library_loading.h"
 
 namespace platform {
 
@@ -17,13 +16,8 @@ bool LinuxReportLibrary::load()
     error_.clear();
     if (loaded())
         return true;
-    const QString folder = folder_.isEmpty() ? QCoreApplication::applicationDirPath() : folder_;
-    library_.setFileName(QDir(folder).filePath(QStringLiteral("Report.so")));
-    library_.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    if (!library_.load()) {
-        error_ = library_.errorString();
+    if (!load_from_folder(library_, folder_, QStringLiteral("Report.so"), error_))
         return false;
-    }
     show_report_form_ = reinterpret_cast<decltype(show_report_form_)>(library_.resolve("show_report_form"));
     last_error_ = reinterpret_cast<decltype(last_error_)>(library_.resolve("report_last_error"));
     if (show_report_form_ == nullptr || last_error_ == nullptr) {
@@ -54,11 +48,7 @@ void LinuxReportLibrary::show_report_form(std::intptr_t app_handle, const std::u
     const auto bytes = [](const QByteArray &text) { return reinterpret_cast<const std::uint8_t *>(text.constData()); };
     show_report_form_(app_handle, names, bytes(card1), static_cast<std::int32_t>(std::min<qsizetype>(card1.size(), 255)),
                       bytes(card2), static_cast<std::int32_t>(std::min<qsizetype>(card2.size(), 255)));
-    const std::int32_t size = last_error_(nullptr, 0);
-    QByteArray text(size + 1, '\0');
-    if (size > 0)
-        last_error_(text.data(), size + 1);
-    error_ = QString::fromUtf8(text.constData(), size);
+    error_ = last_error_text(last_error_);
 }
 
 } // namespace platform

@@ -1,7 +1,6 @@
 #include "linux_tariff_library.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "platform/linux/library_loading.h"
 
 namespace platform {
 
@@ -17,13 +16,8 @@ bool LinuxTariffLibrary::load()
     error_.clear();
     if (loaded())
         return true;
-    const QString folder = folder_.isEmpty() ? QCoreApplication::applicationDirPath() : folder_;
-    library_.setFileName(QDir(folder).filePath(QStringLiteral("Kolvane.so")));
-    library_.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    if (!library_.load()) {
-        error_ = library_.errorString();
+    if (!load_from_folder(library_, folder_, QStringLiteral("Kolvane.so"), error_))
         return false;
-    }
     show_tarif_form_ = reinterpret_cast<decltype(show_tarif_form_)>(library_.resolve("show_tarif_form"));
     change_record_ = reinterpret_cast<decltype(change_record_)>(library_.resolve("change_record"));
     last_error_ = reinterpret_cast<decltype(last_error_)>(library_.resolve("kolvane_last_error"));
@@ -58,11 +52,7 @@ bool LinuxTariffLibrary::not_loaded(const char *entry)
 
 void LinuxTariffLibrary::take_error()
 {
-    const std::int32_t size = last_error_(nullptr, 0);
-    QByteArray text(size + 1, '\0');
-    if (size > 0)
-        last_error_(text.data(), size + 1);
-    error_ = QString::fromUtf8(text.constData(), size);
+    error_ = last_error_text(last_error_);
 }
 
 std::int32_t LinuxTariffLibrary::show_tarif_form(std::intptr_t app_handle, std::uint8_t provider)

@@ -282,65 +282,63 @@ TEST_F(Panel, TheMonthsBillAndClicksDuringASession)
 
 #include "platform/linux/linux_tariff_library.h"
 
-// The program's side and the built library agree: a session priced and logged through Kolvane.so,
-// which reads the files the window wrote into the current folder.
-TEST_F(FormTest, ASessionPricedByTheRealLibrary)
-{
-    auto data = make_data_set();
-    provider_texts(data->providers, 1).name.assign(QStringLiteral("Дом"));
-    data->providers.slot_map[0] = 1;
-    provider_numbers(data->providers, 1).balance = 20;
-    hour_price(data->tariff, 1, 1) = 30;
-    row_end(data->tariff, 1, 1) = encode_time({23, 59, 59, 0});
-    data->settings.provider_count = 1;
-    data->settings.live_calc = 1;
-    ASSERT_TRUE(save_all(*data, folder()).empty());
+// The program's side and the built library agree: the window over Kolvane.so, which reads the
+// files the window wrote into the current folder. One provider, "Дом", the whole day at 30 per
+// hour, a balance of 20.
+class RealKolvane : public FormTest {
+protected:
+    void SetUp() override
+    {
+        auto data = make_data_set();
+        provider_texts(data->providers, 1).name.assign(QStringLiteral("Дом"));
+        data->providers.slot_map[0] = 1;
+        provider_numbers(data->providers, 1).balance = 20;
+        hour_price(data->tariff, 1, 1) = 30;
+        row_end(data->tariff, 1, 1) = encode_time({23, 59, 59, 0});
+        data->settings.provider_count = 1;
+        data->settings.live_calc = 1;
+        ASSERT_TRUE(save_all(*data, folder()).empty());
+        old_dir_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder());
+        form = std::make_unique<TForm1>(fakes.services({.tariff_library = &kolvane}), folder());
+        form->Timer1->stop();
+        fakes.dialup.entries = {QStringLiteral("Дом")};
+    }
+    void TearDown() override { std::filesystem::current_path(old_dir_); }
+    // Half an hour online from 10:00.
+    void half_an_hour_online()
+    {
+        fakes.dialup.connections = {{QStringLiteral("Дом"), 3}};
+        fakes.dialup.stats[3] = {100, 50, 57600};
+        fakes.clock.time = compose({2026, 12, 8}, {10, 0, 0, 0});
+        form->Timer1Timer();
+        fakes.clock.advance_ms(30 * 60000 - 2000); // half an hour after the session began
+        form->Timer1Timer();
+    }
+    QString text(const char *name) { return form->findChild<QLabel *>(QLatin1String(name))->text(); }
 
-    const auto old_dir = std::filesystem::current_path();
-    std::filesystem::current_path(folder());
-    platform::LinuxTariffLibrary kolvane(QStringLiteral(VELMORA_BIN_DIR));
-    TForm1 f(fakes.services({.tariff_library = &kolvane}), folder());
-    f.Timer1->stop();
-    fakes.dialup.entries = {QStringLiteral("Дом")};
-    fakes.dialup.connections = {{QStringLiteral("Дом"), 3}};
-    fakes.dialup.stats[3] = {100, 50, 57600};
-    fakes.clock.time = compose({2026, 12, 8}, {10, 0, 0, 0});
-    f.Timer1Timer();
-    fakes.clock.advance_ms(30 * 60000 - 2000); // half an hour after the session began
-    f.Timer1Timer();
-    EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("Label17"))->text(), QStringLiteral("Сумма на счете - 5.000"));
+    platform::LinuxTariffLibrary kolvane{QStringLiteral(VELMORA_BIN_DIR)};
+    std::filesystem::path old_dir_;
+};
+
+TEST_F(RealKolvane, ASessionPricedByTheRealLibrary)
+{
+    half_an_hour_online();
+    EXPECT_EQ(text("Label17"), QStringLiteral("Сумма на счете - 5.000"));
     fakes.dialup.connections.clear();
-    f.Timer1Timer();
-    std::filesystem::current_path(old_dir);
+    form->Timer1Timer();
 
     EXPECT_TRUE(fakes.dialogs.messages.empty()) << fakes.dialogs.messages[0].text.toStdString();
-    EXPECT_FLOAT_EQ(call_cost(f.data().calls, 1, 1), 15.0f);
-    EXPECT_FLOAT_EQ(provider_numbers(f.data().providers, 1).balance, 5.0f);
-    EXPECT_EQ(f.current_row, 1);
+    EXPECT_FLOAT_EQ(call_cost(form->data().calls, 1, 1), 15.0f);
+    EXPECT_FLOAT_EQ(provider_numbers(form->data().providers, 1).balance, 5.0f);
+    EXPECT_EQ(form->current_row, 1);
 }
 
 // The user sets a price and tops the balance up in the real window of the real library; the
 // program shows the new balance and prices the next session with the new price.
-TEST_F(FormTest, TheTariffWindowSavesReachThePricing)
+TEST_F(RealKolvane, TheTariffWindowSavesReachThePricing)
 {
-    auto data = make_data_set();
-    provider_texts(data->providers, 1).name.assign(QStringLiteral("Дом"));
-    data->providers.slot_map[0] = 1;
-    provider_numbers(data->providers, 1).balance = 20;
-    hour_price(data->tariff, 1, 1) = 30;
-    row_end(data->tariff, 1, 1) = encode_time({23, 59, 59, 0});
-    data->settings.provider_count = 1;
-    data->settings.live_calc = 1;
-    ASSERT_TRUE(save_all(*data, folder()).empty());
-
-    const auto old_dir = std::filesystem::current_path();
-    std::filesystem::current_path(folder());
-    platform::LinuxTariffLibrary kolvane(QStringLiteral(VELMORA_BIN_DIR));
-    TForm1 f(fakes.services({.tariff_library = &kolvane}), folder());
-    f.Timer1->stop();
-    fakes.dialup.entries = {QStringLiteral("Дом")};
-    f.FormShow();
-
+    form->FormShow();
     bool edited = false;
     std::function<void()> drive = [&] {
         auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -358,19 +356,13 @@ TEST_F(FormTest, TheTariffWindowSavesReachThePricing)
         window->close();
     };
     QTimer::singleShot(0, drive);
-    f.suiButton22Click();
+    form->suiButton22Click();
     ASSERT_TRUE(edited);
-    EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("Label8"))->text(), QStringLiteral("70.000 >> общая <<"));
+    EXPECT_EQ(text("Label8"), QStringLiteral("70.000 >> общая <<"));
 
-    fakes.dialup.connections = {{QStringLiteral("Дом"), 3}};
-    fakes.dialup.stats[3] = {100, 50, 57600};
-    fakes.clock.time = compose({2026, 12, 8}, {10, 0, 0, 0});
-    f.Timer1Timer();
-    fakes.clock.advance_ms(30 * 60000 - 2000);
-    f.Timer1Timer();
-    std::filesystem::current_path(old_dir);
-    EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("Label17"))->text(), QStringLiteral("Сумма на счете - 40.000"));
-    EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("Label18"))->text(), QStringLiteral("Текущий тариф - 60.000"));
+    half_an_hour_online();
+    EXPECT_EQ(text("Label17"), QStringLiteral("Сумма на счете - 40.000"));
+    EXPECT_EQ(text("Label18"), QStringLiteral("Текущий тариф - 60.000"));
     EXPECT_TRUE(fakes.dialogs.messages.empty());
 }
 
