@@ -51,6 +51,8 @@ public:
     void suiButton2Click();
     void suiButton4Click();
     void suiButton3Click();
+    // The listing as the HTML report, written to `file`; false when any step failed.
+    bool ListViewConfHTML(const QString &file) const;
     void suiButton1Click();
     // Beyond the HTML report: the listing as a spreadsheet file beside it.
     void save_csv();
@@ -91,7 +93,9 @@ private:
     int ticked_card() const;
     // The report's name: the provider's or the card's; empty before anything was listed.
     QString report_name() const;
-    void save_file(const QString &suffix, const QByteArray &bytes);
+    // Saves under "NAME отчет DATE" + suffix in the data folder and says how it went.
+    void save_as(const QString &suffix, const std::function<bool(const QString &file)> &write);
+    static bool write_whole(const QString &file, const QByteArray &bytes);
 
     ReportInputs inputs_;
     platform::Dialogs &dialogs_;

@@ -18,18 +18,7 @@ QString TForm1::report_name() const
     return {};
 }
 
-void TForm1::save_file(const QString &suffix, const QByteArray &bytes)
-{
-    // Beside the data files: an installed program's own folder is not the user's to write. The
-    // write replaces the file only once it is whole.
-    const auto file = report_file_name(report_name(), QDate::currentDate(), suffix);
-    const bool saved =
-        file && !datastore::write_durable(file->toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    dialogs_.message(saved ? QStringLiteral("Отчет сохранен") : QStringLiteral("Ошибка сохранения отчета"),
-                     platform::MessageIcon::None, platform::MessageButtons::Ok);
-}
-
-void TForm1::suiButton3Click()
+bool TForm1::ListViewConfHTML(const QString &file) const
 {
     ReportHeading heading;
     heading.kind = report_kind_ == 1 ? ReportHeading::Provider : report_kind_ == 2 ? ReportHeading::Card : ReportHeading::Nothing;
@@ -39,12 +28,32 @@ void TForm1::suiButton3Click()
     if (report_provider_ != 0)
         heading.credit = datastore::provider_flags(data_->providers, report_provider_).credit != 0;
     heading.listed_cost_total = listed_cost_total_;
-    save_file(QStringLiteral(".html"), html_report(heading, listing_));
+    return write_whole(file, html_report(heading, listing_));
+}
+
+bool TForm1::write_whole(const QString &file, const QByteArray &bytes)
+{
+    // The file is replaced only once it is whole; its folder must exist already.
+    return !datastore::write_durable(file.toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void TForm1::save_as(const QString &suffix, const std::function<bool(const QString &)> &write)
+{
+    // Beside the data files: an installed program's own folder is not the user's to write.
+    const auto file = report_file_name(report_name(), QDate::currentDate(), suffix);
+    const bool saved = file && write(*file);
+    dialogs_.message(saved ? QStringLiteral("Отчет сохранен") : QStringLiteral("Ошибка сохранения отчета"),
+                     platform::MessageIcon::None, platform::MessageButtons::Ok);
+}
+
+void TForm1::suiButton3Click()
+{
+    save_as(QStringLiteral(".html"), [this](const QString &file) { return ListViewConfHTML(file); });
 }
 
 void TForm1::save_csv()
 {
-    save_file(QStringLiteral(".csv"), csv_report(listing_));
+    save_as(QStringLiteral(".csv"), [this](const QString &file) { return write_whole(file, csv_report(listing_)); });
 }
 
 void TForm1::suiButton1Click()
