@@ -137,8 +137,6 @@ public:
     // The monitor tick, and the arming of Timer1 for the next one.
     void Timer1Timer();
     void schedule_tick();
-    // Ends the watched session as a hang-up does, from a tick, a power-off or the exit.
-    void session_end_steps();
 
     // Buttons of the frame.
     void exitbutClick();
@@ -222,6 +220,8 @@ private:
     void tick_steps();
     void session_start_steps();
     void WorkInet();
+    // Ends the watched session as a hang-up does, from a tick or a power-off.
+    void session_end_steps();
     // No session: the state the monitor starts from and returns to at each hang-up.
     void reset_session_state();
     void Workwithoutinet();
