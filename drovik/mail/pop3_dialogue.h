@@ -1,0 +1,85 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+#include "drovik/mail/pop3_replies.h"
+
+// What a POP3 client does next, as the dialogue decides it from the server's last reply.
+struct Pop3Step {
+    enum Action {
+        Send,     // send `command` (the client ends it with CR LF)
+        StartTls, // upgrade the connection to TLS, then call tls_started()
+        Finished, // the server answered QUIT: close
+        Failed,   // `error` says why; the connection is closed (after QUIT where one was sent)
+        Drop,     // close at once without QUIT, so that nothing marked is carried out
+    };
+    Action action = Send;
+    QByteArray command;
+    bool multi_line = false; // the reply to `command` comes in several lines
+    QString error;
+};
+
+// A message as the listing found it.
+struct ListedMessage {
+    int number = 0;
+    QByteArray uidl; // empty when the server has no UIDL
+    QByteArray headers;
+    qint64 size = 0;
+};
+
+// One POP3 conversation of the mail page, as plain logic: a listing of every message's headers
+// and size, or the deletion of the ticked ones. Each message to delete is checked by its UIDL
+// first: one that moved since the listing is skipped, never deleted in its place. A server
+// without UIDL falls back to the message count, which must be the listed one.
+class Pop3Dialogue {
+public:
+    struct Ticked {
+        int number;
+        QByteArray uidl;
+    };
+    // `offer_stls`: ask the server's capabilities and upgrade to TLS when it offers STLS.
+    static Pop3Dialogue listing(QByteArray user, QByteArray password, bool offer_stls);
+    static Pop3Dialogue deletion(QByteArray user, QByteArray password, bool offer_stls, std::vector<Ticked> ticked,
+                                 int listed_count);
+
+    // The server's greeting first, then the reply to each command sent.
+    Pop3Step on_reply(const Pop3Reply &reply);
+    Pop3Step tls_started();
+
+    const std::vector<ListedMessage> &messages() const { return messages_; }
+    int count() const { return count_; }
+    int deleted() const { return deleted_; }
+    int skipped() const { return skipped_; } // ticked messages that had moved
+
+private:
+    enum class State { Greeting, Capa, Stls, User, Pass, Stat, Uidl, Top, List, Dele, Quit, Done };
+    enum class Goal { List, Delete };
+    Pop3Dialogue(Goal goal, QByteArray user, QByteArray password, bool offer_stls);
+
+    Pop3Step send(State next, QByteArray command, bool multi_line = false);
+    Pop3Step login();
+    // After the log-in an error reply is told and the connection ended with QUIT.
+    Pop3Step quit_with(const QString &error);
+    Pop3Step after_uidl();
+    Pop3Step next_message();
+    Pop3Step next_deletion();
+
+    Goal goal_;
+    QByteArray user_;
+    QByteArray password_;
+    bool offer_stls_;
+    State state_ = State::Greeting;
+    std::vector<Ticked> ticked_;
+    int listed_count_ = 0;
+    std::size_t next_ticked_ = 0;
+    std::map<int, QByteArray> uidls_;
+    std::vector<ListedMessage> messages_;
+    int count_ = 0;
+    int deleted_ = 0;
+    int skipped_ = 0;
+    QString failure_;
+};
