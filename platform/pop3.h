@@ -1,11 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
+#include <functional>
 
 #include <QString>
 
 namespace platform {
+
+class Pop3Dialogue;
 
 struct MailHeaders {
     QString to;           // the first recipient's address
@@ -15,19 +16,29 @@ struct MailHeaders {
     QString subject;
 };
 
-// One POP3 session at a time. Every call blocks; a failure leaves its reason in last_error().
-class Pop3 {
+enum class Pop3Security {
+    Implicit, // TLS from the first byte (POP3S, port 995)
+    StartTls, // upgraded with STLS when the server offers it, plain only where it offers nothing
+};
+
+struct Pop3Endpoint {
+    QString host;
+    int port = 110;
+    Pop3Security security = Pop3Security::StartTls;
+    int timeout_ms = 36000; // for the whole conversation
+};
+
+// One POP3 conversation at a time, without blocking the window: the server's replies go to the
+// dialogue, which says what to send. Certificates are checked against the system's authorities.
+class Pop3Client {
 public:
-    virtual ~Pop3() = default;
-    virtual bool connect_and_login(const QString &host, int port, const QString &user, const QString &password,
-                                   int timeout_ms) = 0;
-    virtual std::optional<int> message_count() = 0;
-    virtual std::optional<MailHeaders> headers(int message) = 0;
-    virtual std::optional<std::int64_t> size(int message) = 0;
-    virtual bool remove(int message) = 0;
-    // Sends QUIT when still connected and closes the connection.
-    virtual void quit() = 0;
-    virtual QString last_error() const = 0;
+    virtual ~Pop3Client() = default;
+    // `done` runs once, with an empty text on success, else the reason. The dialogue must live
+    // until then.
+    virtual void run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue, std::function<void(const QString &error)> done) = 0;
+    // Drops a running conversation without QUIT; `done` runs with the reason.
+    virtual void cancel() = 0;
+    virtual bool busy() const = 0;
 };
 
 } // namespace platform

@@ -31,7 +31,7 @@ struct Services {
     Modems &modems;
     Dialup &dialup;
     NetInterfaces &netifaces;
-    Pop3 &pop3;
+    Pop3Client &pop3;
     TariffLibrary &tariff_library;
     ReportLibrary &report_library;
     Volume &volume;

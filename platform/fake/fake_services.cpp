@@ -95,55 +95,26 @@ bool FakeDialup::create_entry()
     return dialogs_work;
 }
 
-bool FakePop3::connect_and_login(const QString &, int, const QString &, const QString &, int)
+void FakePop3Client::run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue,
+                         std::function<void(const QString &)> done)
 {
-    ++logins;
-    connected_ = accept_login;
-    marked_.clear();
-    error_ = accept_login ? QString() : QStringLiteral("-ERR authentication failed");
-    return accept_login;
-}
-
-std::optional<int> FakePop3::message_count()
-{
-    if (!connected_)
-        return std::nullopt;
-    return static_cast<int>(mailbox.size());
-}
-
-std::optional<MailHeaders> FakePop3::headers(int message)
-{
-    if (!connected_ || message < 1 || message > static_cast<int>(mailbox.size()))
-        return std::nullopt;
-    return mailbox[static_cast<std::size_t>(message - 1)].headers;
-}
-
-std::optional<std::int64_t> FakePop3::size(int message)
-{
-    if (!connected_ || message < 1 || message > static_cast<int>(mailbox.size()))
-        return std::nullopt;
-    return mailbox[static_cast<std::size_t>(message - 1)].size;
-}
-
-bool FakePop3::remove(int message)
-{
-    if (!connected_ || message < 1 || message > static_cast<int>(mailbox.size()))
-        return false;
-    marked_.insert(message);
-    return true;
-}
-
-void FakePop3::quit()
-{
-    if (!connected_)
+    endpoints.push_back(endpoint);
+    if (!connect_error.isEmpty()) {
+        done(connect_error);
         return;
-    // As on a real server, removals take effect only with QUIT.
-    for (auto it = marked_.rbegin(); it != marked_.rend(); ++it) {
-        deleted.insert(*it);
-        mailbox.erase(mailbox.begin() + (*it - 1));
     }
-    marked_.clear();
-    connected_ = false;
+    for (const Pop3Reply &reply : replies) {
+        Pop3Step step = dialogue.on_reply(reply);
+        if (step.action == Pop3Step::StartTls)
+            step = dialogue.tls_started();
+        if (step.action == Pop3Step::Send) {
+            sent.push_back(step.command);
+            continue;
+        }
+        done(step.action == Pop3Step::Finished ? QString() : step.error);
+        return;
+    }
+    done(QStringLiteral("the script ended"));
 }
 
 bool FakeTariffLibrary::load()

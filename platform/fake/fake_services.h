@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/fake/fake_dialogs.h"
+#include "platform/pop3_dialogue.h"
 #include "platform/services.h"
 
 namespace platform {
@@ -162,31 +163,17 @@ public:
     }
 };
 
-// A mailbox held in memory.
-class FakePop3 : public Pop3 {
+// A POP3 server that answers from a script: the replies in order, whatever is sent.
+class FakePop3Client : public Pop3Client {
 public:
-    struct Message {
-        MailHeaders headers;
-        std::int64_t size;
-    };
-    std::vector<Message> mailbox;
-    std::set<int> deleted; // numbers removed by a session that ended with QUIT
-    bool accept_login = true;
-    int logins = 0;
+    std::vector<Pop3Reply> replies;
+    std::vector<QByteArray> sent;
+    std::vector<Pop3Endpoint> endpoints;
+    QString connect_error; // non-empty: the connection fails with it
 
-    bool connect_and_login(const QString &host, int port, const QString &user, const QString &password,
-                           int timeout_ms) override;
-    std::optional<int> message_count() override;
-    std::optional<MailHeaders> headers(int message) override;
-    std::optional<std::int64_t> size(int message) override;
-    bool remove(int message) override;
-    void quit() override;
-    QString last_error() const override { return error_; }
-
-private:
-    bool connected_ = false;
-    std::set<int> marked_;
-    QString error_;
+    void run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue, std::function<void(const QString &)> done) override;
+    void cancel() override {}
+    bool busy() const override { return false; }
 };
 
 struct TariffCall {
@@ -272,7 +259,7 @@ struct FakeServices {
     FakeModems modems;
     FakeDialup dialup;
     FakeNetInterfaces netifaces;
-    FakePop3 pop3;
+    FakePop3Client pop3;
     FakeTariffLibrary tariff_library;
     FakeReportLibrary report_library;
     FakeVolume volume;

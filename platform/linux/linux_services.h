@@ -6,6 +6,7 @@
 #include "platform/linux/linux_launcher.h"
 #include "platform/linux/linux_modems.h"
 #include "platform/linux/linux_netifaces.h"
+#include "platform/linux/linux_pop3.h"
 #include "platform/linux/linux_power.h"
 #include "platform/linux/linux_registry.h"
 #include "platform/linux/linux_report_library.h"
@@ -15,7 +16,6 @@
 #include "platform/linux/linux_tray.h"
 #include "platform/linux/linux_volume.h"
 #include "platform/linux/sysroot.h"
-#include "platform/linux/unavailable_services.h"
 
 namespace platform {
 
@@ -32,7 +32,7 @@ struct LinuxServices {
     LinuxModems modems{default_sysroot()};
     LinuxDialup dialup{default_sysroot(), &launcher};
     LinuxNetInterfaces netifaces{default_sysroot()};
-    NoPop3 pop3;
+    LinuxPop3Client pop3{default_sysroot()};
     LinuxTariffLibrary tariff_library;
     LinuxReportLibrary report_library;
     LinuxVolume volume{default_sysroot()};

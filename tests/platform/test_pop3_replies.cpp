@@ -1,7 +1,9 @@
 // Reading a POP3 server's replies from the bytes as they arrive.
 #include <gtest/gtest.h>
 
-#include "drovik/mail/pop3_replies.h"
+#include "platform/pop3_replies.h"
+
+using namespace platform;
 
 TEST(Pop3Replies, StatusLinesAndBlocksInAnyPieces)
 {

@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include "drovik/mail/pop3_replies.h"
+#include "platform/pop3_replies.h"
+
+namespace platform {
 
 // What a POP3 client does next, as the dialogue decides it from the server's last reply.
 struct Pop3Step {
@@ -83,3 +85,5 @@ private:
     int skipped_ = 0;
     QString failure_;
 };
+
+} // namespace platform

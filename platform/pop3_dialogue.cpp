@@ -2,6 +2,8 @@
 
 #include <QList>
 
+namespace platform {
+
 namespace {
 
 QString server_said(const Pop3Reply &reply)
@@ -177,3 +179,5 @@ Pop3Step Pop3Dialogue::next_deletion()
     }
     return send(State::Quit, "QUIT");
 }
+
+} // namespace platform

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+namespace platform {
+
 // One reply of a POP3 server: its status line and, for a command answered in several lines,
 // those lines without the closing "." and with the dot-stuffing removed.
 struct Pop3Reply {
@@ -35,3 +37,5 @@ private:
     std::deque<Pop3Reply> ready_;
     bool broken_ = false;
 };
+
+} // namespace platform

@@ -1,8 +1,10 @@
 // The POP3 conversations of the mail page against scripted servers.
 #include <gtest/gtest.h>
 
-#include "drovik/mail/pop3_dialogue.h"
+#include "platform/pop3_dialogue.h"
 #include "support/qt_print.h"
+
+using namespace platform;
 
 namespace {
 

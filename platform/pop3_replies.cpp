@@ -1,5 +1,7 @@
 #include "pop3_replies.h"
 
+namespace platform {
+
 namespace {
 
 // RFC 1939 allows 512 octets; headers folded into one line by a careless server may be longer.
@@ -59,3 +61,5 @@ std::optional<Pop3Reply> Pop3ReplyReader::next()
     ready_.pop_front();
     return reply;
 }
+
+} // namespace platform

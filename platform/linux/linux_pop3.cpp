@@ -1,0 +1,121 @@
+#include "linux_pop3.h"
+
+#include <QSslConfiguration>
+
+namespace platform {
+
+LinuxPop3Client::LinuxPop3Client(std::filesystem::path root) : root_(std::move(root))
+{
+    deadline_.setSingleShot(true);
+    QObject::connect(&deadline_, &QTimer::timeout, &deadline_, [this] {
+        finish(QStringLiteral("сервер не ответил вовремя"));
+    });
+}
+
+LinuxPop3Client::~LinuxPop3Client()
+{
+    delete socket_;
+}
+
+void LinuxPop3Client::run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue, std::function<void(const QString &)> done)
+{
+    if (busy()) {
+        done(QStringLiteral("идет другая проверка почты"));
+        return;
+    }
+    dialogue_ = &dialogue;
+    done_ = std::move(done);
+    reader_ = Pop3ReplyReader();
+    reader_.expect(false); // the greeting
+    host_ = endpoint.host;
+    quit_sent_ = false;
+    delete socket_;
+    socket_ = new QSslSocket;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    const QString authorities = QString::fromStdString((root_ / "etc/ssl/certs/ca-certificates.crt").string());
+    tls.setCaCertificates(QSslCertificate::fromPath(authorities));
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    socket_->setSslConfiguration(tls);
+    QObject::connect(socket_, &QSslSocket::readyRead, socket_, [this] { on_bytes(); });
+    QObject::connect(socket_, &QSslSocket::errorOccurred, socket_, [this](QAbstractSocket::SocketError) {
+        // A server that closes after its answer to QUIT has done what was asked.
+        if (quit_sent_ && socket_->error() == QAbstractSocket::RemoteHostClosedError)
+            return;
+        finish(socket_->errorString());
+    });
+    QObject::connect(socket_, &QSslSocket::sslErrors, socket_, [this](const QList<QSslError> &errors) {
+        finish(errors.isEmpty() ? QStringLiteral("TLS") : errors.front().errorString());
+    });
+    deadline_.start(endpoint.timeout_ms);
+    if (endpoint.security == Pop3Security::Implicit)
+        socket_->connectToHostEncrypted(endpoint.host, static_cast<quint16>(endpoint.port));
+    else
+        socket_->connectToHost(endpoint.host, static_cast<quint16>(endpoint.port));
+}
+
+void LinuxPop3Client::cancel()
+{
+    finish(QStringLiteral("проверка прервана"));
+}
+
+void LinuxPop3Client::on_bytes()
+{
+    if (socket_ == nullptr)
+        return;
+    reader_.feed(socket_->readAll());
+    if (reader_.broken()) {
+        finish(QStringLiteral("сервер ответил не по протоколу POP3"));
+        return;
+    }
+    while (dialogue_ != nullptr) {
+        const auto reply = reader_.next();
+        if (!reply)
+            return;
+        act(dialogue_->on_reply(*reply));
+    }
+}
+
+void LinuxPop3Client::send(const QByteArray &command, bool multi_line)
+{
+    reader_.expect(multi_line);
+    quit_sent_ = command == "QUIT";
+    socket_->write(command + "\r\n");
+}
+
+void LinuxPop3Client::act(const Pop3Step &step)
+{
+    switch (step.action) {
+    case Pop3Step::Send: send(step.command, step.multi_line); return;
+    case Pop3Step::StartTls:
+        QObject::connect(socket_, &QSslSocket::encrypted, socket_, [this] {
+            if (dialogue_ != nullptr)
+                act(dialogue_->tls_started());
+        });
+        socket_->startClientEncryption();
+        return;
+    case Pop3Step::Finished: finish({}); return;
+    case Pop3Step::Failed:
+    case Pop3Step::Drop: finish(step.error); return;
+    }
+}
+
+void LinuxPop3Client::finish(const QString &error)
+{
+    if (dialogue_ == nullptr)
+        return;
+    deadline_.stop();
+    dialogue_ = nullptr;
+    if (socket_ != nullptr) {
+        socket_->disconnect();
+        socket_->abort();
+        socket_->deleteLater();
+        socket_ = nullptr;
+    }
+    // `done` may start the next conversation.
+    const auto done = std::move(done_);
+    done_ = nullptr;
+    if (done)
+        done(error);
+}
+
+} // namespace platform

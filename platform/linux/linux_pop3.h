@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+
+#include <QPointer>
+#include <QSslSocket>
+#include <QTimer>
+
+#include "platform/pop3.h"
+#include "platform/pop3_dialogue.h"
+
+namespace platform {
+
+// POP3 over Qt Network: plain, STLS or implicit TLS, certificates checked against the
+// authorities in etc/ssl/certs/ca-certificates.crt under `root`. A failed check or upgrade ends
+// the conversation; it never goes on in plain text.
+class LinuxPop3Client : public Pop3Client {
+public:
+    explicit LinuxPop3Client(std::filesystem::path root);
+    ~LinuxPop3Client() override;
+    void run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue, std::function<void(const QString &)> done) override;
+    void cancel() override;
+    bool busy() const override { return dialogue_ != nullptr; }
+
+private:
+    void on_bytes();
+    void act(const Pop3Step &step);
+    void send(const QByteArray &command, bool multi_line);
+    void finish(const QString &error);
+
+    std::filesystem::path root_;
+    QSslSocket *socket_ = nullptr;
+    QTimer deadline_;
+    Pop3Dialogue *dialogue_ = nullptr;
+    Pop3ReplyReader reader_;
+    std::function<void(const QString &)> done_;
+    QString host_;
+    bool quit_sent_ = false;
+};
+
+} // namespace platform
