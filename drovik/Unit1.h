@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "datastore/data_files.h"
+#include "platform/pop3_dialogue.h"
 #include "platform/services.h"
 
 class QAction;
@@ -27,6 +28,7 @@ class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
+class QTableWidget;
 class QTimer;
 struct InterfaceSnapshot;
 
@@ -142,6 +144,18 @@ public:
     void exitbutClick();
     void fsBitBtn7Click();
 
+    // The mail page. A check runs without blocking the window; while one runs, another check, a
+    // deletion and the mail timer are refused.
+    void TabSheet5Show();
+    void fsBitBtn11Click();
+    void mailTimer();
+    void fsBitBtn14Click();
+    void N23Click();
+    void fsBitBtn13Click();
+    void proxyClick();
+    void suiCheckBox12Click();
+    bool mail_busy() const { return mail_dialogue_ != nullptr; }
+
     // Tray and window behaviour.
     void N1Click();
     void N3Click();
@@ -249,8 +263,13 @@ private:
     float price_now(int p, std::uint8_t call, datastore::TDateTime start, datastore::TDateTime end);
     // Mail-page steps the monitor runs.
     void mail_session_ended();
-    void mailTimer();
     void enable_mail_timer(bool on);
+    void build_mail_page(QWidget *page);
+    // Starts a conversation with the mail server; false (and told) when none can start.
+    bool new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
+                  std::function<void(const platform::Pop3Dialogue &)> done);
+    void mail_failed(const QString &reason);
+    void show_listing(const platform::Pop3Dialogue &listing);
     void calibrate_cards();
     void build_network_page(QWidget *page);
     InterfaceSnapshot take_snapshot();
@@ -366,6 +385,19 @@ public:
     QPushButton *suiButton19 = nullptr;
     QLabel *Label63 = nullptr;
 
+    QLineEdit *fsEdit1 = nullptr;
+    QLineEdit *fsEdit2 = nullptr;
+    QLineEdit *fsEdit3 = nullptr;
+    QLineEdit *fsEdit4 = nullptr;
+    QLineEdit *Address = nullptr;
+    QPushButton *suiButton15 = nullptr;
+    QLabel *Label61 = nullptr;
+    QCheckBox *proxy = nullptr;
+    QCheckBox *suiCheckBox12 = nullptr;
+    QPushButton *suiButton16 = nullptr;
+    QPushButton *suiButton17 = nullptr;
+    QTableWidget *MailLV = nullptr;
+
     QMenu *PopupMenu1 = nullptr;
     QMenu *Microsoft1 = nullptr;
     QAction *N1 = nullptr;
@@ -408,6 +440,9 @@ private:
     std::vector<std::function<void()>> waiting_changes_;
     int notices_held_ = 0;
     std::vector<std::pair<QString, platform::MessageIcon>> held_notices_;
+    std::unique_ptr<platform::Pop3Dialogue> mail_dialogue_;
+    std::vector<platform::ListedMessage> listed_mail_;
+    QString mail_note_; // said after the next listing (messages a deletion skipped)
     // At exit every failed write is told, also of a file told before.
     bool exit_save_ = false;
     bool exit_save_failed_ = false;

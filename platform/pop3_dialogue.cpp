@@ -149,6 +149,7 @@ Pop3Step Pop3Dialogue::after_uidl()
         return next_message();
     // Without UIDL only the count can tell that the mailbox changed.
     if (uidls_.empty() && count_ != listed_count_) {
+        count_changed_ = true;
         skipped_ = static_cast<int>(ticked_.size());
         return send(State::Quit, "QUIT");
     }

@@ -56,6 +56,8 @@ public:
     int count() const { return count_; }
     int deleted() const { return deleted_; }
     int skipped() const { return skipped_; } // ticked messages that had moved
+    // A server without UIDL whose count differs from the listing's: nothing was deleted.
+    bool count_changed() const { return count_changed_; }
 
 private:
     enum class State { Greeting, Capa, Stls, User, Pass, Stat, Uidl, Top, List, Dele, Quit, Done };
@@ -83,6 +85,7 @@ private:
     int count_ = 0;
     int deleted_ = 0;
     int skipped_ = 0;
+    bool count_changed_ = false;
     QString failure_;
 };
 

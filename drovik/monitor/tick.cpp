@@ -58,10 +58,13 @@ void TForm1::tick_steps()
     }
 
     if (count_connections() == 1) {
-        if (!online)
+        // Online from the first tick: the mail check two seconds into the session runs on it,
+        // since the next tick is a second later.
+        if (!online) {
             session_start_steps();
+            online = true;
+        }
         WorkInet();
-        online = true;
         suiTabSheet1->update();
     } else if (online) {
         session_end_steps();

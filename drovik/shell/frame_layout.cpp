@@ -85,6 +85,7 @@ void TForm1::build_frame()
     Card2 = timer(this, "Card2", 3600000);
     autopower = timer(this, "autopower", 300000);
     mail = timer(this, "mail", 300000);
+    connect(mail, &QTimer::timeout, this, &TForm1::mailTimer);
     connect(Timer1, &QTimer::timeout, this, [this] {
         // Armed again first, so that ticks keep coming while this one waits in a box.
         schedule_tick();

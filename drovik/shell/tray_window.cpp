@@ -38,6 +38,7 @@ void TForm1::build_tray_menu()
     connect(N14, &QAction::triggered, this, &TForm1::fsBitBtn6Click);
     connect(N18, &QAction::triggered, this, &TForm1::N18Click);
     connect(Hint1, &QAction::triggered, this, &TForm1::Hint1Click);
+    connect(N23, &QAction::triggered, this, &TForm1::N23Click);
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
     connect(suiButton12, &QPushButton::clicked, this, &TForm1::suiButton12Click);
 

@@ -103,7 +103,9 @@ void FakePop3Client::run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue,
         done(connect_error);
         return;
     }
-    for (const Pop3Reply &reply : replies) {
+    while (!replies.empty()) {
+        const Pop3Reply reply = replies.front();
+        replies.erase(replies.begin());
         Pop3Step step = dialogue.on_reply(reply);
         if (step.action == Pop3Step::StartTls)
             step = dialogue.tls_started();

@@ -163,7 +163,8 @@ public:
     }
 };
 
-// A POP3 server that answers from a script: the replies in order, whatever is sent.
+// A POP3 server that answers from a script: the replies in order, whatever is sent; each
+// conversation takes the replies it needs and leaves the rest for the next.
 class FakePop3Client : public Pop3Client {
 public:
     std::vector<Pop3Reply> replies;

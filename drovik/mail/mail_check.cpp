@@ -1,0 +1,159 @@
+// Checking the mailbox and deleting the ticked messages, without blocking the window.
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <utility>
+
+#include "datastore/scramble.h"
+#include "drovik/Unit1.h"
+#include "drovik/mail/mail_headers.h"
+#include "drovik/mail/mail_logic.h"
+#include "drovik/shell/timers.h"
+
+namespace {
+
+const QString kNoNewMail = QStringLiteral("\rНовых сообщений нет");
+
+} // namespace
+
+bool TForm1::new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
+                      std::function<void(const platform::Pop3Dialogue &)> done)
+{
+    if (mail_busy())
+        return false;
+    Label61->setText(QStringLiteral("Проверка почты: соединение с сервером... Подождите"));
+    const auto port = mail_port(settings().pop3_port.text());
+    if (!port) {
+        mail_failed(QStringLiteral("порт \"") + settings().pop3_port.text() + QStringLiteral("\" - не число от 1 до 65535"));
+        return false;
+    }
+    const platform::Pop3Endpoint endpoint{datastore::pop3_server(data_->providers).text(), *port, mail_security(*port),
+                                          36000};
+    mail_dialogue_ = std::move(dialogue);
+    svc_.pop3.run(endpoint, *mail_dialogue_, [this, done = std::move(done)](const QString &error) {
+        // Not busy any more when `done` runs: it may start the next conversation.
+        const std::unique_ptr<platform::Pop3Dialogue> finished = std::move(mail_dialogue_);
+        if (!error.isEmpty())
+            mail_failed(error);
+        else
+            done(*finished);
+    });
+    return true;
+}
+
+void TForm1::mail_failed(const QString &reason)
+{
+    mail_status = QStringLiteral("\rОшибка проверки почты!");
+    Label61->setText(QStringLiteral("Проверка почты: ошибка соединения с сервером!\n") + reason);
+}
+
+namespace {
+
+QByteArray password_of(const datastore::ProviderRecord &providers)
+{
+    const std::string plain =
+        datastore::scramble(datastore::pop3_password(providers).bytes(), "947", datastore::ScrambleDirection::Backward);
+    // Typed as Russian or Latin text; servers of today take it in UTF-8.
+    return datastore::from_cp1251(plain).toUtf8();
+}
+
+} // namespace
+
+void TForm1::mailTimer()
+{
+    if (!online && settings().mail_via_lan == 0)
+        return;
+    auto dialogue = std::make_unique<platform::Pop3Dialogue>(platform::Pop3Dialogue::listing(
+        datastore::pop3_user(data_->providers).text().toUtf8(), password_of(data_->providers), true));
+    new_mail(std::move(dialogue), [this](const platform::Pop3Dialogue &listing) { show_listing(listing); });
+}
+
+void TForm1::show_listing(const platform::Pop3Dialogue &listing)
+{
+    listed_mail_ = listing.messages();
+    MailLV->setRowCount(0);
+    const QString note = std::exchange(mail_note_, QString());
+    if (listing.count() <= 0) {
+        mail_status = kNoNewMail;
+        Label61->setText(QStringLiteral("Проверка почты: новых писем на сервере нет") + note);
+        return;
+    }
+    const QString own = datastore::mail_address(data_->providers).text();
+    MailLV->setRowCount(static_cast<int>(listed_mail_.size()));
+    for (int r = 0; r < MailLV->rowCount(); ++r) {
+        const platform::ListedMessage &m = listed_mail_[static_cast<std::size_t>(r)];
+        const MailRow row = mail_row(parse_headers(m.headers), m.size, own);
+        const QString cells[] = {row.to, row.from, row.sender, row.subject, row.size};
+        for (int c = 0; c < 5; ++c)
+            MailLV->setItem(r, c, new QTableWidgetItem(cells[c]));
+        MailLV->item(r, 0)->setFlags(MailLV->item(r, 0)->flags() | Qt::ItemIsUserCheckable);
+        MailLV->item(r, 0)->setCheckState(row.ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    const QString count = QString::number(listing.count());
+    if (!clock_hint_active)
+        inform(QStringLiteral("Сообщений на сервере: ") + count, platform::MessageIcon::None);
+    mail_status = QStringLiteral("\rСообщений на сервере: ") + count;
+    Label61->setText(QStringLiteral("Проверка почты: обработка закончена.") + note);
+    PageControl1->setCurrentWidget(suiTabSheet5);
+}
+
+void TForm1::mail_session_ended()
+{
+    if (mail_busy())
+        svc_.pop3.cancel();
+    mail->stop();
+    Label61->setText(QStringLiteral("Проверка почты: неактивна"));
+    MailLV->setRowCount(0);
+    listed_mail_.clear();
+}
+
+void TForm1::enable_mail_timer(bool on)
+{
+    set_running(mail, on);
+}
+
+void TForm1::fsBitBtn14Click()
+{
+    if (online || settings().mail_via_lan == 1) {
+        mailTimer();
+        clock_hint_active = true;
+    }
+}
+
+void TForm1::N23Click()
+{
+    mailTimer();
+    clock_hint_active = true;
+}
+
+void TForm1::fsBitBtn13Click()
+{
+    if ((!online && settings().mail_via_lan == 0) || mail_status == kNoNewMail || mail_busy())
+        return;
+    const platform::Answer answer =
+        svc_.dialogs.message(QStringLiteral("Восстановить сообщения будет невозможно. Продолжить?"),
+                             platform::MessageIcon::Confirmation, platform::MessageButtons::YesNo);
+    if (answer != platform::Answer::Yes)
+        return;
+    // Each ticked row with the identity the server gave its message at the listing.
+    std::vector<platform::Pop3Dialogue::Ticked> ticked;
+    for (int r = 0; r < MailLV->rowCount() && r < static_cast<int>(listed_mail_.size()); ++r) {
+        if (MailLV->item(r, 0) != nullptr && MailLV->item(r, 0)->checkState() == Qt::Checked)
+            ticked.push_back({r + 1, listed_mail_[static_cast<std::size_t>(r)].uidl});
+    }
+    auto dialogue = std::make_unique<platform::Pop3Dialogue>(platform::Pop3Dialogue::deletion(
+        datastore::pop3_user(data_->providers).text().toUtf8(), password_of(data_->providers), true, std::move(ticked),
+        MailLV->rowCount()));
+    new_mail(std::move(dialogue), [this](const platform::Pop3Dialogue &deletion) {
+        if (deletion.count_changed())
+            mail_note_ = QStringLiteral("\nЧисло сообщений изменилось.");
+        else if (deletion.skipped() > 0)
+            mail_note_ = QStringLiteral("\nНе удалены письма, которые сдвинулись после проверки: ") +
+                         QString::number(deletion.skipped());
+        mailTimer();
+        clock_hint_active = true;
+    });
+}

@@ -1,0 +1,121 @@
+// The "Почта" page: its controls, the stored mail settings and the two options.
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "datastore/scramble.h"
+#include "drovik/Unit1.h"
+#include "drovik/mail/mail_logic.h"
+#include "drovik/shell/widgets.h"
+
+void TForm1::build_mail_page(QWidget *page)
+{
+    auto *settings_group = named(new QGroupBox(QStringLiteral("Почтовые настройки"), page), "GroupBox8");
+    settings_group->setGeometry(6, 0, 300, 178);
+    auto *grid = new QGridLayout(settings_group);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(2);
+    auto row = [&](int r, const QString &caption, QLineEdit *&box, const char *name, const QString &text) {
+        grid->addWidget(new QLabel(caption, settings_group), r, 0);
+        box = named(new QLineEdit(text, settings_group), name);
+        grid->addWidget(box, r, 1);
+    };
+    row(0, QStringLiteral("Почтовый сервер POP3"), fsEdit1, "fsEdit1", QStringLiteral("pop.mail.ru"));
+    row(1, QStringLiteral("Имя пользователя"), fsEdit2, "fsEdit2", QString());
+    row(2, QStringLiteral("Пароль"), fsEdit3, "fsEdit3", QString());
+    row(3, QStringLiteral("Порт (110)"), fsEdit4, "fsEdit4", QStringLiteral("110"));
+    row(4, QStringLiteral("Ваш e-mail:"), Address, "Address", QString());
+    suiButton15 = named(new QPushButton(QStringLiteral("Сохранить"), settings_group), "suiButton15");
+    grid->addWidget(suiButton15, 5, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Проверка почты каждые 5 минут"), settings_group), 5, 1);
+
+    Label61 = named(new QLabel(QStringLiteral("Проверка почты: неактивна"), page), "Label61");
+    Label61->setGeometry(314, 4, 268, 34);
+    Label61->setWordWrap(true);
+    Label61->setTextFormat(Qt::PlainText);
+    proxy = named(new QCheckBox(QStringLiteral("Соединение через сетевую карту"), page), "proxy");
+    proxy->setGeometry(314, 40, 268, 20);
+    suiCheckBox12 = named(new QCheckBox(QStringLiteral("Проверять почту"), page), "suiCheckBox12");
+    suiCheckBox12->setGeometry(314, 62, 268, 20);
+    suiButton16 = named(new QPushButton(QStringLiteral("Проверить почту"), page), "suiButton16");
+    suiButton16->setGeometry(314, 86, 268, 28);
+    suiButton17 = named(new QPushButton(QStringLiteral("Удалить с сервера отмеченное"), page), "suiButton17");
+    suiButton17->setGeometry(314, 118, 268, 28);
+    auto *warning = new QLabel(QStringLiteral("Будьте осторожны! Не пользуйтесь проверкой почты, если у вас имеются "
+                                              "строго конфенденциальные данные!"),
+                               page);
+    warning->setWordWrap(true);
+    warning->setGeometry(314, 148, 268, 34);
+
+    MailLV = named(new QTableWidget(0, 5, page), "MailLV");
+    MailLV->setGeometry(6, 184, 576, 170);
+    MailLV->setHorizontalHeaderLabels({QStringLiteral("Кому"), QStringLiteral("От"), QStringLiteral("Отправитель"),
+                                       QStringLiteral("Тема сообщения"), QStringLiteral("Размер")});
+    const int widths[] = {110, 110, 110, 170, 60};
+    for (int c = 0; c < 5; ++c)
+        MailLV->setColumnWidth(c, widths[c]);
+    MailLV->setShowGrid(true);
+    MailLV->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MailLV->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MailLV->setSortingEnabled(false);
+    MailLV->verticalHeader()->hide();
+    MailLV->verticalHeader()->setDefaultSectionSize(20);
+    MailLV->setWordWrap(false);
+
+    connect(suiButton15, &QPushButton::clicked, this, &TForm1::fsBitBtn11Click);
+    connect(suiButton16, &QPushButton::clicked, this, &TForm1::fsBitBtn14Click);
+    connect(suiButton17, &QPushButton::clicked, this, &TForm1::fsBitBtn13Click);
+    connect(proxy, &QCheckBox::clicked, this, &TForm1::proxyClick);
+    connect(suiCheckBox12, &QCheckBox::clicked, this, &TForm1::suiCheckBox12Click);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->currentWidget() == suiTabSheet5)
+            TabSheet5Show();
+    });
+}
+
+void TForm1::TabSheet5Show()
+{
+    auto &p = data_->providers;
+    Address->setText(datastore::mail_address(p).text().toLower());
+    fsEdit1->setText(datastore::pop3_server(p).text());
+    fsEdit2->setText(datastore::pop3_user(p).text());
+    fsEdit4->setText(settings().pop3_port.text());
+    fsEdit3->setText(QString(static_cast<qsizetype>(datastore::pop3_password(p).bytes().size()), u'*'));
+}
+
+void TForm1::fsBitBtn11Click()
+{
+    auto &p = data_->providers;
+    datastore::mail_address(p).assign(Address->text().toLower().left(50));
+    datastore::pop3_server(p).assign(fsEdit1->text().left(50));
+    datastore::pop3_user(p).assign(fsEdit2->text().left(50));
+    settings().pop3_port.assign(fsEdit4->text().left(10));
+    if (!is_mask(fsEdit3->text())) {
+        const std::string typed = datastore::to_cp1251(fsEdit3->text().left(50));
+        // Stored in Windows-1251: a character it cannot hold would change the password.
+        if (datastore::from_cp1251(typed) != fsEdit3->text().left(50)) {
+            svc_.dialogs.message(QStringLiteral("Пароль может содержать только русские и латинские буквы, цифры и знаки."),
+                                 platform::MessageIcon::Error, platform::MessageButtons::Ok);
+            return;
+        }
+        datastore::pop3_password(p).assign_bytes(
+            datastore::scramble(typed, "947", datastore::ScrambleDirection::Forward));
+    }
+    fsEdit3->setText(masked(fsEdit3->text()));
+}
+
+void TForm1::proxyClick()
+{
+    settings().mail_via_lan = proxy->isChecked() ? 1 : 0;
+}
+
+void TForm1::suiCheckBox12Click()
+{
+    settings().mail_check = suiCheckBox12->isChecked() ? 1 : 0;
+}
