@@ -245,6 +245,7 @@ struct RealParts {
     NetInterfaces *netifaces = nullptr;
     TariffLibrary *tariff_library = nullptr;
     ReportLibrary *report_library = nullptr;
+    Pop3Client *pop3 = nullptr;
 };
 
 // Every service as a fake, for a window under test.
@@ -269,7 +270,7 @@ struct FakeServices {
     {
         return {dialogs, clock, tray, taskbar, single_instance, registry, power, launcher, modems,
                 real.dialup != nullptr ? *real.dialup : dialup,
-                real.netifaces != nullptr ? *real.netifaces : netifaces, pop3,
+                real.netifaces != nullptr ? *real.netifaces : netifaces, real.pop3 != nullptr ? *real.pop3 : pop3,
                 real.tariff_library != nullptr ? *real.tariff_library : tariff_library,
                 real.report_library != nullptr ? *real.report_library : report_library, volume};
     }

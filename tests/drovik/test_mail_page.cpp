@@ -6,8 +6,12 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <QTest>
+
 #include "datastore/scramble.h"
 #include "monitor_fixture.h"
+#include "platform/linux/linux_pop3.h"
+#include "support/dovecot.h"
 
 using namespace datastore;
 using platform::Answer;
@@ -152,4 +156,40 @@ TEST_F(MailPage, TheSessionChecksAtTwoSecondsAndClearsThePageAtItsEnd)
     EXPECT_EQ(form->MailLV->rowCount(), 0);
     EXPECT_EQ(form->Label61->text(), QStringLiteral("Проверка почты: неактивна"));
     EXPECT_TRUE(form->mail_status.isEmpty());
+}
+
+// A user's mailbox on a real server: listed with the right ticks over TLS, and only the ticked
+// message deleted.
+TEST_F(FormTest, AMailboxOnARealServerIsListedAndCleaned)
+{
+    PrivateDovecot server;
+    ASSERT_TRUE(server.ok());
+    server.deliver("From: Ivan <ivan@mail.ru>\r\nTo: user@localhost\r\nSubject: mine\r\n\r\nbody\r\n");
+    server.deliver("From: x@spam.ru\r\nTo: other@spam.ru\r\nSubject: junk\r\n\r\nbody\r\n");
+    auto data = make_data_set();
+    pop3_server(data->providers).assign(QStringLiteral("127.0.0.1"));
+    pop3_user(data->providers).assign(QStringLiteral("user"));
+    pop3_password(data->providers).assign_bytes(scramble("secret", "947", ScrambleDirection::Forward));
+    mail_address(data->providers).assign(QStringLiteral("user@localhost"));
+    data->settings.pop3_port.assign(QString::number(server.port()));
+    data->settings.mail_via_lan = 1;
+    ASSERT_TRUE(save_all(*data, folder()).empty());
+    platform::LinuxPop3Client client(server.trust_root());
+    TForm1 &f = *(form = std::make_unique<TForm1>(fakes.services({.pop3 = &client}), folder()));
+    f.Timer1->stop();
+    const auto finished = [&] { return f.Label61->text() == QStringLiteral("Проверка почты: обработка закончена."); };
+
+    f.suiButton16->click();
+    ASSERT_TRUE(QTest::qWaitFor(finished, 20000)) << f.Label61->text().toStdString();
+    ASSERT_EQ(f.MailLV->rowCount(), 2);
+    EXPECT_EQ(f.MailLV->item(0, 0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(f.MailLV->item(1, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(f.MailLV->item(1, 3)->text(), QStringLiteral("junk"));
+
+    fakes.dialogs.answers = {Answer::Yes};
+    f.suiButton17->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished() && f.MailLV->rowCount() == 1; }, 20000))
+        << f.Label61->text().toStdString();
+    EXPECT_EQ(f.MailLV->item(0, 3)->text(), QStringLiteral("mine"));
+    EXPECT_EQ(server.messages(), 1);
 }
