@@ -6,12 +6,15 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "datastore/scramble.h"
 #include "monitor_fixture.h"
 #include "platform/linux/linux_pop3.h"
 #include "support/dovecot.h"
+#include "support/wait.h"
 
 using namespace datastore;
 using platform::Answer;
@@ -180,7 +183,7 @@ TEST_F(FormTest, AMailboxOnARealServerIsListedAndCleaned)
     const auto finished = [&] { return f.Label61->text() == QStringLiteral("Проверка почты: обработка закончена."); };
 
     f.suiButton16->click();
-    ASSERT_TRUE(QTest::qWaitFor(finished, 20000)) << f.Label61->text().toStdString();
+    ASSERT_TRUE(wait_until(finished, 20000)) << f.Label61->text().toStdString();
     ASSERT_EQ(f.MailLV->rowCount(), 2);
     EXPECT_EQ(f.MailLV->item(0, 0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(f.MailLV->item(1, 0)->checkState(), Qt::Checked);
@@ -188,8 +191,76 @@ TEST_F(FormTest, AMailboxOnARealServerIsListedAndCleaned)
 
     fakes.dialogs.answers = {Answer::Yes};
     f.suiButton17->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished() && f.MailLV->rowCount() == 1; }, 20000))
+    ASSERT_TRUE(wait_until([&] { return finished() && f.MailLV->rowCount() == 1; }, 20000))
         << f.Label61->text().toStdString();
     EXPECT_EQ(f.MailLV->item(0, 3)->text(), QStringLiteral("mine"));
     EXPECT_EQ(server.messages(), 1);
+}
+
+TEST_F(FormTest, ABigMailboxIsListedWholeAndHalfOfItDeleted)
+{
+    PrivateDovecot server;
+    ASSERT_TRUE(server.ok());
+    for (int i = 1; i <= 300; ++i)
+        server.deliver("From: a@b.ru\r\nTo: user@localhost\r\nSubject: " + QByteArray::number(i) + "\r\n\r\nx\r\n");
+    auto data = make_data_set();
+    pop3_server(data->providers).assign(QStringLiteral("localhost"));
+    pop3_user(data->providers).assign(QStringLiteral("user"));
+    pop3_password(data->providers).assign_bytes(scramble("secret", "947", ScrambleDirection::Forward));
+    mail_address(data->providers).assign(QStringLiteral("user@localhost"));
+    data->settings.pop3_port.assign(QString::number(server.port()));
+    data->settings.mail_via_lan = 1;
+    ASSERT_TRUE(save_all(*data, folder()).empty());
+    platform::LinuxPop3Client client(server.trust_root());
+    TForm1 &f = *(form = std::make_unique<TForm1>(fakes.services({.pop3 = &client}), folder()));
+    f.Timer1->stop();
+    const auto listed = [&](int rows) {
+        return wait_until([&] {
+            return f.Label61->text() == QStringLiteral("Проверка почты: обработка закончена.") && f.MailLV->rowCount() == rows;
+        }, 30000);
+    };
+    f.suiButton16->click();
+    ASSERT_TRUE(listed(300)) << f.Label61->text().toStdString();
+    for (int r = 0; r < 300; r += 2)
+        f.MailLV->item(r, 0)->setCheckState(Qt::Checked);
+    fakes.dialogs.answers = {Answer::Yes};
+    f.suiButton17->click();
+    ASSERT_TRUE(listed(150)) << f.Label61->text().toStdString();
+    EXPECT_EQ(f.MailLV->item(0, 3)->text(), QStringLiteral("2"));
+    EXPECT_EQ(server.messages(), 150);
+}
+
+TEST_F(FormTest, OneCheckAtATimeAndASessionEndStopsIt)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    auto data = make_data_set();
+    provider_texts(data->providers, 1).name.assign(QStringLiteral("Дом"));
+    data->providers.slot_map[0] = 1;
+    pop3_server(data->providers).assign(QStringLiteral("127.0.0.1"));
+    data->settings.pop3_port.assign(QString::number(silent.serverPort()));
+    data->settings.mail_via_lan = 1;
+    data->settings.provider_count = 1;
+    ASSERT_TRUE(save_all(*data, folder()).empty());
+    QTemporaryDir root;
+    platform::LinuxPop3Client client(root.path().toStdString());
+    TForm1 &f = *(form = std::make_unique<TForm1>(fakes.services({.pop3 = &client}), folder()));
+    f.Timer1->stop();
+    fakes.dialup.entries = {QStringLiteral("Дом")};
+    fakes.dialup.connections = {{QStringLiteral("Дом"), 3}};
+    fakes.dialup.stats[3] = {100, 50, 57600};
+    f.Timer1Timer();
+    ASSERT_TRUE(f.online);
+
+    f.suiButton16->click();
+    ASSERT_TRUE(wait_until([&] { return silent.hasPendingConnections(); }, 5000));
+    EXPECT_TRUE(f.mail_busy());
+    f.suiButton16->click(); // refused while one runs
+    QTest::qWait(100);
+    EXPECT_EQ(f.Label61->text(), QStringLiteral("Проверка почты: соединение с сервером... Подождите"));
+
+    fakes.dialup.connections.clear();
+    f.Timer1Timer();
+    EXPECT_FALSE(f.mail_busy()) << "the session's end dropped the connection";
+    EXPECT_EQ(f.Label61->text(), QStringLiteral("Проверка почты: неактивна"));
 }

@@ -6,6 +6,7 @@
 
 #include "platform/linux/linux_pop3.h"
 #include "support/dovecot.h"
+#include "support/wait.h"
 #include "support/qt_print.h"
 
 using namespace platform;
@@ -23,7 +24,7 @@ std::optional<QString> converse(Pop3Client &client, const Pop3Endpoint &endpoint
 {
     std::optional<QString> result;
     client.run(endpoint, dialogue, [&](const QString &error) { result = error; });
-    (void)QTest::qWaitFor([&] { return result.has_value(); }, 20000);
+    wait_until([&] { return result.has_value(); }, 20000);
     return result;
 }
 
