@@ -7,9 +7,11 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 source "$ROOT/scripts/lib/demo_tree.sh"
 source "$ROOT/scripts/lib/xserver.sh"
+source "$ROOT/scripts/lib/dovecot.sh"
 
 out="$(realpath -m "${1:-$ROOT/docs/screenshots}")"
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth x11-utils xdotool imagemagick trayer perl
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth x11-utils xdotool imagemagick trayer perl dovecot-core dovecot-pop3d \
+    openssl python3
 build_tree "$ROOT/build/app" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
 bin="$ROOT/build/app/bin"
 
@@ -18,6 +20,7 @@ pids=()
 DEMO_PPPD=""
 cleanup() {
     [[ -n "$DEMO_PPPD" ]] && demo_hang_up
+    stop_dovecot "$work/dovecot"
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         kill -TERM "${pids[i]}" 2>/dev/null && wait "${pids[i]}" 2>/dev/null || true
     done
@@ -34,6 +37,8 @@ mkdir -p "$work/run" "$out"
 chmod 700 "$work/run"
 export VELMORA_SYSROOT="$work/root"
 demo_tree "$VELMORA_SYSROOT"
+chmod 755 "$work" # the mail server's own processes go through it
+start_dovecot "$work/dovecot" "$VELMORA_SYSROOT"
 # start_program [seed-data options]: a fresh seeded data folder each time.
 start_program() {
     rm -rf "$work/data"
@@ -43,12 +48,20 @@ start_program() {
     pids+=("$program")
 }
 
-start_program --demo-data
+start_program --demo-data --mail="$DOVECOT_PORT"
 window="$(xdotool search --sync --onlyvisible --name '^Velmora XP$' | head -n 1)"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 1.5 # the first tick fills the status bar
 
 for page in modem network mail settings about; do
+    if [[ "$page" == mail ]]; then
+        # "Проверить почту", then the box with the count closed.
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        xdotool mousemove $((X + 462)) $((Y + 142)) click 1
+        sleep 1.5
+        xdotool key Return
+        sleep 0.5
+    fi
     /usr/bin/import -window "$window" "$out/$page.png"
     xdotool key --window "$window" ctrl+Tab
     sleep 0.3

@@ -2,7 +2,8 @@
 // machine takes for its own (no first-run question) with providers calibrated to the given
 // phonebook names and the machine's network interfaces assigned to the two cards. With
 // --demo-data the first provider has a day and a night row, weekend rows and two holidays, and
-// card 1 has a reading a day for the last week.
+// card 1 has a reading a day for the last week. With --mail=PORT the mail page reaches the mailbox
+// "user" (password "secret") of a POP3 server on this machine's loopback at PORT.
 #include <cstdio>
 #include <filesystem>
 
@@ -77,13 +78,16 @@ int main(int argc, char *argv[])
     QStringList args = QCoreApplication::arguments();
     bool start_in_tray = false;
     bool demo_data = false;
+    QString mail_port;
     while (args.size() > 1 && args[1].startsWith(QStringLiteral("--"))) {
         start_in_tray = start_in_tray || args[1] == QStringLiteral("--start-in-tray");
         demo_data = demo_data || args[1] == QStringLiteral("--demo-data");
+        if (args[1].startsWith(QStringLiteral("--mail=")))
+            mail_port = args[1].mid(7);
         args.removeAt(1);
     }
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: seed-data [--start-in-tray] [--demo-data] FOLDER [PHONEBOOK-NAME...]\n");
+        std::fprintf(stderr, "usage: seed-data [--start-in-tray] [--demo-data] [--mail=PORT] FOLDER [PHONEBOOK-NAME...]\n");
         return 2;
     }
     const std::filesystem::path folder = args[1].toStdString();
@@ -111,6 +115,16 @@ int main(int argc, char *argv[])
 
     if (demo_data)
         add_demo_readings(*data);
+    if (!mail_port.isEmpty()) {
+        // The mailbox "user"/"secret" of a private server on this machine, reached by hand.
+        datastore::pop3_server(data->providers).assign(QStringLiteral("127.0.0.1"));
+        datastore::pop3_user(data->providers).assign(QStringLiteral("user"));
+        datastore::pop3_password(data->providers)
+            .assign_bytes(datastore::scramble("secret", "947", datastore::ScrambleDirection::Forward));
+        datastore::mail_address(data->providers).assign(QStringLiteral("user@localhost"));
+        data->settings.pop3_port.assign(mail_port);
+        data->settings.mail_via_lan = 1;
+    }
 
     const auto errors = datastore::save_all(*data, folder);
     for (const auto &error : errors)

@@ -17,7 +17,7 @@
 void TForm1::build_mail_page(QWidget *page)
 {
     auto *settings_group = named(new QGroupBox(QStringLiteral("Почтовые настройки"), page), "GroupBox8");
-    settings_group->setGeometry(6, 0, 300, 178);
+    settings_group->setGeometry(6, 0, 318, 202);
     auto *grid = new QGridLayout(settings_group);
     grid->setContentsMargins(6, 2, 6, 2);
     grid->setVerticalSpacing(2);
@@ -33,28 +33,29 @@ void TForm1::build_mail_page(QWidget *page)
     row(4, QStringLiteral("Ваш e-mail:"), Address, "Address", QString());
     suiButton15 = named(new QPushButton(QStringLiteral("Сохранить"), settings_group), "suiButton15");
     grid->addWidget(suiButton15, 5, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Проверка почты каждые 5 минут"), settings_group), 5, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Проверка почты каждые 5 минут"), settings_group), 6, 0, 1, 2);
 
     Label61 = named(new QLabel(QStringLiteral("Проверка почты: неактивна"), page), "Label61");
-    Label61->setGeometry(314, 4, 268, 34);
+    Label61->setGeometry(330, 2, 252, 50);
+    Label61->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label61->setWordWrap(true);
     Label61->setTextFormat(Qt::PlainText);
     proxy = named(new QCheckBox(QStringLiteral("Соединение через сетевую карту"), page), "proxy");
-    proxy->setGeometry(314, 40, 268, 20);
+    proxy->setGeometry(330, 54, 252, 20);
     suiCheckBox12 = named(new QCheckBox(QStringLiteral("Проверять почту"), page), "suiCheckBox12");
-    suiCheckBox12->setGeometry(314, 62, 268, 20);
+    suiCheckBox12->setGeometry(330, 76, 252, 20);
     suiButton16 = named(new QPushButton(QStringLiteral("Проверить почту"), page), "suiButton16");
-    suiButton16->setGeometry(314, 86, 268, 28);
+    suiButton16->setGeometry(330, 100, 252, 28);
     suiButton17 = named(new QPushButton(QStringLiteral("Удалить с сервера отмеченное"), page), "suiButton17");
-    suiButton17->setGeometry(314, 118, 268, 28);
+    suiButton17->setGeometry(330, 132, 252, 28);
     auto *warning = new QLabel(QStringLiteral("Будьте осторожны! Не пользуйтесь проверкой почты, если у вас имеются "
                                               "строго конфенденциальные данные!"),
                                page);
     warning->setWordWrap(true);
-    warning->setGeometry(314, 148, 268, 34);
+    warning->setGeometry(330, 162, 252, 44);
 
     MailLV = named(new QTableWidget(0, 5, page), "MailLV");
-    MailLV->setGeometry(6, 184, 576, 170);
+    MailLV->setGeometry(6, 208, 576, 146);
     MailLV->setHorizontalHeaderLabels({QStringLiteral("Кому"), QStringLiteral("От"), QStringLiteral("Отправитель"),
                                        QStringLiteral("Тема сообщения"), QStringLiteral("Размер")});
     const int widths[] = {110, 110, 110, 170, 60};
