@@ -100,6 +100,8 @@ Pop3Step Pop3Dialogue::on_reply(const Pop3Reply &reply)
         count_ = static_cast<int>(count);
         if (goal_ == Goal::List && count_ == 0)
             return send(State::Quit, "QUIT");
+        if (mailbox_open_)
+            mailbox_open_();
         return send(State::Uidl, "UIDL", true);
     }
     case State::Uidl:

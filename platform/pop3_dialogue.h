@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     static Pop3Dialogue deletion(QByteArray user, QByteArray password, bool offer_stls, std::vector<Ticked> ticked,
                                  int listed_count);
 
+    // Told once the mailbox is open and its messages are being listed or deleted.
+    void on_mailbox_open(std::function<void()> hook) { mailbox_open_ = std::move(hook); }
+
     // The server's greeting first, then the reply to each command sent.
     Pop3Step on_reply(const Pop3Reply &reply);
     Pop3Step tls_started();
@@ -86,6 +90,7 @@ private:
     int deleted_ = 0;
     int skipped_ = 0;
     bool count_changed_ = false;
+    std::function<void()> mailbox_open_;
     QString failure_;
 };
 

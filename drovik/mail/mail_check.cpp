@@ -68,6 +68,8 @@ void TForm1::mailTimer()
         return;
     auto dialogue = std::make_unique<platform::Pop3Dialogue>(platform::Pop3Dialogue::listing(
         datastore::pop3_user(data_->providers).text().toUtf8(), password_of(data_->providers), true));
+    dialogue->on_mailbox_open(
+        [this] { Label61->setText(QStringLiteral("Проверка почты: обработка принятых писем... Подождите")); });
     new_mail(std::move(dialogue), [this](const platform::Pop3Dialogue &listing) { show_listing(listing); });
 }
 
@@ -147,6 +149,8 @@ void TForm1::fsBitBtn13Click()
     auto dialogue = std::make_unique<platform::Pop3Dialogue>(platform::Pop3Dialogue::deletion(
         datastore::pop3_user(data_->providers).text().toUtf8(), password_of(data_->providers), true, std::move(ticked),
         MailLV->rowCount()));
+    dialogue->on_mailbox_open(
+        [this] { Label61->setText(QStringLiteral("Проверка почты: Идет удаление писем с сервера... Подождите")); });
     new_mail(std::move(dialogue), [this](const platform::Pop3Dialogue &deletion) {
         if (deletion.count_changed())
             mail_note_ = QStringLiteral("\nЧисло сообщений изменилось.");

@@ -115,3 +115,15 @@ TEST(Pop3Dialogue, DeletesOnlyTheMessagesStillWhereTheyWere)
         EXPECT_EQ(d.skipped(), 2);
     }
 }
+
+TEST(Pop3Dialogue, TellsWhenTheMailboxIsOpen)
+{
+    int told = 0;
+    auto d = Pop3Dialogue::listing("me", "secret", false);
+    d.on_mailbox_open([&] { ++told; });
+    Script run;
+    run.play(d, {ok(), ok(), ok()});
+    EXPECT_EQ(told, 0) << "not before the count";
+    run.play(d, {ok("1 10")});
+    EXPECT_EQ(told, 1);
+}
