@@ -163,23 +163,37 @@ TEST_F(MailPage, TheSessionChecksAtTwoSecondsAndClearsThePageAtItsEnd)
 
 // A user's mailbox on a real server: listed with the right ticks over TLS, and only the ticked
 // message deleted.
-TEST_F(FormTest, AMailboxOnARealServerIsListedAndCleaned)
+namespace {
+
+// The window over the real client, its mail settings those of the private server's mailbox.
+class RealMail : public FormTest {
+protected:
+    TForm1 &start_on(const PrivateDovecot &server, platform::Pop3Client &client, const QString &host)
+    {
+        auto data = make_data_set();
+        pop3_server(data->providers).assign(host);
+        pop3_user(data->providers).assign(QStringLiteral("user"));
+        pop3_password(data->providers).assign_bytes(scramble("secret", "947", ScrambleDirection::Forward));
+        mail_address(data->providers).assign(QStringLiteral("user@localhost"));
+        data->settings.pop3_port.assign(QString::number(server.port()));
+        data->settings.mail_via_lan = 1;
+        EXPECT_TRUE(save_all(*data, folder()).empty());
+        form = std::make_unique<TForm1>(fakes.services({.pop3 = &client}), folder());
+        form->Timer1->stop();
+        return *form;
+    }
+};
+
+} // namespace
+
+TEST_F(RealMail, AMailboxOnARealServerIsListedAndCleaned)
 {
     PrivateDovecot server;
     ASSERT_TRUE(server.ok());
     server.deliver("From: Ivan <ivan@mail.ru>\r\nTo: user@localhost\r\nSubject: mine\r\n\r\nbody\r\n");
     server.deliver("From: x@spam.ru\r\nTo: other@spam.ru\r\nSubject: junk\r\n\r\nbody\r\n");
-    auto data = make_data_set();
-    pop3_server(data->providers).assign(QStringLiteral("127.0.0.1"));
-    pop3_user(data->providers).assign(QStringLiteral("user"));
-    pop3_password(data->providers).assign_bytes(scramble("secret", "947", ScrambleDirection::Forward));
-    mail_address(data->providers).assign(QStringLiteral("user@localhost"));
-    data->settings.pop3_port.assign(QString::number(server.port()));
-    data->settings.mail_via_lan = 1;
-    ASSERT_TRUE(save_all(*data, folder()).empty());
     platform::LinuxPop3Client client(server.trust_root());
-    TForm1 &f = *(form = std::make_unique<TForm1>(fakes.services({.pop3 = &client}), folder()));
-    f.Timer1->stop();
+    TForm1 &f = start_on(server, client, QStringLiteral("127.0.0.1"));
     const auto finished = [&] { return f.Label61->text() == QStringLiteral("Проверка почты: обработка закончена."); };
 
     f.suiButton16->click();
@@ -197,23 +211,14 @@ TEST_F(FormTest, AMailboxOnARealServerIsListedAndCleaned)
     EXPECT_EQ(server.messages(), 1);
 }
 
-TEST_F(FormTest, ABigMailboxIsListedWholeAndHalfOfItDeleted)
+TEST_F(RealMail, ABigMailboxIsListedWholeAndHalfOfItDeleted)
 {
     PrivateDovecot server;
     ASSERT_TRUE(server.ok());
     for (int i = 1; i <= 300; ++i)
         server.deliver("From: a@b.ru\r\nTo: user@localhost\r\nSubject: " + QByteArray::number(i) + "\r\n\r\nx\r\n");
-    auto data = make_data_set();
-    pop3_server(data->providers).assign(QStringLiteral("localhost"));
-    pop3_user(data->providers).assign(QStringLiteral("user"));
-    pop3_password(data->providers).assign_bytes(scramble("secret", "947", ScrambleDirection::Forward));
-    mail_address(data->providers).assign(QStringLiteral("user@localhost"));
-    data->settings.pop3_port.assign(QString::number(server.port()));
-    data->settings.mail_via_lan = 1;
-    ASSERT_TRUE(save_all(*data, folder()).empty());
     platform::LinuxPop3Client client(server.trust_root());
-    TForm1 &f = *(form = std::make_unique<TForm1>(fakes.services({.pop3 = &client}), folder()));
-    f.Timer1->stop();
+    TForm1 &f = start_on(server, client, QStringLiteral("localhost"));
     const auto listed = [&](int rows) {
         return wait_until([&] {
             return f.Label61->text() == QStringLiteral("Проверка почты: обработка закончена.") && f.MailLV->rowCount() == rows;
