@@ -1,5 +1,7 @@
 // Drovik: the program's entry. The data folder is the current directory.
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
 #include <QApplication>
 #include <QSessionManager>
@@ -10,6 +12,11 @@
 
 int main(int argc, char *argv[])
 {
+    // The one switch: answered before the application, the single-instance check or the files.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Velmora XP %s\n", VELMORA_VERSION);
+        return 0;
+    }
     // A file-size limit must fail a write with an error the program can report, not kill it
     // halfway through with a temporary file left behind.
     ::signal(SIGXFSZ, SIG_IGN);

@@ -2,6 +2,8 @@
 // second start; both libraries load by full path from the program's folder.
 #include <fstream>
 
+#include <QDir>
+
 #include <dlfcn.h>
 
 #include "program.h"
@@ -94,4 +96,20 @@ TEST(Program, LibrariesLoadByFullPath)
         ASSERT_NE(handle, nullptr) << ::dlerror();
         ::dlclose(handle);
     }
+}
+
+TEST(Program, VersionIsPrintedBeforeAnythingElse)
+{
+    QTemporaryDir data;
+    QProcess program;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform")); // no application at all
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(data.path());
+    program.start(kBinDir + QStringLiteral("/drovik"), {QStringLiteral("--version")});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardOutput(), QByteArray("Velmora XP " VELMORA_VERSION "\n"));
+    EXPECT_TRUE(QDir(data.path()).isEmpty()) << "no data file touched";
 }
