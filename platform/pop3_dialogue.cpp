@@ -123,8 +123,7 @@ Pop3Step Pop3Dialogue::on_reply(const Pop3Reply &reply)
         if (!reply.ok)
             return quit_with(QStringLiteral("LIST: ") + server_said(reply));
         // "+OK n size"
-        const QList<QByteArray> parts = reply.text.simplified().split(' ');
-        messages_.back().size = parts.size() > 1 ? parts[1].toLongLong() : 0;
+        messages_.back().size = number_and_rest(reply.text).second.toLongLong();
         return next_message();
     }
     case State::Dele:

@@ -57,7 +57,6 @@ public:
     // Beyond the HTML report: the listing as a spreadsheet file beside it.
     void save_csv();
 
-    const Listing &listing() const { return listing_; }
     int report_kind() const { return report_kind_; }
     float listed_cost_total() const { return listed_cost_total_; }
 

@@ -17,6 +17,14 @@ namespace {
 
 const QString kNoNewMail = QStringLiteral("\rНовых сообщений нет");
 
+QByteArray password_of(const datastore::ProviderRecord &providers)
+{
+    const std::string plain =
+        datastore::scramble(datastore::pop3_password(providers).bytes(), "947", datastore::ScrambleDirection::Backward);
+    // Typed as Russian or Latin text; servers of today take it in UTF-8.
+    return datastore::from_cp1251(plain).toUtf8();
+}
+
 } // namespace
 
 bool TForm1::new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
@@ -49,18 +57,6 @@ void TForm1::mail_failed(const QString &reason)
     mail_status = QStringLiteral("\rОшибка проверки почты!");
     Label61->setText(QStringLiteral("Проверка почты: ошибка соединения с сервером!\n") + reason);
 }
-
-namespace {
-
-QByteArray password_of(const datastore::ProviderRecord &providers)
-{
-    const std::string plain =
-        datastore::scramble(datastore::pop3_password(providers).bytes(), "947", datastore::ScrambleDirection::Backward);
-    // Typed as Russian or Latin text; servers of today take it in UTF-8.
-    return datastore::from_cp1251(plain).toUtf8();
-}
-
-} // namespace
 
 void TForm1::mailTimer()
 {
