@@ -86,6 +86,24 @@ QString pppd_entry(const std::vector<std::string> &arguments)
     return {};
 }
 
+bool pppd_run_by_network_manager(const std::vector<std::string> &arguments)
+{
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].find("nm-pppd-plugin") != std::string::npos)
+            return true;
+        if (arguments[i] == "ipparam" && i + 1 < arguments.size() &&
+            arguments[i + 1].rfind("/org/freedesktop/NetworkManager/", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool entry_order(const QString &a, const QString &b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
 LinuxDialup::LinuxDialup(fs::path root, Launcher *terminal) : root_(std::move(root)), terminal_(terminal) {}
 
 std::vector<QString> LinuxDialup::phonebook_entries()
@@ -106,10 +124,7 @@ std::vector<QString> LinuxDialup::phonebook_entries()
             continue;
         names.push_back(QString::fromStdString(name));
     }
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::sort(names.begin(), names.end(), entry_order);
     return names;
 }
 
@@ -150,7 +165,7 @@ std::vector<LinuxDialup::Link> LinuxDialup::links()
         if (pid <= 0)
             continue;
         const auto arguments = split_cmdline(read_raw(root_ / "proc" / std::to_string(pid) / "cmdline"));
-        if (arguments.empty() || basename_of(arguments[0]) != "pppd")
+        if (arguments.empty() || basename_of(arguments[0]) != "pppd" || pppd_run_by_network_manager(arguments))
             continue;
         found.push_back({name, pid, pppd_entry(arguments), arguments});
     }

@@ -53,6 +53,17 @@ private:
     std::set<QString> told_;
 };
 
+// A pppd that NetworkManager runs (its plug-in loaded, or its ipparam): that link is a session of
+// a NetworkManager profile, never a peer of its own.
+bool pppd_run_by_network_manager(const std::vector<std::string> &arguments);
+
+// The name rules shared by both phonebooks: a name hidden from the list (".x", "x~") is as good as
+// lost, one beginning with "-" would be read as an option by pppd and pppconfig.
+bool is_sound_entry_name(const QString &name);
+
+// The phonebook's order: case-insensitive, then exact.
+bool entry_order(const QString &a, const QString &b);
+
 // The entry a pppd serves, from its arguments: "call NAME", else "file PATH" (its file name),
 // else "linkname NAME"; empty when none.
 QString pppd_entry(const std::vector<std::string> &arguments);

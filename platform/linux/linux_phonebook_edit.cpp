@@ -37,17 +37,18 @@ bool executable(const fs::path &file)
 
 } // namespace
 
-bool LinuxDialup::is_valid_new_entry_name(const QString &name)
+bool is_sound_entry_name(const QString &name)
 {
-    // A name hidden from the phonebook list (".x", "x~") is as good as lost; one that begins with
-    // "-" would be read as an option by pppd and pppconfig.
     if (name.isEmpty() || name.contains(u'/') || name.startsWith(u'.') || name.endsWith(u'~') || name.startsWith(u'-') ||
         name.toUtf8().size() > 255)
         return false;
-    for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control)
-            return false;
-    }
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+bool LinuxDialup::is_valid_new_entry_name(const QString &name)
+{
+    if (!is_sound_entry_name(name))
+        return false;
     const auto entries = phonebook_entries();
     return std::find(entries.begin(), entries.end(), name) == entries.end();
 }

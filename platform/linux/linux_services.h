@@ -2,7 +2,7 @@
 
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/linux_dialogs.h"
-#include "platform/linux/linux_dialup.h"
+#include "platform/linux/joined_dialup.h"
 #include "platform/linux/linux_launcher.h"
 #include "platform/linux/linux_modems.h"
 #include "platform/linux/linux_netifaces.h"
@@ -15,9 +15,19 @@
 #include "platform/linux/linux_tariff_library.h"
 #include "platform/linux/linux_tray.h"
 #include "platform/linux/linux_volume.h"
+#include "platform/linux/mm_modems.h"
 #include "platform/linux/sysroot.h"
 
 namespace platform {
+
+// The system bus of the machine the services read. A made-up machine (the demo, the screenshots,
+// the tests) sees a bus only when one is named for it, never the real machine's services.
+inline QDBusConnection system_bus_of(const std::filesystem::path &root)
+{
+    if (root != std::filesystem::path("/") && qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS"))
+        return QDBusConnection(QStringLiteral("no bus"));
+    return QDBusConnection::systemBus();
+}
 
 // The services of the running program. Create it after the QApplication.
 struct LinuxServices {
@@ -29,8 +39,12 @@ struct LinuxServices {
     LinuxRegistry registry;
     LinuxPower power;
     LinuxLauncher launcher;
-    LinuxModems modems{default_sysroot()};
-    LinuxDialup dialup{default_sysroot(), &launcher};
+    LinuxModems serial_modems{default_sysroot()};
+    ModemManagerModems modem_manager{system_bus_of(default_sysroot())};
+    JoinedModems modems{modem_manager, serial_modems};
+    LinuxDialup pppd{default_sysroot(), &launcher};
+    NetworkManagerDialup network_manager{system_bus_of(default_sysroot()), default_sysroot(), &launcher};
+    JoinedDialup dialup{pppd, network_manager};
     LinuxNetInterfaces netifaces{default_sysroot()};
     LinuxPop3Client pop3{default_sysroot()};
     LinuxTariffLibrary tariff_library;

@@ -95,6 +95,13 @@ TEST(LinuxDialup, ConnectionsArePppdLinksThatAreUp)
 
     t.ppp("ppp2", true, 1500, nul({"pppd", "file", "/etc/ppp/peers/Work", "noauth"}));
     EXPECT_EQ(dialup.active_connections().size(), 2u);
+
+    // NetworkManager's own pppd: its session belongs to the profile, never a second connection.
+    t.ppp("ppp3", true, 1600, nul({"/usr/sbin/pppd", "nodetach", "lock", "plugin", "pppoe.so", "nic-eth0", "ipparam",
+                                   "/org/freedesktop/NetworkManager/PPP/3", "ifname", "ppp3"}));
+    t.ppp("ppp4", true, 1700, nul({"/usr/sbin/pppd", "/dev/ttyUSB2", "plugin",
+                                   "/usr/lib/x86_64-linux-gnu/pppd/2.4.9/nm-pppd-plugin.so"}));
+    EXPECT_EQ(dialup.active_connections().size(), 2u);
 }
 
 TEST(LinuxDialup, TheEntryFromEachFormOfArguments)

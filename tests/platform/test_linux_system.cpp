@@ -21,6 +21,7 @@
 #include "platform/linux/linux_registry.h"
 #include "platform/linux/linux_volume.h"
 #include "support/fixture_tree.h"
+#include "support/private_bus.h"
 #include "support/qt_print.h"
 
 namespace fs = std::filesystem;
@@ -121,56 +122,9 @@ TEST(LinuxLauncher, StartsTheFirstInstalledProgram)
     EXPECT_TRUE(started.readAll().endsWith("xterm -e pkexec pppconfig\n"));
 }
 
-// A private bus with a mock logind, so that no test can reach the machine's own.
-class PrivateBus : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty() ||
-            QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbusmock")}) != 0)
-            GTEST_SKIP() << "dbus-daemon and python3-dbusmock are needed";
-        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                     QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(daemon.waitForReadyRead(10000));
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
-        ASSERT_FALSE(address.isEmpty());
-    }
-    void TearDown() override
-    {
-        for (QProcess *p : {&mock, &daemon}) {
-            p->kill();
-            p->waitForFinished(5000);
-        }
-    }
-    void start_logind()
-    {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
-        mock.setProcessEnvironment(env);
-        mock.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"), QStringLiteral("-l"),
-                    log.filePath(QStringLiteral("calls")), QStringLiteral("--template"), QStringLiteral("logind")});
-        const QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("probe"));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.login1")).value(); },
-            15000));
-    }
-    QString calls() const
-    {
-        QFile f(log.filePath(QStringLiteral("calls")));
-        f.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(f.readAll());
-    }
-
-    QProcess daemon;
-    QProcess mock;
-    QTemporaryDir log;
-    QString address;
-};
-
 TEST_F(PrivateBus, PowerOffAsksLogindWithoutAPrompt)
 {
-    start_logind();
+    start_template(QStringLiteral("org.freedesktop.login1"), QStringLiteral("logind"));
     LinuxPower power(QStringLiteral("false"), {}, address);
     EXPECT_TRUE(power.power_off(true));
     EXPECT_TRUE(QTest::qWaitFor([&] { return calls().contains(QStringLiteral("PowerOff False")); }, 5000))

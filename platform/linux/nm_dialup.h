@@ -1,0 +1,125 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+#include <QVariantMap>
+
+#include "platform/dialup.h"
+#include "platform/launcher.h"
+
+namespace platform {
+
+// Dial-up through NetworkManager: the phonebook is its mobile-broadband, PPPoE and Bluetooth
+// dial-up profiles, a session is an activated connection of one of them. NetworkManager's state
+// arrives by its signals into a cache; the monitor's calls read only that cache and the counters
+// of the session's interface under `root`, so a slow or lost bus never holds up a tick. Only the
+// user's actions (hang-up, rename) wait for an answer, in a nested event loop.
+class NetworkManagerDialup : public QObject, public Dialup {
+    Q_OBJECT
+public:
+    // Handles of sessions begin here, far above any process id of the pppd layer.
+    static constexpr ConnectionHandle kFirstHandle = ConnectionHandle{1} << 40;
+
+    NetworkManagerDialup(QDBusConnection bus, std::filesystem::path root, Launcher *terminal = nullptr);
+
+    // NetworkManager answered on the bus (and has not left it since).
+    bool present() const { return present_; }
+    // Waits, up to `ms`, for the first picture of profiles and sessions after a (re)start.
+    void wait_until_loaded(int ms);
+
+    std::vector<ActiveConnection> active_connections() override;
+    ConnectionHandle first_link(ConnectionHandle connection) override { return connection; }
+    std::optional<IpProjection> ip_projection(ConnectionHandle connection) override;
+    std::optional<LinkStatistics> statistics(ConnectionHandle connection) override;
+    std::optional<QString> hang_up(ConnectionHandle link) override;
+
+    std::vector<QString> phonebook_entries() override;
+    QString phonebook_path() override;
+    bool is_valid_new_entry_name(const QString &name) override;
+    std::optional<QString> rename_entry(const QString &old_name, const QString &new_name) override;
+    bool edit_entry(const QString &name) override;
+    bool create_entry() override;
+    std::optional<QString> take_phonebook_notice() override;
+
+private slots:
+    void properties_changed(const QDBusMessage &message);
+    void connection_added(const QDBusMessage &message);
+    void connection_removed(const QDBusMessage &message);
+    void connection_updated(const QDBusMessage &message);
+
+private:
+    struct Profile {
+        QString id;
+        QString uuid;
+        bool dialup = false;
+    };
+    struct Session {
+        QString connection;
+        unsigned state = 0;
+        QString device;
+        QString ip4config;
+        ConnectionHandle handle = 0;
+        // The interface's counters when the session was first seen with it.
+        std::optional<std::pair<std::int64_t, std::int64_t>> baseline;
+    };
+    struct Device {
+        QString interface;
+        QString ip_interface;
+        QString ip4config;
+    };
+    struct Address {
+        QString client;
+        QString peer;
+        QString gateway;
+    };
+
+    void reload();
+    void forget();
+    void call(const QDBusMessage &message, std::function<void(const QDBusMessage &)> done);
+    void fetch_all(const QString &path, const QString &interface, std::function<void(const QVariantMap &)> done);
+    void fetch_profile(const QString &path);
+    void apply_active_list(const QVariant &paths);
+    void apply_session(const QString &path, const QVariantMap &properties);
+    void apply_device(const QString &path, const QVariantMap &properties);
+    void apply_address(const QString &path, const QVariantMap &properties);
+    void watch_device(const QString &path);
+    void watch_address(const QString &path);
+    void settle_baseline(Session &session);
+
+    Session *session_of(ConnectionHandle handle);
+    const Profile *dialup_profile(const QString &connection) const;
+    const Device *device_of(const Session &session) const;
+    std::optional<std::pair<std::int64_t, std::int64_t>> counters(const QString &interface) const;
+    const Profile *profile_named(const QString &name) const;
+    std::optional<QDBusMessage> wait_for(const QDBusMessage &message, int ms);
+    bool start_tool(const QString &tool, const QStringList &arguments);
+    void tell_once(const QString &notice);
+
+    QDBusConnection bus_;
+    std::filesystem::path root_;
+    Launcher *terminal_;
+    bool present_ = false;
+    // Replies to calls made before NetworkManager last came or went are dropped.
+    unsigned epoch_ = 0;
+    int loading_ = 0;
+    bool first_list_given_ = false;
+    ConnectionHandle next_handle_ = kFirstHandle;
+    std::map<QString, Profile> profiles_;
+    std::map<QString, Session> sessions_;
+    std::map<QString, Device> devices_;
+    std::map<QString, Address> addresses_;
+    std::optional<QString> notice_;
+    std::set<QString> told_;
+};
+
+// Whether a profile's settings describe a dial-up line: gsm, cdma, pppoe, or Bluetooth dial-up.
+bool is_dialup_profile(const QVariantMap &connection_setting, const QVariantMap &bluetooth_setting);
+
+} // namespace platform

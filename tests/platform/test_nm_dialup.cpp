@@ -1,0 +1,319 @@
+// NetworkManager's dial-up profiles and sessions, and ModemManager's modems, over python-dbusmock
+// on a private bus; the sessions' counters come from a fixture tree.
+#include <QFileInfo>
+#include <QProcess>
+
+#include "platform/fake/fake_services.h"
+#include "platform/linux/joined_dialup.h"
+#include "platform/linux/linux_modems.h"
+#include "platform/linux/mm_modems.h"
+#include "platform/linux/nm_dialup.h"
+#include "support/fixture_tree.h"
+#include "support/private_bus.h"
+#include "support/qt_print.h"
+#include "support/wait.h"
+
+using namespace platform;
+
+namespace {
+
+const QString kMockScript = QStringLiteral(VELMORA_SOURCE_DIR "/scripts/lib/nm_mock.py");
+
+std::vector<QString> names(const std::vector<ActiveConnection> &connections)
+{
+    std::vector<QString> found;
+    for (const auto &c : connections)
+        found.push_back(c.entry_name);
+    return found;
+}
+
+class NetworkManagerBus : public PrivateBus {
+protected:
+    void SetUp() override
+    {
+        PrivateBus::SetUp();
+        if (!IsSkipped())
+            start_template(QStringLiteral("org.freedesktop.NetworkManager"), QStringLiteral("networkmanager"));
+    }
+    // What nm_mock.py prints for `arguments`.
+    QString mock(const QStringList &arguments)
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), QStringList{kMockScript, address} + arguments);
+        EXPECT_TRUE(p.waitForFinished(15000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    QDBusConnection bus()
+    {
+        return QDBusConnection::connectToBus(address, QStringLiteral("nm-test-%1 %2").arg(++connections_).arg(address));
+    }
+    void counters(const std::string &interface, long in, long out)
+    {
+        tree.file("sys/class/net/" + interface + "/statistics/rx_bytes", std::to_string(in) + "\n");
+        tree.file("sys/class/net/" + interface + "/statistics/tx_bytes", std::to_string(out) + "\n");
+    }
+
+    FixtureTree tree;
+    int connections_ = 0;
+};
+
+TEST_F(NetworkManagerBus, TheDialupProfilesAreThePhonebookAndFollowItsChanges)
+{
+    for (const auto &[name, kind] : std::vector<std::pair<QString, QString>>{
+             {QStringLiteral("Ростелеком"), QStringLiteral("pppoe")},
+             {QStringLiteral("МТС"), QStringLiteral("gsm")},
+             {QStringLiteral("Скай Линк"), QStringLiteral("cdma")},
+             {QStringLiteral("телефон"), QStringLiteral("dun")},
+             {QStringLiteral("Дом"), QStringLiteral("wifi")},
+             {QStringLiteral("Офис"), QStringLiteral("vpn")}})
+        mock({QStringLiteral("profile"), name, kind});
+    NetworkManagerDialup nm(bus(), tree.root());
+    EXPECT_EQ(nm.phonebook_entries(), (std::vector<QString>{QStringLiteral("МТС"), QStringLiteral("Ростелеком"),
+                                                            QStringLiteral("Скай Линк"), QStringLiteral("телефон")}));
+    EXPECT_TRUE(nm.present());
+
+    const QString added = mock({QStringLiteral("profile"), QStringLiteral("Билайн"), QStringLiteral("gsm")});
+    EXPECT_TRUE(wait_until([&] { return nm.phonebook_entries().front() == QStringLiteral("Билайн"); }, 5000));
+    QDBusConnection(bus()).call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.NetworkManager"), added,
+        QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection"), QStringLiteral("Delete")));
+    EXPECT_TRUE(wait_until([&] { return nm.phonebook_entries().size() == 4; }, 5000));
+}
+
+TEST_F(NetworkManagerBus, OnlyActivatedDialupSessionsCountAndArePricedFromTheirInterface)
+{
+    const QString gsm = mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
+    const QString pppoe = mock({QStringLiteral("profile"), QStringLiteral("Ростелеком"), QStringLiteral("pppoe")});
+    const QString wifi = mock({QStringLiteral("profile"), QStringLiteral("Дом"), QStringLiteral("wifi")});
+    const QString modem = mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
+                                QStringLiteral("ttyUSB2"), QStringLiteral("10.64.12.7"), QStringLiteral("10.64.0.1")});
+    const QString line = mock({QStringLiteral("device"), QStringLiteral("2"), QStringLiteral("ppp1"),
+                               QStringLiteral("eth0"), QStringLiteral("95.24.1.2"), QStringLiteral("95.24.0.1")});
+    const QString card = mock({QStringLiteral("device"), QStringLiteral("3"), QStringLiteral("wlan0"),
+                               QStringLiteral("wlan0"), QStringLiteral("192.168.1.5"), QString()});
+    counters("ppp0", 1000, 200);
+    counters("ppp1", 0, 0);
+    tree.file("sys/class/net/eth0/speed", "100\n");
+    tree.file("sys/class/net/ppp1/speed", "-1\n");
+
+    NetworkManagerDialup nm(bus(), tree.root());
+    mock({QStringLiteral("activate"), wifi, card, QStringLiteral("0")});
+    mock({QStringLiteral("activate"), pppoe, line, QStringLiteral("1"), QStringLiteral("1")}); // still activating
+    mock({QStringLiteral("activate"), gsm, modem, QStringLiteral("2")});
+    ASSERT_TRUE(wait_until([&] { return nm.active_connections().size() == 1; }, 5000));
+    const ActiveConnection mts = nm.active_connections().front();
+    EXPECT_EQ(mts.entry_name, QStringLiteral("МТС"));
+    EXPECT_GE(mts.handle, NetworkManagerDialup::kFirstHandle);
+    ASSERT_TRUE(wait_until([&] { return nm.ip_projection(mts.handle).has_value(); }, 5000));
+    EXPECT_EQ(nm.ip_projection(mts.handle)->client_ip, QStringLiteral("10.64.12.7"));
+    EXPECT_EQ(nm.ip_projection(mts.handle)->server_ip, QStringLiteral("10.64.0.1"));
+
+    // Counted from the session's appearance; no speed anywhere gives the smallest one.
+    counters("ppp0", 5000, 700);
+    const auto stats = nm.statistics(mts.handle);
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->bytes_in, 4000);
+    EXPECT_EQ(stats->bytes_out, 500);
+    EXPECT_EQ(stats->speed_bps, 1);
+
+    // The PPPoE session once activated: the carrier card gives the speed.
+    QDBusConnection(bus()).call(QDBusMessage::createMethodCall(
+                                    QStringLiteral("org.freedesktop.NetworkManager"),
+                                    QStringLiteral("/org/freedesktop/NetworkManager"),
+                                    QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("SetProperty"))
+                                << QStringLiteral("/org/freedesktop/NetworkManager/ActiveConnection/1")
+                                << QStringLiteral("org.freedesktop.NetworkManager.Connection.Active")
+                                << QStringLiteral("State") << QVariant::fromValue(QDBusVariant(2u)));
+    ASSERT_TRUE(wait_until([&] { return nm.active_connections().size() == 2; }, 5000));
+    const ActiveConnection rostelecom = nm.active_connections().front();
+    EXPECT_EQ(rostelecom.entry_name, QStringLiteral("Ростелеком")) << "in the order NetworkManager listed them";
+    ASSERT_TRUE(wait_until([&] { return nm.statistics(rostelecom.handle).has_value(); }, 5000));
+    EXPECT_EQ(nm.statistics(rostelecom.handle)->speed_bps, 100000000);
+
+    mock({QStringLiteral("deactivate"), QStringLiteral("/org/freedesktop/NetworkManager/ActiveConnection/2"), modem});
+    EXPECT_TRUE(wait_until([&] { return names(nm.active_connections()) == std::vector{QStringLiteral("Ростелеком")}; },
+                           5000));
+    EXPECT_FALSE(nm.statistics(mts.handle));
+}
+
+TEST_F(NetworkManagerBus, HangUpDeactivatesTheSessionAndTellsARefusal)
+{
+    const QString gsm = mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
+    const QString modem = mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
+                                QStringLiteral("ttyUSB2"), QStringLiteral("10.64.12.7"), QStringLiteral("10.64.0.1")});
+    NetworkManagerDialup nm(bus(), tree.root());
+    mock({QStringLiteral("activate"), gsm, modem, QStringLiteral("0")});
+    ASSERT_TRUE(wait_until([&] { return nm.active_connections().size() == 1; }, 5000));
+    const ConnectionHandle first = nm.active_connections().front().handle;
+    EXPECT_EQ(nm.hang_up(first), std::nullopt);
+    EXPECT_TRUE(wait_until([&] { return nm.active_connections().empty(); }, 5000));
+
+    mock({QStringLiteral("activate"), gsm, modem, QStringLiteral("1")});
+    ASSERT_TRUE(wait_until([&] { return nm.active_connections().size() == 1; }, 5000));
+    EXPECT_NE(nm.active_connections().front().handle, first) << "a new session, a new handle";
+    mock({QStringLiteral("refuse"), QStringLiteral("DeactivateConnection"),
+          QStringLiteral("/org/freedesktop/NetworkManager"), QStringLiteral("org.freedesktop.NetworkManager"),
+          QStringLiteral("o")});
+    const auto refused = nm.hang_up(nm.active_connections().front().handle);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->contains(QStringLiteral("Not authorized"))) << refused->toStdString();
+    EXPECT_EQ(nm.active_connections().size(), 1u);
+}
+
+TEST_F(NetworkManagerBus, RenameSendsTheWholeProfileWithTheNewName)
+{
+    mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
+    const QString pppoe = mock({QStringLiteral("profile"), QStringLiteral("Ростелеком"), QStringLiteral("pppoe")});
+    NetworkManagerDialup nm(bus(), tree.root());
+    ASSERT_EQ(nm.phonebook_entries().size(), 2u);
+    for (const QString &bad : {QStringLiteral("Ростелеком"), QStringLiteral(".скрытое"), QStringLiteral("a/b"),
+                               QString()})
+        EXPECT_FALSE(nm.is_valid_new_entry_name(bad)) << bad.toStdString();
+
+    EXPECT_EQ(nm.rename_entry(QStringLiteral("МТС"), QStringLiteral("МТС Коннект")), std::nullopt);
+    EXPECT_EQ(nm.phonebook_entries(), (std::vector<QString>{QStringLiteral("МТС Коннект"), QStringLiteral("Ростелеком")}));
+    // The mock merges an update; the real NetworkManager replaces the profile with it, so the
+    // call itself must carry every setting the profile had.
+    const QString update = calls().section(QStringLiteral("Update "), 1).section(u'\n', 0, 0);
+    for (const char *kept : {"internet.mts.ru", "*99#", "МТС Коннект", "auto", "gsm"})
+        EXPECT_TRUE(update.contains(QString::fromUtf8(kept))) << kept << " in " << update.toStdString();
+
+    mock({QStringLiteral("refuse"), QStringLiteral("Update"), pppoe,
+          QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection"), QStringLiteral("a{sa{sv}}")});
+    const auto refused = nm.rename_entry(QStringLiteral("Ростелеком"), QStringLiteral("Дом.ру"));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->contains(QStringLiteral("Not authorized"))) << refused->toStdString();
+    EXPECT_EQ(nm.phonebook_entries().back(), QStringLiteral("Ростелеком"));
+}
+
+TEST_F(NetworkManagerBus, EditAndCreateUseTheConnectionEditorElseNmtuiElseSayWhatToInstall)
+{
+    mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
+    FakeLauncher terminal;
+    NetworkManagerDialup nm(bus(), tree.root(), &terminal);
+    ASSERT_EQ(nm.phonebook_entries().size(), 1u);
+
+    EXPECT_FALSE(nm.edit_entry(QStringLiteral("МТС")));
+    EXPECT_TRUE(nm.take_phonebook_notice().value_or(QString()).contains(QStringLiteral("network-manager-gnome")));
+    EXPECT_FALSE(nm.create_entry());
+    EXPECT_FALSE(nm.take_phonebook_notice()) << "told once";
+
+    const std::string nmtui = "usr/bin/nmtui";
+    tree.file(nmtui, "#!/bin/sh\n");
+    std::filesystem::permissions(tree.root() / nmtui, std::filesystem::perms::owner_all);
+    EXPECT_TRUE(nm.edit_entry(QStringLiteral("МТС")));
+    ASSERT_EQ(terminal.in_terminal.size(), 1u);
+    EXPECT_EQ(terminal.in_terminal[0].mid(1), (QStringList{QStringLiteral("edit"), QStringLiteral("МТС")}));
+
+    const std::string editor = "usr/bin/nm-connection-editor";
+    const std::string marker = (tree.root() / "started").string();
+    tree.file(editor, "#!/bin/sh\necho \"$@\" >> '" + marker + "'\n");
+    std::filesystem::permissions(tree.root() / editor, std::filesystem::perms::owner_all);
+    EXPECT_TRUE(nm.edit_entry(QStringLiteral("МТС")));
+    EXPECT_TRUE(nm.create_entry());
+    EXPECT_FALSE(nm.edit_entry(QStringLiteral("Нет такого")));
+    ASSERT_TRUE(wait_until([&] { return QFileInfo(QString::fromStdString(marker)).size() > 0; }, 5000));
+    EXPECT_TRUE(wait_until(
+        [&] {
+            QFile f(QString::fromStdString(marker));
+            f.open(QIODevice::ReadOnly);
+            const QString said = QString::fromUtf8(f.readAll());
+            return said.contains(QStringLiteral("--edit=")) && said.contains(QStringLiteral("--create"));
+        },
+        5000));
+    EXPECT_EQ(terminal.in_terminal.size(), 1u);
+}
+
+TEST_F(NetworkManagerBus, NetworkManagerLeavingTakesItsSessionsAndProfilesWithIt)
+{
+    const QString gsm = mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
+    const QString modem = mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
+                                QStringLiteral("ttyUSB2"), QStringLiteral("10.64.12.7"), QStringLiteral("10.64.0.1")});
+    counters("ppp0", 0, 0);
+    NetworkManagerDialup nm(bus(), tree.root());
+    mock({QStringLiteral("activate"), gsm, modem, QStringLiteral("0")});
+    ASSERT_TRUE(wait_until([&] { return nm.active_connections().size() == 1; }, 5000));
+    const ConnectionHandle handle = nm.active_connections().front().handle;
+
+    mocks.front()->kill();
+    mocks.front()->waitForFinished(5000);
+    EXPECT_TRUE(wait_until([&] { return !nm.present(); }, 5000));
+    EXPECT_TRUE(nm.active_connections().empty());
+    EXPECT_TRUE(nm.phonebook_entries().empty());
+    EXPECT_FALSE(nm.statistics(handle));
+    EXPECT_TRUE(nm.hang_up(handle)) << "nothing to hang up";
+}
+
+TEST_F(PrivateBus, WithoutNetworkManagerOrABusThereIsNothingToDial)
+{
+    NetworkManagerDialup on_bus(QDBusConnection::connectToBus(address, QStringLiteral("nm-none ") + address), "/");
+    NetworkManagerDialup no_bus(QDBusConnection(QStringLiteral("no bus")), "/");
+    for (NetworkManagerDialup *nm : {&on_bus, &no_bus}) {
+        EXPECT_TRUE(nm->phonebook_entries().empty());
+        EXPECT_TRUE(nm->active_connections().empty());
+        EXPECT_FALSE(nm->present());
+    }
+}
+
+TEST_F(NetworkManagerBus, BothPhonebooksAreOneAndEachActionGoesToItsOwner)
+{
+    mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
+    mock({QStringLiteral("profile"), QStringLiteral("дом"), QStringLiteral("pppoe")});
+    for (const char *peer : {"peers/Ростелеком", "peers/дом", "peers/Авангард"})
+        tree.file(std::string("etc/ppp/") + peer, "/dev/ttyS0\n");
+    FakeLauncher terminal;
+    LinuxDialup pppd(tree.root(), &terminal);
+    NetworkManagerDialup nm(bus(), tree.root(), &terminal);
+    JoinedDialup joined(pppd, nm);
+    EXPECT_EQ(joined.phonebook_entries(), (std::vector<QString>{QStringLiteral("Авангард"), QStringLiteral("дом"),
+                                                                QStringLiteral("МТС"), QStringLiteral("Ростелеком")}));
+    EXPECT_FALSE(joined.is_valid_new_entry_name(QStringLiteral("МТС"))) << "a profile's name";
+    EXPECT_FALSE(joined.is_valid_new_entry_name(QStringLiteral("Авангард"))) << "a peer's name";
+
+    EXPECT_EQ(joined.rename_entry(QStringLiteral("МТС"), QStringLiteral("Мегафон")), std::nullopt);
+    EXPECT_EQ(joined.rename_entry(QStringLiteral("Авангард"), QStringLiteral("Авангард 2")), std::nullopt);
+    EXPECT_TRUE(std::filesystem::exists(tree.root() / "etc/ppp/peers/Авангард 2"));
+    EXPECT_EQ(nm.phonebook_entries(), (std::vector<QString>{QStringLiteral("дом"), QStringLiteral("Мегафон")}));
+    EXPECT_TRUE(joined.rename_entry(QStringLiteral("Нет такого"), QStringLiteral("Другой")));
+
+    // With NetworkManager running, a new connection is made with its tools, not pppconfig.
+    tree.file("usr/bin/nmtui", "#!/bin/sh\n");
+    std::filesystem::permissions(tree.root() / "usr/bin/nmtui", std::filesystem::perms::owner_all);
+    EXPECT_TRUE(joined.create_entry());
+    ASSERT_EQ(terminal.in_terminal.size(), 1u);
+    EXPECT_TRUE(terminal.in_terminal[0].front().endsWith(QStringLiteral("nmtui")));
+}
+
+TEST_F(PrivateBus, ModemManagerModemsComeBeforeTheSerialPorts)
+{
+    FixtureTree tree;
+    tree.file("sys/class/tty/ttyS0/type", "4\n");
+    LinuxModems serial(tree.root());
+    ModemManagerModems none(QDBusConnection::connectToBus(address, QStringLiteral("mm-none ") + address));
+    EXPECT_TRUE(none.list().empty());
+
+    start_mock(QStringLiteral("org.freedesktop.ModemManager1"),
+               {QStringLiteral("-m"), QStringLiteral("org.freedesktop.ModemManager1"),
+                QStringLiteral("/org/freedesktop/ModemManager1"), QStringLiteral("org.freedesktop.ModemManager1")});
+    for (const QStringList &modem : {QStringList{QStringLiteral("0"), QStringLiteral("huawei"),
+                                                 QStringLiteral("E3372"), QStringLiteral("ttyUSB0")},
+                                     QStringList{QStringLiteral("1"), QStringLiteral("Quectel"),
+                                                 QStringLiteral("EM05-G  "), QStringLiteral("cdc-wdm0")}}) {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), QStringList{kMockScript, address, QStringLiteral("modem")} + modem);
+        ASSERT_TRUE(p.waitForFinished(15000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    ModemManagerModems modem_manager(QDBusConnection::connectToBus(address, QStringLiteral("mm ") + address));
+    JoinedModems modems(modem_manager, serial);
+    const auto listed = modems.list();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].name, QStringLiteral("huawei E3372"));
+    EXPECT_EQ(listed[0].port, QStringLiteral("ttyUSB0"));
+    EXPECT_EQ(listed[1].name, QStringLiteral("Quectel EM05-G"));
+    EXPECT_EQ(listed[1].port, QStringLiteral("cdc-wdm0"));
+    EXPECT_EQ(listed[2].port, QStringLiteral("ttyS0"));
+}
+
+} // namespace
