@@ -6,6 +6,7 @@
 #include "datastore/cp1251.h"
 #include "drovik/Unit1.h"
 #include "drovik/monitor/provider_calibration.h"
+#include "drovik/monitor/provider_identity.h"
 #include "drovik/shell/timers.h"
 
 namespace {
@@ -27,11 +28,24 @@ void TForm1::suiButton1Click()
                              platform::MessageIcon::Confirmation, platform::MessageButtons::YesNo);
     if (answer == platform::Answer::Yes) {
         std::vector<std::string> names;
-        for (int i = 0; i < lstEntries->count(); ++i)
-            names.push_back(datastore::to_cp1251(lstEntries->item(i)->text()));
-        calibrate_providers(data_->providers, data_->tariff, settings(), names);
-        svc_.dialogs.message(QStringLiteral("Калибровка закончена. Настройте параметры для каждого провайдера"),
-                             platform::MessageIcon::None, platform::MessageButtons::Ok);
+        QString unfit;
+        for (int i = 0; i < slot_count(static_cast<std::size_t>(lstEntries->count())); ++i) {
+            const QString entry = lstEntries->item(i)->text();
+            if (!fits_a_slot(entry) && unfit.isEmpty())
+                unfit = entry;
+            names.push_back(datastore::to_cp1251(entry));
+        }
+        if (!unfit.isEmpty()) {
+            svc_.dialogs.message(QStringLiteral("Имя подключения «") + unfit +
+                                     QStringLiteral("» не сохранить: оно длиннее 50 знаков или содержит знаки не из "
+                                                    "русского и латинского алфавитов. Переименуйте подключение и "
+                                                    "повторите калибровку."),
+                                 platform::MessageIcon::Error, platform::MessageButtons::Ok);
+        } else {
+            calibrate_providers(data_->providers, data_->tariff, settings(), names);
+            svc_.dialogs.message(QStringLiteral("Калибровка закончена. Настройте параметры для каждого провайдера"),
+                                 platform::MessageIcon::None, platform::MessageButtons::Ok);
+        }
     }
     Save_ini();
 }

@@ -39,6 +39,25 @@ TEST_F(FormTest, CalibrationGivesTheListedEntriesTheirSlots)
     EXPECT_TRUE(provider_texts(providers, 1).name.empty()) << "the provider file waits for its next save";
 }
 
+TEST_F(FormTest, CalibrationRefusesANameASlotCannotHoldExactly)
+{
+    for (const QString &unfit : {QStringLiteral("Мобильный 📶"), QString(51, u'x'), QStringLiteral("Łódź")}) {
+        fakes.dialup.entries = {QStringLiteral("A"), unfit};
+        TForm1 &f = start();
+        f.FormShow();
+        provider_texts(f.data().providers, 1).name.assign(QStringLiteral("old"));
+        fakes.dialogs.messages.clear();
+        fakes.dialogs.answers = {Answer::Yes};
+        f.suiButton1->click();
+
+        ASSERT_EQ(fakes.dialogs.messages.size(), 2u);
+        EXPECT_TRUE(fakes.dialogs.messages[1].text.contains(unfit)) << fakes.dialogs.messages[1].text.toStdString();
+        EXPECT_EQ(fakes.dialogs.messages[1].icon, platform::MessageIcon::Error);
+        EXPECT_EQ(provider_texts(f.data().providers, 1).name.text(), QStringLiteral("old")) << "nothing calibrated";
+        form.reset();
+    }
+}
+
 TEST_F(FormTest, DecliningTheCalibrationStillWritesTheSettings)
 {
     fakes.dialup.entries = {QStringLiteral("A")};
