@@ -81,13 +81,14 @@ inline void add_serial_modem(const QTemporaryDir &root)
 }
 
 // Data files that this machine's program takes as its own: no first-run question.
-inline void seed(const QString &folder, const QString &sysroot, const QString &entry = QStringLiteral("Домашний"))
+inline void seed(const QString &folder, const QString &sysroot, const QString &entry = QStringLiteral("Домашний"),
+                 const QStringList &options = {})
 {
     QProcess seed;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VELMORA_SYSROOT"), sysroot);
     seed.setProcessEnvironment(env);
-    seed.start(kBinDir + QStringLiteral("/seed-data"), {folder, entry});
+    seed.start(kBinDir + QStringLiteral("/seed-data"), options + QStringList{folder, entry});
     ASSERT_TRUE(seed.waitForFinished(10000));
     ASSERT_EQ(seed.exitCode(), 0) << seed.readAllStandardError().toStdString();
 }

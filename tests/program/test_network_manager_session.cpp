@@ -1,0 +1,73 @@
+// The real program over a mock NetworkManager on a private bus: a mobile-broadband session of a
+// profile is the provider's call, priced while it lasts and logged when it ends.
+#include "datastore/data_files.h"
+#include "program.h"
+#include "support/private_bus.h"
+
+using namespace program_test;
+
+namespace {
+
+const QString kMockScript = QStringLiteral(VELMORA_SOURCE_DIR "/scripts/lib/nm_mock.py");
+const QString kEntry = QStringLiteral("Мобильный интернет");
+
+class NetworkManagerSession : public PrivateBus {
+protected:
+    QString mock(const QStringList &arguments)
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), QStringList{kMockScript, address} + arguments);
+        EXPECT_TRUE(p.waitForFinished(15000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    void counters(const QTemporaryDir &root, long in, long out)
+    {
+        const fs::path stats = fs::path(root.path().toStdString()) / "sys/class/net/ppp0/statistics";
+        fs::create_directories(stats);
+        std::ofstream(stats / "rx_bytes") << in << '\n';
+        std::ofstream(stats / "tx_bytes") << out << '\n';
+    }
+};
+
+TEST_F(NetworkManagerSession, IsPricedAndLoggedAsTheProvidersCall)
+{
+    start_template(QStringLiteral("org.freedesktop.NetworkManager"), QStringLiteral("networkmanager"));
+    const QString profile = mock({QStringLiteral("profile"), kEntry, QStringLiteral("gsm")});
+    const QString modem = mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
+                                QStringLiteral("ttyUSB2"), QStringLiteral("10.64.12.7"), QStringLiteral("10.64.0.1")});
+    QTemporaryDir root;
+    add_serial_modem(root);
+    counters(root, 0, 0);
+
+    QTemporaryDir runtime;
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
+    Program program(runtime.path(), root.path(), [&](const QString &folder) {
+        seed(folder, root.path(), kEntry, {QStringLiteral("--demo-data")});
+    });
+    qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    ASSERT_TRUE(wait_until_listening(runtime));
+
+    const QString session = mock({QStringLiteral("activate"), profile, modem, QStringLiteral("0")});
+    QTest::qWait(3500);
+    counters(root, 3 * 1048576, 1048576);
+    QTest::qWait(1500);
+    mock({QStringLiteral("deactivate"), session, modem});
+    QTest::qWait(2000);
+    program.signal(SIGTERM);
+    ASSERT_TRUE(program.ended_cleanly()) << program.errors().toStdString();
+
+    datastore::ProviderRecord providers{};
+    datastore::CallLogRecord calls{};
+    datastore::load_record(providers, program.folder());
+    datastore::load_record(calls, program.folder());
+    EXPECT_EQ(datastore::provider_texts(providers, 1).name.text(), kEntry);
+    EXPECT_EQ(datastore::provider_texts(providers, 1).server_ip.text(), QStringLiteral("10.64.0.1"));
+    EXPECT_EQ(datastore::next_call(providers, 1), 2) << "one call logged";
+    EXPECT_GE(datastore::call_duration(calls, 1, 1), 3.0 / 86400);
+    EXPECT_GT(datastore::call_cost(calls, 1, 1), 0.0f);
+    EXPECT_FLOAT_EQ(datastore::mb_in(calls, 1, 1), 3.0f);
+    EXPECT_LT(datastore::provider_numbers(providers, 1).balance, 250.0f) << "the call was charged";
+}
+
+} // namespace
