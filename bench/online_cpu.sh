@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # CPU of the running program with one demo session online and live calculation on (the tariff
-# library reads all five data files on every tick), over a given time.
-# Usage: bench/online_cpu.sh [path/to/drovik] [seconds]   (needs xvfb, x11-utils, xdotool, perl)
+# library reads all five data files on every tick), over a given time. With --network-manager the
+# session is a mobile-broadband connection of a NetworkManager stand-in on a private bus.
+# Usage: bench/online_cpu.sh [--network-manager] [path/to/drovik] [seconds]
+#        (needs xvfb, x11-utils, xdotool, perl; dbus-daemon and python3-dbusmock for NetworkManager)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+ROOT="$root"
 source "$root/scripts/lib/demo_tree.sh"
+source "$root/scripts/lib/demo_nm.sh"
 source "$root/scripts/lib/xserver.sh"
+network_manager=0
+if [[ "${1:-}" == "--network-manager" ]]; then
+    network_manager=1
+    shift
+fi
 program="$(realpath "${1:-$root/build/app/bin/drovik}")"
 seconds="${2:-60}"
 
@@ -15,6 +24,7 @@ DEMO_PPPD="" pid=""
 cleanup() {
     [[ -n "$DEMO_PPPD" ]] && demo_hang_up
     [[ -n "$pid" ]] && kill -TERM "$pid" 2>/dev/null && wait "$pid" || true
+    demo_nm_stop
     kill "$XSERVER_PID" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -22,12 +32,21 @@ trap cleanup EXIT
 export VELMORA_SYSROOT="$work/root"
 
 demo_tree "$VELMORA_SYSROOT"
-"$(dirname "$program")/seed-data" "$work/data" "${DEMO_ENTRIES[@]}" >/dev/null
+entries=("${DEMO_ENTRIES[@]}")
+if (( network_manager )); then
+    demo_nm_start "$VELMORA_SYSROOT"
+    entries=("${DEMO_ENTRIES[0]}" "$DEMO_NM_ENTRY" "${DEMO_ENTRIES[1]}" "${DEMO_ENTRIES[2]}")
+fi
+"$(dirname "$program")/seed-data" "$work/data" "${entries[@]}" >/dev/null
 mkdir -p "$work/run" && chmod 700 "$work/run"
 (cd "$work/data" && XDG_RUNTIME_DIR="$work/run" exec "$program") &
 pid=$!
 xdotool search --sync --onlyvisible --name '^Velmora XP$' >/dev/null
-demo_dial "$VELMORA_SYSROOT" "${DEMO_ENTRIES[2]}"
+if (( network_manager )); then
+    demo_nm_dial "$VELMORA_SYSROOT"
+else
+    demo_dial "$VELMORA_SYSROOT" "${DEMO_ENTRIES[2]}"
+fi
 sleep 5 # the session has started and is priced on every tick
 
 echo "CPU with one session online over $seconds s: $(cpu_percent "$pid" "$seconds")% of one core"

@@ -1,0 +1,111 @@
+// The dial-up work of one monitor tick (how many sessions, then the session's counters), with one
+// session online: a pppd peer alone, and a NetworkManager session beside the pppd phonebook, the
+// NetworkManager being python-dbusmock's on a private bus.
+#include <filesystem>
+#include <fstream>
+
+#include <benchmark/benchmark.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/linux/joined_dialup.h"
+#include "support/wait.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void write(const fs::path &file, const std::string &text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A machine with three peers and one PPP link up, served by a pppd of `pid` for `peer`.
+void machine(const fs::path &root, const std::string &link, long pid, const std::string &peer)
+{
+    for (const char *name : {"Домашний интернет", "МТС", "Ростелеком"})
+        write(root / "etc/ppp/peers" / name, "/dev/ttyS0\n115200\n");
+    write(root / "sys/class/net" / link / "type", "512\n");
+    write(root / "sys/class/net" / link / "flags", "0x1091\n");
+    write(root / "sys/class/net" / link / "statistics/rx_bytes", "123456\n");
+    write(root / "sys/class/net" / link / "statistics/tx_bytes", "65432\n");
+    if (pid > 0) {
+        write(root / "run" / (link + ".pid"), std::to_string(pid) + "\n");
+        write(root / "proc" / std::to_string(pid) / "cmdline", std::string("pppd\0call\0", 10) + peer + std::string(1, '\0'));
+    }
+}
+
+void tick(platform::Dialup &dialup, benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto connections = dialup.active_connections();
+        if (connections.size() != 1) {
+            state.SkipWithError("the session is not online");
+            return;
+        }
+        benchmark::DoNotOptimize(dialup.statistics(connections.front().handle));
+    }
+}
+
+void BM_DialupTickPppd(benchmark::State &state)
+{
+    QTemporaryDir root;
+    machine(root.path().toStdString(), "ppp0", 4242, "МТС");
+    platform::LinuxDialup pppd(root.path().toStdString());
+    tick(pppd, state);
+}
+BENCHMARK(BM_DialupTickPppd)->Unit(benchmark::kMicrosecond);
+
+void BM_DialupTickNetworkManager(benchmark::State &state)
+{
+    QProcess daemon;
+    QProcess mock;
+    daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                 QStringLiteral("--print-address=1")});
+    if (!daemon.waitForReadyRead(10000)) {
+        state.SkipWithError("no dbus-daemon");
+        return;
+    }
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
+    mock.setProcessEnvironment(env);
+    mock.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                                                    QStringLiteral("--system"), QStringLiteral("--template"),
+                                                    QStringLiteral("networkmanager")});
+    const QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("bench"));
+    wait_until([&] { return bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.NetworkManager")).value(); },
+               15000);
+    auto run = [&](const QStringList &arguments) {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                QStringList{QStringLiteral(VELMORA_SOURCE_DIR "/scripts/lib/nm_mock.py"), address} + arguments);
+        p.waitForFinished(15000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    const QString profile = run({QStringLiteral("profile"), QStringLiteral("Мобильный интернет"), QStringLiteral("gsm")});
+    const QString device = run({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
+                                QStringLiteral("ttyUSB2"), QStringLiteral("10.64.12.7"), QStringLiteral("10.64.0.1")});
+    QTemporaryDir root;
+    // NetworkManager's own pppd serves the link: the pppd layer must leave it to the profile.
+    machine(root.path().toStdString(), "ppp0", 0, {});
+    platform::LinuxDialup pppd(root.path().toStdString());
+    platform::NetworkManagerDialup nm(bus, root.path().toStdString());
+    platform::JoinedDialup joined(pppd, nm);
+    run({QStringLiteral("activate"), profile, device, QStringLiteral("0")});
+    wait_until([&] { return nm.active_connections().size() == 1 && nm.statistics(nm.active_connections()[0].handle); },
+               10000);
+    tick(joined, state);
+    mock.kill();
+    mock.waitForFinished(5000);
+    daemon.kill();
+    daemon.waitForFinished(5000);
+}
+// One run: the mock bus is set up once, so the count is fixed.
+BENCHMARK(BM_DialupTickNetworkManager)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+} // namespace
