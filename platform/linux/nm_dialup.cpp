@@ -93,6 +93,9 @@ std::optional<std::pair<std::int64_t, std::int64_t>> NetworkManagerDialup::count
 
 std::vector<ActiveConnection> NetworkManagerDialup::active_connections()
 {
+    // A bus that went away tells nobody; asking the connection costs no call.
+    if (present_ && !bus_.isConnected())
+        forget();
     std::vector<ActiveConnection> found;
     for (const auto &[path, s] : sessions_) {
         if (s.state != kActivated)

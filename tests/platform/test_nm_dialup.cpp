@@ -225,7 +225,10 @@ TEST_F(NetworkManagerBus, EditAndCreateUseTheConnectionEditorElseNmtuiElseSayWha
     EXPECT_EQ(terminal.in_terminal.size(), 1u);
 }
 
-TEST_F(NetworkManagerBus, NetworkManagerLeavingTakesItsSessionsAndProfilesWithIt)
+// NetworkManager stopping, or the whole bus going away.
+class Leaving : public NetworkManagerBus, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Leaving, TakesTheSessionsAndProfilesWithIt)
 {
     const QString gsm = mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
     const QString modem = mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
@@ -236,14 +239,17 @@ TEST_F(NetworkManagerBus, NetworkManagerLeavingTakesItsSessionsAndProfilesWithIt
     ASSERT_TRUE(wait_until([&] { return nm.active_connections().size() == 1; }, 5000));
     const ConnectionHandle handle = nm.active_connections().front().handle;
 
-    mocks.front()->kill();
-    mocks.front()->waitForFinished(5000);
-    EXPECT_TRUE(wait_until([&] { return !nm.present(); }, 5000));
-    EXPECT_TRUE(nm.active_connections().empty());
+    QProcess &gone = GetParam() ? daemon : *mocks.front();
+    gone.kill();
+    gone.waitForFinished(5000);
+    EXPECT_TRUE(wait_until([&] { return nm.active_connections().empty(); }, 5000));
+    EXPECT_FALSE(nm.present());
     EXPECT_TRUE(nm.phonebook_entries().empty());
     EXPECT_FALSE(nm.statistics(handle));
     EXPECT_TRUE(nm.hang_up(handle)) << "nothing to hang up";
 }
+
+INSTANTIATE_TEST_SUITE_P(NetworkManagerOrBus, Leaving, ::testing::Bool());
 
 TEST_F(PrivateBus, WithoutNetworkManagerOrABusThereIsNothingToDial)
 {
