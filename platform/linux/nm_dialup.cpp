@@ -91,11 +91,16 @@ std::optional<std::pair<std::int64_t, std::int64_t>> NetworkManagerDialup::count
     return std::make_pair(in, out);
 }
 
-std::vector<ActiveConnection> NetworkManagerDialup::active_connections()
+void NetworkManagerDialup::forget_a_lost_bus()
 {
     // A bus that went away tells nobody; asking the connection costs no call.
     if (present_ && !bus_.isConnected())
         forget();
+}
+
+std::vector<ActiveConnection> NetworkManagerDialup::active_connections()
+{
+    forget_a_lost_bus();
     std::vector<ActiveConnection> found;
     for (const auto &[path, s] : sessions_) {
         if (s.state != kActivated)
@@ -188,6 +193,7 @@ std::vector<QString> NetworkManagerDialup::phonebook_entries()
         first_list_given_ = true;
         wait_until_loaded(kFirstLoadMs);
     }
+    forget_a_lost_bus();
     std::vector<QString> names;
     for (const auto &[path, p] : profiles_) {
         if (p.dialup && !p.id.isEmpty())

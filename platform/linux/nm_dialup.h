@@ -82,6 +82,7 @@ private:
 
     void reload();
     void forget();
+    void forget_a_lost_bus();
     void call(const QDBusMessage &message, std::function<void(const QDBusMessage &)> done);
     void fetch_all(const QString &path, const QString &interface, std::function<void(const QVariantMap &)> done);
     void fetch_profile(const QString &path);
