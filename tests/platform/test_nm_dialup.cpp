@@ -17,7 +17,6 @@ using namespace platform;
 
 namespace {
 
-const QString kMockScript = QStringLiteral(VELMORA_SOURCE_DIR "/scripts/lib/nm_mock.py");
 
 std::vector<QString> names(const std::vector<ActiveConnection> &connections)
 {
@@ -34,15 +33,6 @@ protected:
         PrivateBus::SetUp();
         if (!IsSkipped())
             start_template(QStringLiteral("org.freedesktop.NetworkManager"), QStringLiteral("networkmanager"));
-    }
-    // What nm_mock.py prints for `arguments`.
-    QString mock(const QStringList &arguments)
-    {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"), QStringList{kMockScript, address} + arguments);
-        EXPECT_TRUE(p.waitForFinished(15000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
     QDBusConnection bus()
     {
@@ -67,13 +57,13 @@ TEST_F(NetworkManagerBus, TheDialupProfilesAreThePhonebookAndFollowItsChanges)
              {QStringLiteral("телефон"), QStringLiteral("dun")},
              {QStringLiteral("Дом"), QStringLiteral("wifi")},
              {QStringLiteral("Офис"), QStringLiteral("vpn")}})
-        mock({QStringLiteral("profile"), name, kind});
+        nm_mock({QStringLiteral("profile"), name, kind});
     NetworkManagerDialup nm(bus(), tree.root());
     EXPECT_EQ(nm.phonebook_entries(), (std::vector<QString>{QStringLiteral("МТС"), QStringLiteral("Ростелеком"),
                                                             QStringLiteral("Скай Линк"), QStringLiteral("телефон")}));
     EXPECT_TRUE(nm.present());
 
-    const QString added = mock({QStringLiteral("profile"), QStringLiteral("Билайн"), QStringLiteral("gsm")});
+    const QString added = nm_mock({QStringLiteral("profile"), QStringLiteral("Билайн"), QStringLiteral("gsm")});
     EXPECT_TRUE(wait_until([&] { return nm.phonebook_entries().front() == QStringLiteral("Билайн"); }, 5000));
     QDBusConnection(bus()).call(QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.NetworkManager"), added,
@@ -83,14 +73,14 @@ TEST_F(NetworkManagerBus, TheDialupProfilesAreThePhonebookAndFollowItsChanges)
 
 TEST_F(NetworkManagerBus, OnlyActivatedDialupSessionsCountAndArePricedFromTheirInterface)
 {
-    const QString gsm = mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
-    const QString pppoe = mock({QStringLiteral("profile"), QStringLiteral("Ростелеком"), QStringLiteral("pppoe")});
-    const QString wifi = mock({QStringLiteral("profile"), QStringLiteral("Дом"), QStringLiteral("wifi")});
-    const QString modem = mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
+    const QString gsm = nm_mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
+    const QString pppoe = nm_mock({QStringLiteral("profile"), QStringLiteral("Ростелеком"), QStringLiteral("pppoe")});
+    const QString wifi = nm_mock({QStringLiteral("profile"), QStringLiteral("Дом"), QStringLiteral("wifi")});
+    const QString modem = nm_mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
                                 QStringLiteral("ttyUSB2"), QStringLiteral("10.64.12.7"), QStringLiteral("10.64.0.1")});
-    const QString line = mock({QStringLiteral("device"), QStringLiteral("2"), QStringLiteral("ppp1"),
+    const QString line = nm_mock({QStringLiteral("device"), QStringLiteral("2"), QStringLiteral("ppp1"),
                                QStringLiteral("eth0"), QStringLiteral("95.24.1.2"), QStringLiteral("95.24.0.1")});
-    const QString card = mock({QStringLiteral("device"), QStringLiteral("3"), QStringLiteral("wlan0"),
+    const QString card = nm_mock({QStringLiteral("device"), QStringLiteral("3"), QStringLiteral("wlan0"),
                                QStringLiteral("wlan0"), QStringLiteral("192.168.1.5"), QString()});
     counters("ppp0", 1000, 200);
     counters("ppp1", 0, 0);
@@ -98,9 +88,9 @@ TEST_F(NetworkManagerBus, OnlyActivatedDialupSessionsCountAndArePricedFromTheirI
     tree.file("sys/class/net/ppp1/speed", "-1\n");
 
     NetworkManagerDialup nm(bus(), tree.root());
-    mock({QStringLiteral("activate"), wifi, card, QStringLiteral("0")});
-    mock({QStringLiteral("activate"), pppoe, line, QStringLiteral("1"), QStringLiteral("1")}); // still activating
-    mock({QStringLiteral("activate"), gsm, modem, QStringLiteral("2")});
+    nm_mock({QStringLiteral("activate"), wifi, card, QStringLiteral("0")});
+    nm_mock({QStringLiteral("activate"), pppoe, line, QStringLiteral("1"), QStringLiteral("1")}); // still activating
+    nm_mock({QStringLiteral("activate"), gsm, modem, QStringLiteral("2")});
     ASSERT_TRUE(wait_until([&] { return nm.active_connections().size() == 1; }, 5000));
     const ActiveConnection mts = nm.active_connections().front();
     EXPECT_EQ(mts.entry_name, QStringLiteral("МТС"));
@@ -131,7 +121,7 @@ TEST_F(NetworkManagerBus, OnlyActivatedDialupSessionsCountAndArePricedFromTheirI
     ASSERT_TRUE(wait_until([&] { return nm.statistics(rostelecom.handle).has_value(); }, 5000));
     EXPECT_EQ(nm.statistics(rostelecom.handle)->speed_bps, 100000000);
 
-    mock({QStringLiteral("deactivate"), QStringLiteral("/org/freedesktop/NetworkManager/ActiveConnection/2"), modem});
+    nm_mock({QStringLiteral("deactivate"), QStringLiteral("/org/freedesktop/NetworkManager/ActiveConnection/2"), modem});
     EXPECT_TRUE(wait_until([&] { return names(nm.active_connections()) == std::vector{QStringLiteral("Ростелеком")}; },
                            5000));
     EXPECT_FALSE(nm.statistics(mts.handle));
@@ -139,20 +129,20 @@ TEST_F(NetworkManagerBus, OnlyActivatedDialupSessionsCountAndArePricedFromTheirI
 
 TEST_F(NetworkManagerBus, HangUpDeactivatesTheSessionAndTellsARefusal)
 {
-    const QString gsm = mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
-    const QString modem = mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
+    const QString gsm = nm_mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
+    const QString modem = nm_mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
                                 QStringLiteral("ttyUSB2"), QStringLiteral("10.64.12.7"), QStringLiteral("10.64.0.1")});
     NetworkManagerDialup nm(bus(), tree.root());
-    mock({QStringLiteral("activate"), gsm, modem, QStringLiteral("0")});
+    nm_mock({QStringLiteral("activate"), gsm, modem, QStringLiteral("0")});
     ASSERT_TRUE(wait_until([&] { return nm.active_connections().size() == 1; }, 5000));
     const ConnectionHandle first = nm.active_connections().front().handle;
     EXPECT_EQ(nm.hang_up(first), std::nullopt);
     EXPECT_TRUE(wait_until([&] { return nm.active_connections().empty(); }, 5000));
 
-    mock({QStringLiteral("activate"), gsm, modem, QStringLiteral("1")});
+    nm_mock({QStringLiteral("activate"), gsm, modem, QStringLiteral("1")});
     ASSERT_TRUE(wait_until([&] { return nm.active_connections().size() == 1; }, 5000));
     EXPECT_NE(nm.active_connections().front().handle, first) << "a new session, a new handle";
-    mock({QStringLiteral("refuse"), QStringLiteral("DeactivateConnection"),
+    nm_mock({QStringLiteral("refuse"), QStringLiteral("DeactivateConnection"),
           QStringLiteral("/org/freedesktop/NetworkManager"), QStringLiteral("org.freedesktop.NetworkManager"),
           QStringLiteral("o")});
     const auto refused = nm.hang_up(nm.active_connections().front().handle);
@@ -163,8 +153,8 @@ TEST_F(NetworkManagerBus, HangUpDeactivatesTheSessionAndTellsARefusal)
 
 TEST_F(NetworkManagerBus, RenameSendsTheWholeProfileWithTheNewName)
 {
-    mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
-    const QString pppoe = mock({QStringLiteral("profile"), QStringLiteral("Ростелеком"), QStringLiteral("pppoe")});
+    nm_mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
+    const QString pppoe = nm_mock({QStringLiteral("profile"), QStringLiteral("Ростелеком"), QStringLiteral("pppoe")});
     NetworkManagerDialup nm(bus(), tree.root());
     ASSERT_EQ(nm.phonebook_entries().size(), 2u);
     for (const QString &bad : {QStringLiteral("Ростелеком"), QStringLiteral(".скрытое"), QStringLiteral("a/b"),
@@ -179,7 +169,7 @@ TEST_F(NetworkManagerBus, RenameSendsTheWholeProfileWithTheNewName)
     for (const char *kept : {"internet.mts.ru", "*99#", "МТС Коннект", "auto", "gsm"})
         EXPECT_TRUE(update.contains(QString::fromUtf8(kept))) << kept << " in " << update.toStdString();
 
-    mock({QStringLiteral("refuse"), QStringLiteral("Update"), pppoe,
+    nm_mock({QStringLiteral("refuse"), QStringLiteral("Update"), pppoe,
           QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection"), QStringLiteral("a{sa{sv}}")});
     const auto refused = nm.rename_entry(QStringLiteral("Ростелеком"), QStringLiteral("Дом.ру"));
     ASSERT_TRUE(refused);
@@ -189,7 +179,7 @@ TEST_F(NetworkManagerBus, RenameSendsTheWholeProfileWithTheNewName)
 
 TEST_F(NetworkManagerBus, EditAndCreateUseTheConnectionEditorElseNmtuiElseSayWhatToInstall)
 {
-    mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
+    nm_mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
     FakeLauncher terminal;
     NetworkManagerDialup nm(bus(), tree.root(), &terminal);
     ASSERT_EQ(nm.phonebook_entries().size(), 1u);
@@ -230,12 +220,12 @@ class Leaving : public NetworkManagerBus, public ::testing::WithParamInterface<b
 
 TEST_P(Leaving, TakesTheSessionsAndProfilesWithIt)
 {
-    const QString gsm = mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
-    const QString modem = mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
+    const QString gsm = nm_mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
+    const QString modem = nm_mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
                                 QStringLiteral("ttyUSB2"), QStringLiteral("10.64.12.7"), QStringLiteral("10.64.0.1")});
     counters("ppp0", 0, 0);
     NetworkManagerDialup nm(bus(), tree.root());
-    mock({QStringLiteral("activate"), gsm, modem, QStringLiteral("0")});
+    nm_mock({QStringLiteral("activate"), gsm, modem, QStringLiteral("0")});
     ASSERT_TRUE(wait_until([&] { return nm.active_connections().size() == 1; }, 5000));
     const ConnectionHandle handle = nm.active_connections().front().handle;
 
@@ -264,8 +254,8 @@ TEST_F(PrivateBus, WithoutNetworkManagerOrABusThereIsNothingToDial)
 
 TEST_F(NetworkManagerBus, BothPhonebooksAreOneAndEachActionGoesToItsOwner)
 {
-    mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
-    mock({QStringLiteral("profile"), QStringLiteral("дом"), QStringLiteral("pppoe")});
+    nm_mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
+    nm_mock({QStringLiteral("profile"), QStringLiteral("дом"), QStringLiteral("pppoe")});
     for (const char *peer : {"peers/Ростелеком", "peers/дом", "peers/Авангард"})
         tree.file(std::string("etc/ppp/") + peer, "/dev/ttyS0\n");
     FakeLauncher terminal;
@@ -305,12 +295,8 @@ TEST_F(PrivateBus, ModemManagerModemsComeBeforeTheSerialPorts)
     for (const QStringList &modem : {QStringList{QStringLiteral("0"), QStringLiteral("huawei"),
                                                  QStringLiteral("E3372"), QStringLiteral("ttyUSB0")},
                                      QStringList{QStringLiteral("1"), QStringLiteral("Quectel"),
-                                                 QStringLiteral("EM05-G  "), QStringLiteral("cdc-wdm0")}}) {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"), QStringList{kMockScript, address, QStringLiteral("modem")} + modem);
-        ASSERT_TRUE(p.waitForFinished(15000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    }
+                                                 QStringLiteral("EM05-G  "), QStringLiteral("cdc-wdm0")}})
+        nm_mock(QStringList{QStringLiteral("modem")} + modem);
     ModemManagerModems modem_manager(QDBusConnection::connectToBus(address, QStringLiteral("mm ") + address));
     JoinedModems modems(modem_manager, serial);
     const auto listed = modems.list();

@@ -8,19 +8,10 @@ using namespace program_test;
 
 namespace {
 
-const QString kMockScript = QStringLiteral(VELMORA_SOURCE_DIR "/scripts/lib/nm_mock.py");
 const QString kEntry = QStringLiteral("Мобильный интернет");
 
 class NetworkManagerSession : public PrivateBus {
 protected:
-    QString mock(const QStringList &arguments)
-    {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"), QStringList{kMockScript, address} + arguments);
-        EXPECT_TRUE(p.waitForFinished(15000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
     void counters(const QTemporaryDir &root, long in, long out)
     {
         const fs::path stats = fs::path(root.path().toStdString()) / "sys/class/net/ppp0/statistics";
@@ -33,8 +24,8 @@ protected:
 TEST_F(NetworkManagerSession, IsPricedAndLoggedAsTheProvidersCall)
 {
     start_template(QStringLiteral("org.freedesktop.NetworkManager"), QStringLiteral("networkmanager"));
-    const QString profile = mock({QStringLiteral("profile"), kEntry, QStringLiteral("gsm")});
-    const QString modem = mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
+    const QString profile = nm_mock({QStringLiteral("profile"), kEntry, QStringLiteral("gsm")});
+    const QString modem = nm_mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
                                 QStringLiteral("ttyUSB2"), QStringLiteral("10.64.12.7"), QStringLiteral("10.64.0.1")});
     QTemporaryDir root;
     add_serial_modem(root);
@@ -48,11 +39,11 @@ TEST_F(NetworkManagerSession, IsPricedAndLoggedAsTheProvidersCall)
     qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
     ASSERT_TRUE(wait_until_listening(runtime));
 
-    const QString session = mock({QStringLiteral("activate"), profile, modem, QStringLiteral("0")});
+    const QString session = nm_mock({QStringLiteral("activate"), profile, modem, QStringLiteral("0")});
     QTest::qWait(3500);
     counters(root, 3 * 1048576, 1048576);
     QTest::qWait(1500);
-    mock({QStringLiteral("deactivate"), session, modem});
+    nm_mock({QStringLiteral("deactivate"), session, modem});
     QTest::qWait(2000);
     program.signal(SIGTERM);
     ASSERT_TRUE(program.ended_cleanly()) << program.errors().toStdString();

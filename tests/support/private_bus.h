@@ -62,6 +62,16 @@ protected:
     {
         start_mock(service, {QStringLiteral("--template"), name});
     }
+    // What scripts/lib/nm_mock.py prints for `arguments` (it drives the mock NetworkManager).
+    QString nm_mock(const QStringList &arguments) const
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                QStringList{QStringLiteral(VELMORA_SOURCE_DIR "/scripts/lib/nm_mock.py"), address} + arguments);
+        EXPECT_TRUE(p.waitForFinished(15000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
     QString calls() const
     {
         QFile f(log.filePath(QStringLiteral("calls")));
