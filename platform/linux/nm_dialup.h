@@ -116,6 +116,8 @@ private:
     std::map<QString, Session> sessions_;
     std::map<QString, Device> devices_;
     std::map<QString, Address> addresses_;
+    // How many changes each object has signalled.
+    std::map<QString, unsigned> changes_;
     std::optional<QString> notice_;
     std::set<QString> told_;
 };

@@ -50,12 +50,9 @@ NetworkManagerDialup::NetworkManagerDialup(QDBusConnection bus, std::filesystem:
 void NetworkManagerDialup::reload()
 {
     forget();
-    QDBusMessage active = QDBusMessage::createMethodCall(kService, kManagerPath, kPropertiesInterface,
-                                                         QStringLiteral("Get"));
-    active << kManagerInterface << QStringLiteral("ActiveConnections");
-    call(active, [this](const QDBusMessage &reply) {
+    fetch_all(kManagerPath, kManagerInterface, [this](const QVariantMap &manager) {
         present_ = true;
-        apply_active_list(reply.arguments().value(0).value<QDBusVariant>().variant());
+        apply_active_list(manager.value(QStringLiteral("ActiveConnections")));
     });
     call(QDBusMessage::createMethodCall(kService, kSettingsPath, kSettingsInterface,
                                         QStringLiteral("ListConnections")),
@@ -74,6 +71,7 @@ void NetworkManagerDialup::forget()
     sessions_.clear();
     devices_.clear();
     addresses_.clear();
+    changes_.clear();
 }
 
 void NetworkManagerDialup::call(const QDBusMessage &message, std::function<void(const QDBusMessage &)> done)
@@ -112,7 +110,14 @@ void NetworkManagerDialup::fetch_all(const QString &path, const QString &interfa
 {
     QDBusMessage get = QDBusMessage::createMethodCall(kService, path, kPropertiesInterface, QStringLiteral("GetAll"));
     get << interface;
-    call(get, [done = std::move(done)](const QDBusMessage &reply) { done(map_of(reply.arguments().value(0))); });
+    // A change signalled while the answer was on its way may be newer than the answer, or older:
+    // ask again until an answer comes with no change beside it.
+    call(get, [this, path, interface, asked = changes_[path], done = std::move(done)](const QDBusMessage &reply) {
+        if (changes_[path] != asked)
+            fetch_all(path, interface, done);
+        else
+            done(map_of(reply.arguments().value(0)));
+    });
 }
 
 void NetworkManagerDialup::fetch_profile(const QString &path)
@@ -148,13 +153,17 @@ void NetworkManagerDialup::properties_changed(const QDBusMessage &message)
     const QString interface = message.arguments().value(0).toString();
     const QVariantMap changed = map_of(message.arguments().value(1));
     if (path == kManagerPath && interface == kManagerInterface) {
+        ++changes_[path];
         if (changed.contains(QStringLiteral("ActiveConnections")))
             apply_active_list(changed.value(QStringLiteral("ActiveConnections")));
     } else if (interface == kActiveInterface && sessions_.count(path) != 0) {
+        ++changes_[path];
         apply_session(path, changed);
     } else if (interface == kDeviceInterface && devices_.count(path) != 0) {
+        ++changes_[path];
         apply_device(path, changed);
     } else if (interface == kIp4Interface && addresses_.count(path) != 0) {
+        ++changes_[path];
         apply_address(path, changed);
     }
 }
@@ -179,6 +188,10 @@ void NetworkManagerDialup::apply_active_list(const QVariant &paths)
             return s.second.ip4config == a.first || (d != devices_.end() && d->second.ip4config == a.first);
         };
         return std::none_of(sessions_.begin(), sessions_.end(), uses);
+    });
+    std::erase_if(changes_, [&](const auto &c) {
+        return c.first != kManagerPath && sessions_.count(c.first) == 0 && devices_.count(c.first) == 0 &&
+               addresses_.count(c.first) == 0;
     });
 }
 
