@@ -22,6 +22,8 @@ int main(int argc, char *argv[])
     ::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora-xp"));
+    // The desktop entry's name: docks group the window with its menu entry and take its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmora-xp"));
     // The window may hide to the tray; only an explicit end stops the program.
     QApplication::setQuitOnLastWindowClosed(false);
 

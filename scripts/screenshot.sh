@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs Drovik under a private X server with a tray, over the demo machine and a seeded throwaway
 # data folder, and saves a picture of each page, of the "Модем" page during and after a session,
-# and of the tray menu.
+# of the tray menu, and of the installed package's window.
 # Usage: scripts/screenshot.sh [output folder]        (default: docs/screenshots)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
@@ -11,7 +11,7 @@ source "$ROOT/scripts/lib/dovecot.sh"
 
 out="$(realpath -m "${1:-$ROOT/docs/screenshots}")"
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth x11-utils xdotool imagemagick trayer perl dovecot-core dovecot-pop3d \
-    openssl python3
+    openssl python3 dpkg-dev
 build_tree "$ROOT/build/app" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
 bin="$ROOT/build/app/bin"
 
@@ -119,4 +119,17 @@ eval "$(xdotool getwindowgeometry --shell "$panel")"
 xdotool mousemove $((X + WIDTH - 14)) $((Y + HEIGHT / 2)) click 3
 sleep 0.7
 /usr/bin/import -window root -crop 320x260+$((1024 - 320))+$((768 - 260)) "$out/tray-menu.png"
+
+# The installed program: the Debian package unpacked and started through its launcher, which
+# enters the data folder under XDG_DATA_HOME.
+kill -TERM "$program"
+wait "$program" || true
+deb="$("$ROOT/scripts/package.sh" 2>/dev/null)"
+dpkg-deb -x "$deb" "$work/installed"
+"$bin/seed-data" --demo-data "$work/xdg/velmora" "${DEMO_ENTRIES[@]}" >/dev/null
+XDG_DATA_HOME="$work/xdg" XDG_RUNTIME_DIR="$work/run" "$work/installed/usr/bin/velmora-xp" &
+pids+=($!)
+window="$(xdotool search --sync --onlyvisible --name '^Velmora XP$' | head -n 1)"
+sleep 1.5
+/usr/bin/import -window "$window" "$out/installed.png"
 echo "$out"

@@ -10,6 +10,9 @@ echo "== build and test" >&2
 build_tree "$ROOT/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON
 ctest --test-dir "$ROOT/build/test" -j "$jobs" --output-on-failure
 
+echo "== the install tree and the Debian package" >&2
+"$ROOT/scripts/check_package.sh"
+
 echo "== address and undefined-behaviour sanitizers" >&2
 build_tree "$ROOT/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF
 ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

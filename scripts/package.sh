@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the Debian package (velmora-xp_VERSION_ARCH.deb, installing under /usr) in build/package
+# and prints its path. Install it with: sudo apt install ./velmora-xp_*.deb
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+
+ensure_packages "${BUILD_PACKAGES[@]}" dpkg-dev file
+tree="$ROOT/build/package"
+build_tree "$tree" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >&2
+rm -f "$tree"/velmora-xp_*.deb
+(cd "$tree" && cpack -G DEB >/dev/null)
+ls "$tree"/velmora-xp_*.deb
