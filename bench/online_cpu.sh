@@ -35,7 +35,7 @@ demo_tree "$VELMORA_SYSROOT"
 entries=("${DEMO_ENTRIES[@]}")
 if (( network_manager )); then
     demo_nm_start "$VELMORA_SYSROOT"
-    entries=("${DEMO_ENTRIES[0]}" "$DEMO_NM_ENTRY" "${DEMO_ENTRIES[1]}" "${DEMO_ENTRIES[2]}")
+    entries=("${DEMO_NM_PHONEBOOK[@]}")
 fi
 "$(dirname "$program")/seed-data" "$work/data" "${entries[@]}" >/dev/null
 mkdir -p "$work/run" && chmod 700 "$work/run"

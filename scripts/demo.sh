@@ -36,8 +36,7 @@ entries=("${DEMO_ENTRIES[@]}")
 dialled="${DEMO_ENTRIES[2]}"
 if (( network_manager )); then
     demo_nm_start "$VELMORA_SYSROOT"
-    # Both phonebooks are one list, in one order.
-    entries=("${DEMO_ENTRIES[0]}" "$DEMO_NM_ENTRY" "${DEMO_ENTRIES[1]}" "${DEMO_ENTRIES[2]}")
+    entries=("${DEMO_NM_PHONEBOOK[@]}")
     dialled="$DEMO_NM_ENTRY"
 fi
 "$bin/seed-data" "$work/data" "${entries[@]}" >/dev/null

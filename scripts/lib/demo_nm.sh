@@ -1,9 +1,12 @@
 # The demo's NetworkManager: python-dbusmock's NetworkManager on a private bus with a
 # mobile-broadband profile and its modem, whose session is dialled and hung up like the pppd one.
+# Source after demo_tree.sh.
 # shellcheck shell=bash
 
 DEMO_NM_ENTRY="Мобильный интернет"
 DEMO_NM_MOCK="$ROOT/scripts/lib/nm_mock.py"
+# The demo's peers and the profile as the program lists them: one phonebook, one order.
+DEMO_NM_PHONEBOOK=("${DEMO_ENTRIES[0]}" "$DEMO_NM_ENTRY" "${DEMO_ENTRIES[1]}" "${DEMO_ENTRIES[2]}")
 
 # demo_nm_start ROOT: the bus and the mock; exports DBUS_SYSTEM_BUS_ADDRESS for the program.
 demo_nm_start() {
