@@ -15,6 +15,11 @@ bool load_from_folder(QLibrary &library, const QString &folder, const QString &f
     return false;
 }
 
+QString missing_entry(const QLibrary &library)
+{
+    return library.fileName() + QStringLiteral(": an entry is missing (") + library.errorString() + QLatin1Char(')');
+}
+
 QString last_error_text(std::int32_t (*entry)(char *, std::int32_t))
 {
     const std::int32_t size = entry(nullptr, 0);

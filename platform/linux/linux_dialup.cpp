@@ -113,7 +113,7 @@ std::vector<QString> LinuxDialup::phonebook_entries()
     fs::directory_iterator it(root_ / "etc/ppp/peers", ec);
     if (ec) {
         if (ec == std::errc::permission_denied)
-            tell_once(QStringLiteral("Список подключений (/etc/ppp/peers) недоступен. Чтобы его читать, войдите в "
+            notices_.tell(QStringLiteral("Список подключений (/etc/ppp/peers) недоступен. Чтобы его читать, войдите в "
                                      "группу dip: sudo adduser $USER dip, затем войдите в систему заново."));
         return names;
     }
@@ -128,15 +128,9 @@ std::vector<QString> LinuxDialup::phonebook_entries()
     return names;
 }
 
-void LinuxDialup::tell_once(const QString &notice)
-{
-    if (told_.insert(notice).second)
-        notice_ = notice;
-}
-
 std::optional<QString> LinuxDialup::take_phonebook_notice()
 {
-    return std::exchange(notice_, std::nullopt);
+    return notices_.take();
 }
 
 QString LinuxDialup::phonebook_path()

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <optional>
-#include <set>
 
 #include "platform/dialup.h"
 #include "platform/launcher.h"
+#include "platform/linux/once_notices.h"
 
 namespace platform {
 
@@ -44,13 +44,10 @@ private:
     std::int64_t line_speed(const Link &link);
     bool run_pppconfig(const QStringList &arguments);
     std::optional<QString> rename_as_administrator(const std::filesystem::path &from, const std::filesystem::path &to);
-    // Each notice is given once per run.
-    void tell_once(const QString &notice);
 
     std::filesystem::path root_;
     Launcher *terminal_;
-    std::optional<QString> notice_;
-    std::set<QString> told_;
+    OnceNotices notices_;
 };
 
 // A pppd that NetworkManager runs (its plug-in loaded, or its ipparam): that link is a session of

@@ -108,7 +108,7 @@ bool LinuxDialup::run_pppconfig(const QStringList &arguments)
     const fs::path pppconfig = root_ / "usr/sbin/pppconfig";
     const fs::path pkexec = root_ / "usr/bin/pkexec";
     if (!executable(pppconfig)) {
-        tell_once(kNoPppconfig);
+        notices_.tell(kNoPppconfig);
         return false;
     }
     // pkexec inside the terminal, not the terminal under pkexec: that one would lose the display.
@@ -116,12 +116,12 @@ bool LinuxDialup::run_pppconfig(const QStringList &arguments)
     if (executable(pkexec))
         command << QString::fromStdString(pkexec.string());
     else if (::geteuid() != 0) {
-        tell_once(kNoPkexec);
+        notices_.tell(kNoPkexec);
         return false;
     }
     command << QString::fromStdString(pppconfig.string()) << arguments;
     if (terminal_ == nullptr || !terminal_->run_in_terminal(command)) {
-        tell_once(kNoTerminal);
+        notices_.tell(kNoTerminal);
         return false;
     }
     return true;

@@ -21,8 +21,7 @@ bool LinuxReportLibrary::load()
     show_report_form_ = reinterpret_cast<decltype(show_report_form_)>(library_.resolve("show_report_form"));
     last_error_ = reinterpret_cast<decltype(last_error_)>(library_.resolve("report_last_error"));
     if (show_report_form_ == nullptr || last_error_ == nullptr) {
-        const QString missing = library_.fileName() + QStringLiteral(": an entry is missing (") +
-                                library_.errorString() + QLatin1Char(')');
+        const QString missing = missing_entry(library_);
         unload();
         error_ = missing;
         return false;

@@ -23,8 +23,7 @@ bool LinuxTariffLibrary::load()
     last_error_ = reinterpret_cast<decltype(last_error_)>(library_.resolve("kolvane_last_error"));
     money_on_time_ = reinterpret_cast<decltype(money_on_time_)>(library_.resolve("money_on_time"));
     if (show_tarif_form_ == nullptr || change_record_ == nullptr || last_error_ == nullptr || money_on_time_ == nullptr) {
-        const QString missing = library_.fileName() + QStringLiteral(": an entry is missing (") +
-                                library_.errorString() + QLatin1Char(')');
+        const QString missing = missing_entry(library_);
         unload();
         error_ = missing;
         return false;

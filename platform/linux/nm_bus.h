@@ -33,9 +33,7 @@ constexpr unsigned kActivated = 2;
 // A value that may still be wrapped as a D-Bus variant.
 inline QVariant unwrapped(const QVariant &value)
 {
-    return value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>()
-               ? value.value<QDBusVariant>().variant()
-               : value;
+    return value.userType() == qMetaTypeId<QDBusVariant>() ? value.value<QDBusVariant>().variant() : value;
 }
 
 inline QString path_of(const QVariant &value)

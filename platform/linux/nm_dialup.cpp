@@ -245,51 +245,36 @@ std::optional<QString> NetworkManagerDialup::rename_entry(const QString &old_nam
     return std::nullopt;
 }
 
-bool NetworkManagerDialup::start_tool(const QString &tool, const QStringList &arguments)
+bool NetworkManagerDialup::run_editor(const QStringList &arguments, const QStringList &in_terminal)
 {
-    const fs::path program = root_ / "usr/bin" / tool.toStdString();
-    if (::access(program.c_str(), X_OK) != 0)
-        return false;
-    return QProcess::startDetached(QString::fromStdString(program.string()), arguments);
+    const fs::path editor = root_ / "usr/bin/nm-connection-editor";
+    if (::access(editor.c_str(), X_OK) == 0 &&
+        QProcess::startDetached(QString::fromStdString(editor.string()), arguments))
+        return true;
+    const fs::path nmtui = root_ / "usr/bin/nmtui";
+    if (terminal_ != nullptr && ::access(nmtui.c_str(), X_OK) == 0 &&
+        terminal_->run_in_terminal(QStringList{QString::fromStdString(nmtui.string())} + in_terminal))
+        return true;
+    notices_.tell(kNoEditor);
+    return false;
 }
 
 bool NetworkManagerDialup::edit_entry(const QString &name)
 {
     const Profile *profile = profile_named(name);
-    if (profile == nullptr)
-        return false;
-    if (start_tool(QStringLiteral("nm-connection-editor"), {QStringLiteral("--edit=") + profile->uuid}))
-        return true;
-    const fs::path nmtui = root_ / "usr/bin/nmtui";
-    if (terminal_ != nullptr && ::access(nmtui.c_str(), X_OK) == 0 &&
-        terminal_->run_in_terminal({QString::fromStdString(nmtui.string()), QStringLiteral("edit"), name}))
-        return true;
-    tell_once(kNoEditor);
-    return false;
+    return profile != nullptr &&
+           run_editor({QStringLiteral("--edit=") + profile->uuid}, {QStringLiteral("edit"), name});
 }
 
 bool NetworkManagerDialup::create_entry()
 {
     // The editor asks for the kind of connection itself.
-    if (start_tool(QStringLiteral("nm-connection-editor"), {QStringLiteral("--create")}))
-        return true;
-    const fs::path nmtui = root_ / "usr/bin/nmtui";
-    if (terminal_ != nullptr && ::access(nmtui.c_str(), X_OK) == 0 &&
-        terminal_->run_in_terminal({QString::fromStdString(nmtui.string()), QStringLiteral("edit")}))
-        return true;
-    tell_once(kNoEditor);
-    return false;
-}
-
-void NetworkManagerDialup::tell_once(const QString &notice)
-{
-    if (told_.insert(notice).second)
-        notice_ = notice;
+    return run_editor({QStringLiteral("--create")}, {QStringLiteral("edit")});
 }
 
 std::optional<QString> NetworkManagerDialup::take_phonebook_notice()
 {
-    return std::exchange(notice_, std::nullopt);
+    return notices_.take();
 }
 
 } // namespace platform

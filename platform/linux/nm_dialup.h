@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -13,6 +12,7 @@
 
 #include "platform/dialup.h"
 #include "platform/launcher.h"
+#include "platform/linux/once_notices.h"
 
 namespace platform {
 
@@ -100,8 +100,8 @@ private:
     std::optional<std::pair<std::int64_t, std::int64_t>> counters(const QString &interface) const;
     const Profile *profile_named(const QString &name) const;
     std::optional<QDBusMessage> wait_for(const QDBusMessage &message, int ms);
-    bool start_tool(const QString &tool, const QStringList &arguments);
-    void tell_once(const QString &notice);
+    // NetworkManager's editor with `arguments`, else nmtui with `in_terminal` in a terminal.
+    bool run_editor(const QStringList &arguments, const QStringList &in_terminal);
 
     QDBusConnection bus_;
     std::filesystem::path root_;
@@ -118,8 +118,7 @@ private:
     std::map<QString, Address> addresses_;
     // How many changes each object has signalled.
     std::map<QString, unsigned> changes_;
-    std::optional<QString> notice_;
-    std::set<QString> told_;
+    OnceNotices notices_;
 };
 
 // Whether a profile's settings describe a dial-up line: gsm, cdma, pppoe, or Bluetooth dial-up.
