@@ -69,13 +69,4 @@ QByteArray html_report(const ReportHeading &h, const Listing &listing)
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-std::optional<QString> report_file_name(const QString &name, QDate today, const QString &suffix)
-{
-    const QString date = datastore::Formats::russian().date_text(datastore::encode_date({today.year(), today.month(), today.day()}));
-    const QString file = name + QStringLiteral(" отчет ") + date + suffix;
-    if (file.contains(u'/') || file.contains(QChar(0)))
-        return std::nullopt;
-    return file;
-}
-
 } // namespace report

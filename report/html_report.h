@@ -24,7 +24,4 @@ struct ReportHeading {
 // The report file: Windows-1251 text, lines ended by CR LF, every text escaped for HTML.
 QByteArray html_report(const ReportHeading &heading, const Listing &listing);
 
-// "NAME отчет DATE.html"; nothing when the name would reach into another folder.
-std::optional<QString> report_file_name(const QString &name, QDate today, const QString &suffix);
-
 } // namespace report

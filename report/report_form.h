@@ -94,7 +94,6 @@ private:
     QString report_name() const;
     // Saves under "NAME отчет DATE" + suffix in the data folder and says how it went.
     void save_as(const QString &suffix, const std::function<bool(const QString &file)> &write);
-    static bool write_whole(const QString &file, const QByteArray &bytes);
 
     ReportInputs inputs_;
     platform::Dialogs &dialogs_;

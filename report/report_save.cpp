@@ -2,9 +2,9 @@
 #include <QDateEdit>
 #include <QRadioButton>
 
-#include "datastore/record_file.h"
 #include "report/csv_report.h"
 #include "report/html_report.h"
+#include "report/report_file.h"
 #include "report/report_form.h"
 
 namespace report {
@@ -28,20 +28,13 @@ bool TForm1::ListViewConfHTML(const QString &file) const
     if (report_provider_ != 0)
         heading.credit = datastore::provider_flags(data_->providers, report_provider_).credit != 0;
     heading.listed_cost_total = listed_cost_total_;
-    return write_whole(file, html_report(heading, listing_));
-}
-
-bool TForm1::write_whole(const QString &file, const QByteArray &bytes)
-{
-    // The file is replaced only once it is whole; its folder must exist already.
-    return !datastore::write_durable(file.toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return write_report_file(file, html_report(heading, listing_));
 }
 
 void TForm1::save_as(const QString &suffix, const std::function<bool(const QString &)> &write)
 {
     // Beside the data files: an installed program's own folder is not the user's to write.
-    const auto file = report_file_name(report_name(), QDate::currentDate(), suffix);
-    const bool saved = file && write(*file);
+    const bool saved = write(report_file_name(report_name(), QDate::currentDate(), suffix));
     dialogs_.message(saved ? QStringLiteral("Отчет сохранен") : QStringLiteral("Ошибка сохранения отчета"),
                      platform::MessageIcon::None, platform::MessageButtons::Ok);
 }
@@ -53,7 +46,7 @@ void TForm1::suiButton3Click()
 
 void TForm1::save_csv()
 {
-    save_as(QStringLiteral(".csv"), [this](const QString &file) { return write_whole(file, csv_report(listing_)); });
+    save_as(QStringLiteral(".csv"), [this](const QString &file) { return write_report_file(file, csv_report(listing_)); });
 }
 
 void TForm1::suiButton1Click()

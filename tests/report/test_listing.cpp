@@ -12,6 +12,7 @@
 #include "report/csv_report.h"
 #include "report/html_report.h"
 #include "report/listing.h"
+#include "report/report_file.h"
 #include "support/qt_print.h"
 
 using namespace datastore;
@@ -145,13 +146,42 @@ TEST(HtmlReport, IsTheTableLineByLine)
     EXPECT_TRUE(empty.endsWith(QStringLiteral("</tr>\r\n<tr>\r\n</table>\r\n</html>\r\n")));
 }
 
-TEST(HtmlReport, FileNamesStayInTheFolder)
+// Any provider or card name gives a file in the data folder whose temporary still fits a file
+// name's 255 bytes: "/" and control characters become "_", and the name is cut whole characters
+// at a time.
+TEST(ReportFile, EveryNameGivesAFileNameInTheFolder)
 {
-    EXPECT_EQ(report_file_name(QStringLiteral("МТС"), {2026, 12, 12}, QStringLiteral(".html")),
-              QStringLiteral("МТС отчет 12.12.2026.html"));
-    EXPECT_EQ(report_file_name(QString(), {2026, 12, 12}, QStringLiteral(".html")),
-              QStringLiteral(" отчет 12.12.2026.html"));
-    EXPECT_FALSE(report_file_name(QStringLiteral("a/b"), {2026, 12, 12}, QStringLiteral(".html")).has_value());
+    const QString x225(225, u'x');
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const struct {
+        const char *what;
+        QString name;
+        QString suffix;
+        QString file;
+    } cases[] = {
+        {"plain", QStringLiteral("МТС"), QStringLiteral(".html"), QStringLiteral("МТС отчет 12.12.2026.html")},
+        {"nothing listed", QString(), QStringLiteral(".html"), QStringLiteral(" отчет 12.12.2026.html")},
+        {"udev's card name", QStringLiteral("RTL8111/8168/8411 PCI Express Gigabit Ethernet Controller"), QStringLiteral(".csv"),
+         QStringLiteral("RTL8111_8168_8411 PCI Express Gigabit Ethernet Controller отчет 12.12.2026.csv")},
+        {"a way out of the folder", QStringLiteral("../../etc/x"), QStringLiteral(".html"),
+         QStringLiteral(".._.._etc_x отчет 12.12.2026.html")},
+        {"control characters", QStringLiteral("a\nb\rc\x1b[31md") + QChar(0) + QStringLiteral("e\x7f") + QChar(0x85) + u'f',
+         QStringLiteral(".html"), QStringLiteral("a_b_c_[31md_e__f отчет 12.12.2026.html")},
+        // 220 bytes of name + 27 of " отчет 12.12.2026.html" + 8 of the temporary's "." and ".XXXXXX".
+        {"225 characters", x225, QStringLiteral(".html"), x225.left(220) + QStringLiteral(" отчет 12.12.2026.html")},
+        {"225 characters, a shorter suffix", x225, QStringLiteral(".csv"), x225.left(221) + QStringLiteral(" отчет 12.12.2026.csv")},
+        {"two-byte letters", QString(111, u'Ж'), QStringLiteral(".html"), QString(110, u'Ж') + QStringLiteral(" отчет 12.12.2026.html")},
+        {"a letter across the limit", u'x' + QString(110, u'Ж'), QStringLiteral(".html"),
+         u'x' + QString(109, u'Ж') + QStringLiteral(" отчет 12.12.2026.html")},
+        {"a surrogate pair across the limit", QString(218, u'x') + smile, QStringLiteral(".html"),
+         QString(218, u'x') + QStringLiteral(" отчет 12.12.2026.html")},
+        {"a surrogate pair within it", QString(216, u'x') + smile + u'y', QStringLiteral(".html"),
+         QString(216, u'x') + smile + QStringLiteral(" отчет 12.12.2026.html")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(report_file_name(c.name, {2026, 12, 12}, c.suffix), c.file);
+    }
 }
 
 TEST(CsvReport, ASpreadsheetReadsTheNumbersAndTexts)

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "datastore/cp1251.h"
 #include "datastore/data_files.h"
 #include "platform/fake/fake_dialogs.h"
 #include "report/report_form.h"
@@ -164,14 +165,69 @@ TEST_F(ReportWindow, ReportsAreSavedInTheDataFolderAndReplacedTheSameDay)
     EXPECT_TRUE(dialogs.messages.back().text.contains(QStringLiteral("xdg-open")));
 }
 
-TEST_F(ReportWindow, ANameThatWouldMakeAFolderIsASaveError)
+// A link standing at the report's name may point anywhere: the save replaces the link and
+// leaves what it points to as it was, or uncreated.
+TEST_F(ReportWindow, ASaveReplacesALinkAtTheReportsNameAndNotItsTarget)
 {
-    provider_texts(data->providers, 2).name.assign(QStringLiteral("a/b"));
+    QTemporaryDir elsewhere;
+    const fs::path outside = elsewhere.path().toStdString();
+    std::ofstream(outside / "kept.html") << "not a report";
+    const QString date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const fs::path html = QString(QStringLiteral("МТС отчет ") + date + QStringLiteral(".html")).toStdString();
+    const fs::path csv = QString(QStringLiteral("МТС отчет ") + date + QStringLiteral(".csv")).toStdString();
+    fs::create_symlink(outside / "kept.html", html);
+    fs::create_symlink(outside / "absent.csv", csv);
+
     report::TForm1 &w = open();
     click_provider(1);
     w.suiButton3->click();
-    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Ошибка сохранения отчета"));
-    EXPECT_FALSE(fs::exists("a"));
+    w.csv_button->click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Отчет сохранен"));
+    EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Отчет сохранен"));
+
+    std::ifstream kept(outside / "kept.html");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a report");
+    EXPECT_FALSE(fs::exists(outside / "absent.csv"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(html)));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(csv)));
+    std::ifstream saved(html, std::ios::binary);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(saved), {}).find("<td>4.000</td>"), std::string::npos);
+}
+
+// udev names cards with "/" and without a length limit; the file gets a name it can have and the
+// report keeps the card's own.
+TEST_F(ReportWindow, ACardNameWithSlashesAndPastAFileNamesLengthIsSaved)
+{
+    const QString card = QStringLiteral("RTL8111/8168/8411 PCI Express Gigabit Ethernet Controller\n") + QString(167, u'Ж');
+    ASSERT_EQ(card.size(), 225);
+    report::ReportInputs inputs;
+    inputs.names.fill(QStringLiteral("-"));
+    inputs.names[0] = QStringLiteral("Дом");
+    inputs.card1 = card;
+    report::TForm1 &w = open(inputs);
+    w.Radio1->click();
+    w.suiButton3->click();
+    w.csv_button->click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Отчет сохранен"));
+    EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Отчет сохранен"));
+
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::erase_if(names, [](const std::string &name) { return name.ends_with(".dat") || name.ends_with(".ini"); });
+    ASSERT_EQ(names.size(), 2u);
+    for (const std::string &name : names) {
+        EXPECT_TRUE(name.starts_with("RTL8111_8168_8411 PCI Express Gigabit Ethernet Controller_ЖЖЖ")) << name;
+        EXPECT_LE(name.size() + 8, 255u) << name;
+        if (name.ends_with(".html")) {
+            std::ifstream in(name, std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+            const QString text = from_cp1251(std::string_view(bytes));
+            EXPECT_TRUE(text.contains(QStringLiteral("<title>HTML-Отчет: ") + card + QStringLiteral("</title>")));
+        }
+    }
 }
 
 TEST_F(ReportWindow, AFileThatCannotBeReadIsToldAndTheWindowOpens)
