@@ -1,5 +1,6 @@
 // Kolvane: the tariff library's exports. Every entry reads the data files first and keeps
 // nothing that matters between calls; a failure is left for kolvane_last_error.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -26,6 +27,21 @@ bool valid_slot(int p)
         return true;
     set_last_error(QStringLiteral("provider slot %1 is outside 1..9").arg(p));
     return false;
+}
+
+// The program shows it to the user as it is; the price is named so that the damage is recognised.
+QString unsound_price_text(const datastore::DataSet &data, int p, int row)
+{
+    const float price = datastore::hour_price(data.tariff, p, row);
+    QString value = QString::number(price, 'g', 7).replace(u'.', u',');
+    if (std::isnan(price))
+        value = QStringLiteral("не число");
+    else if (std::isinf(price))
+        value = price < 0 ? QStringLiteral("минус бесконечность") : QStringLiteral("бесконечность");
+    return QStringLiteral("%1: цена строки %2 тарифа провайдера «%3» недопустима (%4). Файл тарифа поврежден: "
+                          "задайте цены этого тарифа заново.")
+        .arg(QString::fromUtf8(datastore::RecordFile<datastore::TariffRecord>::name), QString::number(row),
+             datastore::provider_texts(data.providers, p).name.text(), value);
 }
 
 } // namespace
@@ -94,6 +110,11 @@ KOLVANE_EXPORT float money_on_time(std::uint8_t ProviderIndex, std::uint8_t, std
         const std::unique_ptr<datastore::DataSet> data(new datastore::DataSet);
         if (auto error = read_all_files(*data)) {
             set_last_error(error->text());
+            return 0;
+        }
+        // A negative price would credit the balance, a NaN would wipe it out.
+        if (const int bad = unsound_price_row(data->tariff, ProviderIndex)) {
+            set_last_error(unsound_price_text(*data, ProviderIndex, bad));
             return 0;
         }
         std::uint8_t row = *Row;

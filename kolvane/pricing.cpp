@@ -214,6 +214,23 @@ float span_cost(float price, TDateTime span)
     return static_cast<float>(static_cast<double>(t) * price / 3600.0);
 }
 
+int unsound_price_row(const TariffRecord &tariff, int p)
+{
+    auto sound = [&](int r) {
+        const float price = price_of(tariff, p, r);
+        return std::isfinite(price) && price >= 0;
+    };
+    for (const int first : {1, 6}) {
+        for (int r = first, top = top_row(tariff, p, first, first == 1 ? 5 : 7); r <= top; ++r) {
+            if (!sound(r))
+                return r;
+        }
+    }
+    if (row_flag(tariff, p, kHolidaysOnFlag) != 0 && !sound(8))
+        return 8;
+    return 0;
+}
+
 RowPair find_rows(TariffRecord &tariff, int first, int last, int p, int mode, TDateTime date_a, TDateTime date_b,
                   TDateTime start, TDateTime end)
 {

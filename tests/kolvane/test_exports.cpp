@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <QApplication>
 #include <QDialog>
@@ -196,4 +197,57 @@ TEST_F(Exports, AFailedWriteLeavesTheFilesWrittenBeforeIt)
     EXPECT_EQ(data->settings.provider_count, 3) << "settings were written first";
     EXPECT_EQ(provider_texts(data->providers, 3).name.bytes(), "C") << "then the providers";
     EXPECT_EQ(hour_price(data->tariff, 3, 1), 0.0f) << "the tariff after the call log was not written";
+}
+
+// A damaged "Тариф.dat" must not turn into credit on the balance: a price no tariff can hold
+// refuses the call and names its row; a garbage price in a row that is never charged does not.
+TEST_F(Exports, APriceNoTariffCanHoldIsRefusedNamingItsRow)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char *what;
+        int row;
+        float price;
+        int flag;     // switched on besides, -1: none
+        bool refused;
+    } cases[] = {
+        {"negative first row", 1, -1176.8f, -1, true},
+        {"NaN in a switched-on weekday row", 2, nan, row_on_flag(2), true},
+        {"NaN in an off row below a switched-on one", 2, nan, row_on_flag(3), true},
+        {"minus infinity in the weekend row", 6, -inf, -1, true},
+        {"infinity in the holiday row, holidays on", 8, inf, kHolidaysOnFlag, true},
+        {"NaN in a weekday row never reached", 3, nan, -1, false},
+        {"negative second weekend row, switched off", 7, -4.18e25f, -1, false},
+        {"negative holiday row, holidays off", 8, -1, -1, false},
+        {"minus zero", 1, -0.0f, -1, false},
+    };
+    const double start = compose({2026, 12, 8}, {10, 0, 0, 0});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        write_files();
+        auto tariff = std::make_unique<TariffRecord>();
+        ASSERT_FALSE(load_record_strict(*tariff, folder()).has_value());
+        hour_price(*tariff, 1, c.row) = c.price;
+        if (c.flag >= 0)
+            row_flag(*tariff, 1, c.flag) = 1;
+        ASSERT_FALSE(save_record(*tariff, folder()).has_value());
+        std::uint8_t row = 5;
+        const float cost = money_on_time(1, 0, &row, start, start + 0.5 / 24);
+        if (c.refused) {
+            EXPECT_EQ(cost, 0.0f);
+            EXPECT_EQ(row, 5);
+            EXPECT_NE(error_text().find("Тариф.dat"), std::string::npos) << error_text();
+            EXPECT_NE(error_text().find("строки " + std::to_string(c.row) + " "), std::string::npos) << error_text();
+        } else {
+            EXPECT_EQ(last_error(nullptr, 0), 0) << error_text();
+            EXPECT_FLOAT_EQ(cost, c.row == 1 ? 0.0f : 15.0f);
+        }
+    }
+
+    // A new installation's tariff: every byte zero, nothing charged and nothing wrong.
+    ASSERT_FALSE(save_record(*std::make_unique<TariffRecord>(), folder()).has_value());
+    std::uint8_t row = 5;
+    EXPECT_EQ(money_on_time(1, 0, &row, start, start + 0.5 / 24), 0.0f);
+    EXPECT_EQ(last_error(nullptr, 0), 0) << error_text();
 }
