@@ -189,8 +189,9 @@ public:
     bool online = false;
     std::uint8_t current_provider = 0;
     std::array<bool, 2> card_saved{};
-    std::int32_t session_bytes_in = 0;
-    std::int32_t session_bytes_out = 0;
+    // A mobile-broadband or PPPoE session passes 2 GiB in an evening.
+    std::int64_t session_bytes_in = 0;
+    std::int64_t session_bytes_out = 0;
     std::int32_t session_speed = 1000000;
     datastore::TDateTime session_start = 10.0;
     datastore::TDateTime session_now = 1.0;
@@ -234,6 +235,7 @@ private:
     void tick_steps();
     void session_start_steps();
     void WorkInet();
+    void check_mail_in_session();
     // Ends the watched session as a hang-up does, from a tick or a power-off.
     void session_end_steps();
     // No session: the state the monitor starts from and returns to at each hang-up.
@@ -254,6 +256,8 @@ private:
     void tell_dialog_failure();
     // What the dial-up layer has to say about the phonebook, once.
     void tell_phonebook_notice();
+    // The phonebook as the provider list last showed it whole.
+    std::vector<QString> shown_entries() const;
     QWidget *build_lock_group(QWidget *page);
     void set_window_locked(bool locked);
     void show_taskbar_entry();
@@ -426,6 +430,9 @@ private:
     bool report_failure_told_ = false;
     bool tariff_failure_told_ = false;
     int tariff_holds_ = 0;
+    // The running session holds the tariff library (one without a provider, or whose load failed,
+    // does not): its end releases only its own hold.
+    bool session_holds_library_ = false;
     bool window_locked_ = false;
     std::array<bool, 2> store_warning_told_{};
     Qt::WindowFlags unlocked_flags_;

@@ -40,6 +40,10 @@ public:
 
     // Phonebook entries in list order.
     virtual std::vector<QString> phonebook_entries() = 0;
+    // Whether the last list was the whole phonebook: not while a source of entries that was seen
+    // has gone away or has not answered yet. The slots follow the list by position, so a partial
+    // list must never reach them.
+    virtual bool phonebook_known() = 0;
     virtual QString phonebook_path() = 0;
     virtual bool is_valid_new_entry_name(const QString &name) = 0;
     virtual std::optional<QString> rename_entry(const QString &old_name, const QString &new_name) = 0;

@@ -8,8 +8,8 @@
 struct FinishedSession {
     datastore::TDateTime start;
     datastore::TDateTime end; // the last tick before the hang-up
-    std::int32_t bytes_in;
-    std::int32_t bytes_out;
+    std::int64_t bytes_in;
+    std::int64_t bytes_out;
     std::int32_t speed; // bits per second
 };
 

@@ -9,18 +9,6 @@
 #include "drovik/monitor/provider_identity.h"
 #include "drovik/shell/timers.h"
 
-namespace {
-
-// A slot holds 50 Windows-1251 characters; a name it cannot hold exactly would no longer match
-// its entry, and the provider could not be recognised when it dials.
-bool fits_a_slot(const QString &name)
-{
-    const std::string bytes = datastore::to_cp1251(name);
-    return bytes.size() <= 50 && datastore::from_cp1251(bytes) == name;
-}
-
-} // namespace
-
 void TForm1::suiButton1Click()
 {
     const platform::Answer answer =

@@ -8,8 +8,12 @@
 
 void TForm1::check_prov()
 {
-    const int remembered = lstEntries->currentRow();
     const std::vector<QString> entries = svc_.dialup.phonebook_entries();
+    // NetworkManager restarting, or slow to answer, is no change of the phonebook: the panel
+    // keeps the last whole list until there is one again.
+    if (!svc_.dialup.phonebook_known())
+        return;
+    const int remembered = lstEntries->currentRow();
     {
         // Refilling the list is not the user choosing a provider.
         const QSignalBlocker quiet(lstEntries);
@@ -54,6 +58,14 @@ void TForm1::tell_phonebook_notice()
         inform(*notice, platform::MessageIcon::Information);
 }
 
+std::vector<QString> TForm1::shown_entries() const
+{
+    std::vector<QString> entries;
+    for (int i = 0; i < lstEntries->count(); ++i)
+        entries.push_back(lstEntries->item(i)->text());
+    return entries;
+}
+
 QString TForm1::GetServerIP()
 {
     const auto projection = svc_.dialup.ip_projection(conn_handle);
@@ -77,19 +89,19 @@ QString TForm1::Name_prov()
         slot = slot_of_name(data_->providers, entry);
     }
     current_provider = static_cast<std::uint8_t>(slot);
-    if (slot == 0) {
-        svc_.dialogs.message(QStringLiteral("Программная ошибка определения провайдера!"), platform::MessageIcon::Error,
-                             platform::MessageButtons::Yes);
-        end_program();
-        return {};
-    }
-    const auto remember = [this, slot, server] {
-        datastore::provider_texts(data_->providers, slot).server_ip.assign(server);
-    };
     if (server == QStringLiteral("127.0.0.1")) {
         svc_.dialup.hang_up(link_handle);
         return {};
     }
+    // A name no slot can hold is ordinary on Linux (any UTF-8, any length, any number of
+    // connections): the session is watched without a provider, and the user told how to price it.
+    if (slot == 0) {
+        inform(no_slot_notice(entry, settings().provider_count, shown_entries()), platform::MessageIcon::Information);
+        return entry;
+    }
+    const auto remember = [this, slot, server] {
+        datastore::provider_texts(data_->providers, slot).server_ip.assign(server);
+    };
     const QString stored = datastore::provider_texts(data_->providers, slot).server_ip.text();
     if (settings().foreign_call_guard == 1 && !Check_IP(server, stored)) {
         svc_.dialup.hang_up(link_handle);

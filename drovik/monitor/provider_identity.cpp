@@ -1,8 +1,11 @@
 #include "provider_identity.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <QStringList>
+
+#include "datastore/cp1251.h"
 
 QString network_key(const QString &address)
 {
@@ -20,6 +23,37 @@ bool Check_IP(const QString &a, const QString &b)
 std::string stored_name(const QString &entry)
 {
     return datastore::to_cp1251(entry).substr(0, 50);
+}
+
+bool fits_a_slot(const QString &name)
+{
+    const std::string bytes = datastore::to_cp1251(name);
+    return bytes.size() <= 50 && datastore::from_cp1251(bytes) == name;
+}
+
+QString no_slot_notice(const QString &entry, int provider_count, const std::vector<QString> &phonebook)
+{
+    const QString calibrate = QStringLiteral("«Калибровка провайдров» на странице «Настройки»");
+    QString why;
+    const auto position = std::find(phonebook.begin(), phonebook.end(), entry);
+    // The name first: a calibration refuses a phonebook with such a name in it.
+    if (!fits_a_slot(entry)) {
+        why = QStringLiteral("Имя подключения длиннее 50 знаков или содержит знаки не из русского и латинского "
+                             "алфавитов: переименуйте подключение и повторите калибровку (") +
+              calibrate + QStringLiteral(").");
+    } else if (provider_count == 0) {
+        why = QStringLiteral("Провайдеры ещё не откалиброваны: нажмите ") + calibrate + u'.';
+    } else if (position != phonebook.end() && position - phonebook.begin() >= datastore::kSlots) {
+        why = QStringLiteral("Провайдерами могут быть только первые девять подключений списка: удалите лишние "
+                             "подключения и повторите калибровку (") +
+              calibrate + QStringLiteral(").");
+    } else {
+        why = QStringLiteral("Повторите калибровку: ") + calibrate + u'.';
+    }
+    return QStringLiteral("Подключение «") + entry +
+           QStringLiteral("» не связано ни с одним провайдером: время и байты сеанса видны на странице «Модем», "
+                          "но сеанс не оплачивается и не записывается в журнал звонков.\r\n") +
+           why;
 }
 
 int slot_of_name(const datastore::ProviderRecord &providers, const QString &entry)

@@ -19,6 +19,14 @@ bool Check_IP(const QString &a, const QString &b);
 // this form identifies also entries whose names are longer or hold other characters.
 std::string stored_name(const QString &entry);
 
+// Whether a slot holds the name exactly: at most 50 characters, all of them in Windows-1251.
+// Another name would no longer match its entry, and its provider could not be recognised.
+bool fits_a_slot(const QString &name);
+
+// What the user is told of a connection no slot belongs to: that it is watched but not priced,
+// why, and what to do about it.
+QString no_slot_notice(const QString &entry, int provider_count, const std::vector<QString> &phonebook);
+
 // The slot whose name is the entry's (the highest when several are); 0 when none.
 int slot_of_name(const datastore::ProviderRecord &providers, const QString &entry);
 

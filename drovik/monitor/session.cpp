@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <utility>
 
 #include "datastore/formats.h"
 #include "drovik/Unit1.h"
@@ -55,7 +56,8 @@ void TForm1::session_start_steps()
     const QString name = Name_prov();
     GroupBox2->setTitle(QStringLiteral("Статистика активного подключения к ") + name);
     write_all_records();
-    loaddll();
+    // A session without a provider is never priced.
+    session_holds_library_ = current_provider != 0 && loaddll();
 }
 
 void TForm1::show_balloon_forecast(const QString &title, bool error)
@@ -68,14 +70,12 @@ void TForm1::WorkInet()
 {
     using namespace datastore;
     const int p = current_provider;
-    if (p < 1 || p > kSlots)
-        return;
     const Formats &f = Formats::russian();
     // The counters vanish with the link, usually a tick before the monitor sees it gone: a failed
     // read keeps the session's last figures. Only a session never read has none.
     if (const auto stats = svc_.dialup.statistics(conn_handle)) {
-        session_bytes_in = static_cast<std::int32_t>(stats->bytes_in);
-        session_bytes_out = static_cast<std::int32_t>(stats->bytes_out);
+        session_bytes_in = stats->bytes_in;
+        session_bytes_out = stats->bytes_out;
         session_speed = static_cast<std::int32_t>(std::min<std::int64_t>(stats->speed_bps, INT32_MAX));
         statistics_seen_ = true;
     } else if (!statistics_seen_) {
@@ -85,6 +85,14 @@ void TForm1::WorkInet()
     }
     Label23->setText(QStringLiteral("Байт принято: ") + grouped(session_bytes_in) + QStringLiteral("   Байт отправлено: ") +
                      grouped(session_bytes_out));
+    session_now = svc_.clock.now();
+    session_duration = session_now - session_start;
+    Label14->setText(f.time_text(session_duration));
+    if (p < 1 || p > kSlots) {
+        Label13->setText(f.time_text(session_duration));
+        check_mail_in_session();
+        return;
+    }
 
     ProviderRecord &providers = data_->providers;
     const bool month = provider_flags(providers, p).show_month_bill != 0;
@@ -99,9 +107,6 @@ void TForm1::WorkInet()
         earlier = calls > 0 ? total_time(data_->calls, p, calls) : 0;
         base = provider_numbers(providers, p).balance;
     }
-    session_now = svc_.clock.now();
-    session_duration = session_now - session_start;
-    Label14->setText(f.time_text(session_duration));
     Label13->setText(f.time_text(session_duration + earlier));
 
     const bool hints = settings().clock_hint == 1 && clock_hint_active;
@@ -135,9 +140,13 @@ void TForm1::WorkInet()
         Change_prov(p);
         Label17->setText(realtostr(3, provider_numbers(providers, p).balance));
     }
+    check_mail_in_session();
+}
 
+void TForm1::check_mail_in_session()
+{
     if (settings().mail_check == 1) {
-        if (f.time_text(session_duration) == QStringLiteral("0:00:02"))
+        if (datastore::Formats::russian().time_text(session_duration) == QStringLiteral("0:00:02"))
             mailTimer();
         enable_mail_timer(true);
     } else {
@@ -157,7 +166,8 @@ void TForm1::reset_session_labels()
 
 void TForm1::session_end_steps()
 {
-    unloaddll();
+    if (std::exchange(session_holds_library_, false))
+        unloaddll();
     Button21->hide();
     Image13->hide();
     Image14->show();
@@ -190,7 +200,11 @@ void TForm1::Workwithoutinet()
     const EndedCall call{current_provider,
                          {session_start, session_now, session_bytes_in, session_bytes_out, session_speed}};
     reset_session_state();
-    if (call.figures.speed == 0 || call.provider < 1 || call.provider > datastore::kSlots)
+    if (call.provider < 1 || call.provider > datastore::kSlots) {
+        reset_session_labels();
+        return;
+    }
+    if (call.figures.speed == 0)
         return;
     reset_session_labels();
     change_library_records([this, call] { log_ended_call(call); });

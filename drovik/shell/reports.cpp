@@ -1,4 +1,5 @@
 // The "Отчеты" button: the report library's window over the files as they are now.
+#include <QListWidget>
 #include <QPushButton>
 
 #include "drovik/Unit1.h"
@@ -8,7 +9,12 @@ void TForm1::fsBitBtn7Click()
 {
     // The window reads the files itself: the card readings and settings of this run go first.
     write_all_records();
-    const auto names = names_table(svc_.dialup.phonebook_entries(), "-");
+    // The window matches names to slots by position: without the whole phonebook, the list the
+    // slots were last kept in step with.
+    std::vector<QString> entries = svc_.dialup.phonebook_entries();
+    if (!svc_.dialup.phonebook_known())
+        entries = shown_entries();
+    const auto names = names_table(entries, "-");
     const auto card = [this](int n) {
         const std::string_view text = datastore::card_description(data_->adapters, n).bytes();
         return QByteArray(text.data(), static_cast<qsizetype>(text.size()));

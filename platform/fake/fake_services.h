@@ -143,6 +143,7 @@ public:
     std::optional<LinkStatistics> statistics(ConnectionHandle c) override;
     std::optional<QString> hang_up(ConnectionHandle link) override;
     std::vector<QString> phonebook_entries() override { return entries; }
+    bool phonebook_known() override { return true; }
     QString phonebook_path() override { return path; }
     bool is_valid_new_entry_name(const QString &name) override;
     std::optional<QString> rename_entry(const QString &old_name, const QString &new_name) override;

@@ -20,6 +20,7 @@ public:
     std::optional<QString> hang_up(ConnectionHandle link) override;
 
     std::vector<QString> phonebook_entries() override;
+    bool phonebook_known() override { return pppd_.phonebook_known() && nm_.phonebook_known(); }
     QString phonebook_path() override { return pppd_.phonebook_path(); }
     bool is_valid_new_entry_name(const QString &name) override;
     std::optional<QString> rename_entry(const QString &old_name, const QString &new_name) override;

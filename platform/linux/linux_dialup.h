@@ -24,6 +24,8 @@ public:
     std::optional<QString> hang_up(ConnectionHandle link) override;
 
     std::vector<QString> phonebook_entries() override;
+    // The peers folder is read afresh every time: what it lists is the whole phonebook.
+    bool phonebook_known() override { return true; }
     QString phonebook_path() override;
     bool is_valid_new_entry_name(const QString &name) override;
     std::optional<QString> rename_entry(const QString &old_name, const QString &new_name) override;

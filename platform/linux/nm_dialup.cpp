@@ -204,6 +204,12 @@ std::vector<QString> NetworkManagerDialup::phonebook_entries()
     return names;
 }
 
+bool NetworkManagerDialup::phonebook_known()
+{
+    forget_a_lost_bus();
+    return loaded_ && (present_ || !seen_);
+}
+
 QString NetworkManagerDialup::phonebook_path()
 {
     return QStringLiteral("NetworkManager");

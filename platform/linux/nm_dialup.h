@@ -41,6 +41,8 @@ public:
     std::optional<QString> hang_up(ConnectionHandle link) override;
 
     std::vector<QString> phonebook_entries() override;
+    // Not while NetworkManager, once seen, is away, nor before it has answered after a (re)start.
+    bool phonebook_known() override;
     QString phonebook_path() override;
     bool is_valid_new_entry_name(const QString &name) override;
     std::optional<QString> rename_entry(const QString &old_name, const QString &new_name) override;
@@ -107,6 +109,10 @@ private:
     std::filesystem::path root_;
     Launcher *terminal_;
     bool present_ = false;
+    // NetworkManager answered at some time in this run.
+    bool seen_ = false;
+    // Every answer asked for at the last (re)start has come.
+    bool loaded_ = true;
     // Replies to calls made before NetworkManager last came or went are dropped.
     unsigned epoch_ = 0;
     int loading_ = 0;

@@ -50,8 +50,10 @@ NetworkManagerDialup::NetworkManagerDialup(QDBusConnection bus, std::filesystem:
 void NetworkManagerDialup::reload()
 {
     forget();
+    loaded_ = false;
     fetch_all(kManagerPath, kManagerInterface, [this](const QVariantMap &manager) {
         present_ = true;
+        seen_ = true;
         apply_active_list(manager.value(QStringLiteral("ActiveConnections")));
     });
     call(QDBusMessage::createMethodCall(kService, kSettingsPath, kSettingsInterface,
@@ -86,7 +88,8 @@ void NetworkManagerDialup::call(const QDBusMessage &message, std::function<void(
                 const QDBusMessage reply = watcher->reply();
                 if (reply.type() == QDBusMessage::ReplyMessage)
                     done(reply);
-                --loading_;
+                if (--loading_ == 0)
+                    loaded_ = true;
             });
 }
 

@@ -61,6 +61,25 @@ TEST_F(Monitor, ASessionFromFirstTickToHangUpIsLoggedOnce)
     EXPECT_NEAR(provider_numbers(d->providers, 2).balance, 4.9833f, 0.001);
 }
 
+TEST_F(Monitor, ASessionPastTwoGibibytesKeepsItsByteCounts)
+{
+    provider_numbers(form->data().providers, 2).price_mb_in = 0.01f;
+    fakes.dialup.stats[kHandle] = {5 * (std::int64_t{1} << 30), 3 * (std::int64_t{1} << 30), 115200};
+    connect_line();
+    tick();
+    EXPECT_EQ(text("Label23"), QStringLiteral("Байт принято: 5\u00A0368\u00A0709\u00A0120   Байт отправлено: "
+                                              "3\u00A0221\u00A0225\u00A0472"));
+    fakes.dialup.connections.clear();
+    tick();
+
+    const auto d = on_disk();
+    EXPECT_EQ(bytes_in(d->calls, 2, 1), 5368709120.0f);
+    EXPECT_EQ(bytes_out(d->calls, 2, 1), 3221225472.0f);
+    EXPECT_EQ(mb_in(d->calls, 2, 1), 5120.0f);
+    EXPECT_EQ(mb_out(d->calls, 2, 1), 3072.0f);
+    EXPECT_NEAR(cost_in_total(d->calls, 2, 1), 51.2f, 0.001);
+}
+
 TEST_F(Monitor, NoSpeedLogsNothing)
 {
     fakes.dialup.stats[kHandle].speed_bps = 0;
@@ -201,13 +220,48 @@ TEST_F(Monitor, ALoopbackServerIsHungUpSilently)
     EXPECT_EQ(provider_texts(form->data().providers, 2).server_ip.bytes(), "195.34.10.7");
 }
 
-TEST_F(Monitor, AnUnknownEntryEndsTheProgram)
+TEST_F(Monitor, AConnectionWithoutASlotIsWatchedButNeitherPricedNorLogged)
 {
     fakes.dialup.connections = {{QStringLiteral("Чужой"), kHandle}};
     tick();
+    EXPECT_FALSE(form->ending());
+    ASSERT_TRUE(form->online);
+    EXPECT_EQ(form->current_provider, 0);
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
-    EXPECT_EQ(fakes.dialogs.messages[0].text, QStringLiteral("Программная ошибка определения провайдера!"));
-    EXPECT_TRUE(form->ending());
+    EXPECT_TRUE(fakes.dialogs.messages[0].text.startsWith(QStringLiteral("Подключение «Чужой» не связано ни с одним "
+                                                                         "провайдером")));
+    EXPECT_EQ(form->GroupBox2->title(), QStringLiteral("Статистика активного подключения к Чужой"));
+    EXPECT_FALSE(fakes.tariff_library.loaded());
+
+    minutes(5);
+    tick();
+    EXPECT_EQ(text("Label14"), QStringLiteral("0:05:02"));
+    EXPECT_EQ(text("Label23"), QStringLiteral("Байт принято: 2\u00A0097\u00A0152   Байт отправлено: 1\u00A0048\u00A0576"));
+    EXPECT_EQ(fakes.dialogs.messages.size(), 1u) << "told once a session";
+
+    fakes.dialup.connections.clear();
+    tick();
+    EXPECT_FALSE(form->online);
+    EXPECT_EQ(text("Label14"), QStringLiteral("0:00:00"));
+    EXPECT_TRUE(fakes.tariff_library.pricing_calls.empty());
+    const auto d = on_disk();
+    for (int p : {1, 2}) {
+        EXPECT_EQ(next_call(d->providers, p), 0);
+        EXPECT_EQ(provider_numbers(d->providers, p).balance, 20.0f);
+    }
+}
+
+TEST_F(Monitor, TheTariffWindowKeepsTheLibraryWhenASessionWithoutAProviderEnds)
+{
+    fakes.dialup.connections = {{QStringLiteral("Чужой"), kHandle}};
+    tick();
+    fakes.tariff_library.during_call = [this] {
+        fakes.dialup.connections.clear();
+        tick();
+        EXPECT_TRUE(fakes.tariff_library.loaded()) << "unloaded under the open window";
+    };
+    form->suiButton22Click();
+    EXPECT_FALSE(form->online);
 }
 
 TEST_F(Monitor, AGrownPhonebookRebuildsTheSlotsOnce)

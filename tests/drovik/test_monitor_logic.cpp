@@ -7,6 +7,7 @@
 #include "drovik/monitor/call_logging.h"
 #include "drovik/monitor/forecast.h"
 #include "drovik/monitor/month_bill.h"
+#include "drovik/monitor/provider_identity.h"
 #include "support/qt_print.h"
 
 using namespace datastore;
@@ -170,4 +171,28 @@ TEST(ProviderIdentity, TheNamesTableHoldsTheFirstNine)
     EXPECT_EQ(table[0], 7);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(&table[51 * 8 + 1]), table[51 * 8]), "entry 8");
     EXPECT_EQ(slot_count(entries.size()), 9);
+}
+
+TEST(NoSlotNotice, SaysWhyTheConnectionHasNoProvider)
+{
+    std::vector<QString> ten;
+    for (int i = 0; i < 10; ++i)
+        ten.push_back(QStringLiteral("Линия %1").arg(i));
+    const struct {
+        QString entry;
+        int provider_count;
+        std::vector<QString> phonebook;
+        const char *why;
+    } cases[] = {
+        {QStringLiteral("Дом"), 0, {QStringLiteral("Дом")}, "Провайдеры ещё не откалиброваны"},
+        {QStringLiteral("Мой 4G ★"), 0, {QStringLiteral("Дом"), QStringLiteral("Мой 4G ★")}, "переименуйте подключение"},
+        {QString(51, u'x'), 1, {QString(51, u'x')}, "переименуйте подключение"},
+        {ten.back(), 9, ten, "только первые девять"},
+        {QStringLiteral("Дом"), 1, {QStringLiteral("Дом")}, "Повторите калибровку"},
+    };
+    for (const auto &c : cases) {
+        const QString text = no_slot_notice(c.entry, c.provider_count, c.phonebook);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Подключение «") + c.entry + QStringLiteral("» не связано")));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.why))) << text.toStdString();
+    }
 }

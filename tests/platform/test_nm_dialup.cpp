@@ -62,6 +62,7 @@ TEST_F(NetworkManagerBus, TheDialupProfilesAreThePhonebookAndFollowItsChanges)
     EXPECT_EQ(nm.phonebook_entries(), (std::vector<QString>{QStringLiteral("МТС"), QStringLiteral("Ростелеком"),
                                                             QStringLiteral("Скай Линк"), QStringLiteral("телефон")}));
     EXPECT_TRUE(nm.present());
+    EXPECT_TRUE(nm.phonebook_known());
 
     const QString added = nm_mock({QStringLiteral("profile"), QStringLiteral("Билайн"), QStringLiteral("gsm")});
     EXPECT_TRUE(wait_until([&] { return nm.phonebook_entries().front() == QStringLiteral("Билайн"); }, 5000));
@@ -235,6 +236,7 @@ TEST_P(Leaving, TakesTheSessionsAndProfilesWithIt)
     EXPECT_TRUE(wait_until([&] { return nm.active_connections().empty(); }, 5000));
     EXPECT_FALSE(nm.present());
     EXPECT_TRUE(nm.phonebook_entries().empty());
+    EXPECT_FALSE(nm.phonebook_known()) << "gone for now, not without profiles";
     EXPECT_FALSE(nm.statistics(handle));
     EXPECT_TRUE(nm.hang_up(handle)) << "nothing to hang up";
 }
@@ -247,6 +249,7 @@ TEST_F(PrivateBus, WithoutNetworkManagerOrABusThereIsNothingToDial)
     NetworkManagerDialup no_bus(QDBusConnection(QStringLiteral("no bus")), "/");
     for (NetworkManagerDialup *nm : {&on_bus, &no_bus}) {
         EXPECT_TRUE(nm->phonebook_entries().empty());
+        EXPECT_TRUE(nm->phonebook_known()) << "never seen: nothing to wait for";
         EXPECT_TRUE(nm->active_connections().empty());
         EXPECT_FALSE(nm->present());
     }
