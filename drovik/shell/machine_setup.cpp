@@ -29,20 +29,20 @@ void TForm1::new_machine_check(const QString &identity)
         return;
 
     Inet_disconnect();
+    const platform::Answer answer =
+        svc_.dialogs.message(QStringLiteral("Вы запустили эту копию первый раз на этой машине!\rЗапустить калибровку?"),
+                             platform::MessageIcon::Confirmation, platform::MessageButtons::YesNo);
+    // No answer (the program is being stopped) decides nothing and changes nothing: the exit
+    // save writes back what was read, and the question comes again.
+    if (answer != platform::Answer::No && answer != platform::Answer::Yes)
+        return;
     datastore::pop3_user(providers).clear();
     datastore::mail_address(providers).clear();
     datastore::pop3_server(providers).clear();
     datastore::pop3_password(providers).clear();
     settings().pop3_port.assign(QStringLiteral("110"));
-
-    const platform::Answer answer =
-        svc_.dialogs.message(QStringLiteral("Вы запустили эту копию первый раз на этой машине!\rЗапустить калибровку?"),
-                             platform::MessageIcon::Confirmation, platform::MessageButtons::YesNo);
-    // No answer (the program is being stopped) decides nothing: the question comes again.
-    if (answer == platform::Answer::No) {
-        datastore::machine_id(providers).assign_bytes(scrambled);
-    } else if (answer == platform::Answer::Yes) {
-        datastore::machine_id(providers).assign_bytes(scrambled);
+    datastore::machine_id(providers).assign_bytes(scrambled);
+    if (answer == platform::Answer::Yes) {
         settings().provider_count = 0;
         settings().dialup_lock = 0;
         datastore::lock_password(providers).clear();

@@ -1,4 +1,8 @@
 // Tray, window behaviour, options, system tools and the new-machine check on the real window.
+#include <algorithm>
+#include <fstream>
+#include <map>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,6 +20,29 @@ namespace fs = std::filesystem;
 using platform::Answer;
 
 namespace {
+
+std::map<std::string, std::string> file_bytes(const fs::path &folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto &entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// Names the first byte that differs rather than printing whole records.
+void expect_same_bytes(const std::map<std::string, std::string> &now, const std::map<std::string, std::string> &before)
+{
+    ASSERT_EQ(now.size(), before.size());
+    for (const auto &[name, bytes] : before) {
+        const auto it = now.find(name);
+        ASSERT_NE(it, now.end()) << name;
+        const auto diff = std::mismatch(bytes.begin(), bytes.end(), it->second.begin(), it->second.end());
+        EXPECT_TRUE(diff.first == bytes.end() && diff.second == it->second.end())
+            << name << " differs from byte " << (diff.first - bytes.begin());
+    }
+}
 
 std::unique_ptr<datastore::SettingsRecord> settings_with(void (*change)(datastore::SettingsRecord &))
 {
@@ -373,12 +400,29 @@ TEST_F(FirstRun, YesResetsTheLockAndCalibrates)
     EXPECT_FALSE(f.dialup1->isChecked());
 }
 
-TEST_F(FirstRun, NoAnswerDecidesNothing)
+TEST_F(FirstRun, NoAnswerChangesNothingOnDisk)
 {
-    fakes.dialogs.answers = {Answer::None};
+    // Every file there, in the form the program writes, so that the exit save has only to write
+    // back what it read.
+    store(*settings_with([](auto &s) {
+        s.provider_count = 3;
+        s.dialup_lock = 1;
+        s.net_refresh_index.assign(QStringLiteral("0"));
+    }));
+    store(*std::make_unique<datastore::TariffRecord>());
+    store(*std::make_unique<datastore::CallLogRecord>());
+    store(*std::make_unique<datastore::AdapterStatsRecord>());
+    const auto before = file_bytes(folder());
+    ASSERT_EQ(before.size(), 5u);
+
+    fakes.dialogs.answers = {Answer::None}; // a stop signal closed the question
     TForm1 &f = start();
+    ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_TRUE(datastore::machine_id(f.data().providers).empty());
+    EXPECT_EQ(datastore::pop3_user(f.data().providers).text(), QStringLiteral("ivan"));
     EXPECT_EQ(f.settings().provider_count, 3);
+    EXPECT_TRUE(f.FormDestroy());
+    expect_same_bytes(file_bytes(folder()), before);
 }
 
 TEST_F(FormTest, AMissingTariffLibraryIsToldOnce)
