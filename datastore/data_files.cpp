@@ -1,6 +1,9 @@
 #include "data_files.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
 
 namespace datastore {
 
@@ -27,6 +30,7 @@ std::vector<FileError> load_all(DataSet &data, const std::filesystem::path &fold
 std::vector<FileError> save_all(const DataSet &data, const std::filesystem::path &folder)
 {
     std::vector<FileError> errors;
+    FolderSyncBatch batch;
     auto save = [&](const auto &rec) {
         if (auto error = save_record(rec, folder))
             errors.push_back(*error);
@@ -36,15 +40,17 @@ std::vector<FileError> save_all(const DataSet &data, const std::filesystem::path
     save(data.providers);
     save(data.tariff);
     save(data.adapters);
+    for (auto &error : batch.finish())
+        errors.push_back(std::move(error));
     return errors;
 }
 
 namespace {
 
 // ".NAME." followed by the six letters and digits that mkostemp puts in place of XXXXXX.
-bool is_temporary_of(const std::string &entry, const char *name)
+bool is_temporary_of(const std::string &entry, const std::string &name)
 {
-    const std::string prefix = std::string(".") + name + ".";
+    const std::string prefix = "." + name + ".";
     if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0)
         return false;
     return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(), [](char c) {
@@ -52,24 +58,41 @@ bool is_temporary_of(const std::string &entry, const char *name)
     });
 }
 
+// Removes what `is_temporary_of` one of `names` in `folder`; a link or a folder of such a name
+// is nobody's temporary file.
+int remove_temporaries_in(const std::filesystem::path &folder, const std::vector<std::string> &names)
+{
+    std::error_code ec;
+    int removed = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string file = entry.path().filename().string();
+        const bool ours = std::any_of(names.begin(), names.end(),
+                                      [&](const std::string &name) { return is_temporary_of(file, name); });
+        if (ours && entry.is_regular_file(ec) && !entry.is_symlink(ec) && std::filesystem::remove(entry.path(), ec))
+            ++removed;
+    }
+    return removed;
+}
+
 } // namespace
 
 int remove_leftover_temporaries(const std::filesystem::path &folder)
 {
-    const char *names[] = {RecordFile<ProviderRecord>::name, RecordFile<TariffRecord>::name,
-                           RecordFile<SettingsRecord>::name, RecordFile<CallLogRecord>::name,
-                           RecordFile<AdapterStatsRecord>::name};
-    std::error_code ec;
     const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
-    int removed = 0;
-    for (const auto &entry : std::filesystem::directory_iterator(where, ec)) {
-        const std::string file = entry.path().filename().string();
-        const bool ours = std::any_of(std::begin(names), std::end(names),
-                                      [&](const char *name) { return is_temporary_of(file, name); });
-        // A link or a folder of that name is nobody's temporary file.
-        if (ours && entry.is_regular_file(ec) && !entry.is_symlink(ec) && std::filesystem::remove(entry.path(), ec))
-            ++removed;
+    // Each folder once, with the names whose temporaries it may hold. A write through a link
+    // makes its temporary beside the target, named after the target.
+    std::map<std::filesystem::path, std::vector<std::string>> names_in;
+    for (const char *name : {RecordFile<ProviderRecord>::name, RecordFile<TariffRecord>::name,
+                             RecordFile<SettingsRecord>::name, RecordFile<CallLogRecord>::name,
+                             RecordFile<AdapterStatsRecord>::name}) {
+        names_in[where].emplace_back(name);
+        const auto target = resolve_links(where / name);
+        if (target && *target != where / name && target->has_parent_path())
+            names_in[target->parent_path()].push_back(target->filename().string());
     }
+    int removed = 0;
+    for (const auto &[dir, names] : names_in)
+        removed += remove_temporaries_in(dir, names);
     return removed;
 }
 

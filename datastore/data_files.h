@@ -65,11 +65,13 @@ std::unique_ptr<DataSet> make_data_set(); // all zero, as before the first start
 std::vector<FileError> load_all(DataSet &data, const std::filesystem::path &folder = {});
 
 // The exit save, in its order: settings, call log, providers, tariff, adapters. Every file is
-// attempted; returns the ones that failed.
+// attempted; each folder written into is synced once at the end. Returns the files (and
+// folders) that failed.
 std::vector<FileError> save_all(const DataSet &data, const std::filesystem::path &folder = {});
 
 // Removes the temporary files that writes of the five files left when the process was killed
-// (".NAME.XXXXXX" beside them; nothing else) and returns how many. Only for the program once it
+// (".NAME.XXXXXX" beside them, and beside the target of a file that is a link, named after the
+// target; nothing else) and returns how many. Only for the program once it
 // is the single instance: another running writer may be using them.
 int remove_leftover_temporaries(const std::filesystem::path &folder = {});
 

@@ -1,7 +1,9 @@
 #include "record_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,6 +91,33 @@ FileError open_error(const std::filesystem::path &file, int err)
     return err != 0 ? error_of(file, err) : FileError{file.string(), "not a regular file"};
 }
 
+WriteStepObserver &step_observer()
+{
+    static WriteStepObserver observer;
+    return observer;
+}
+
+void observe(WriteStep step, const std::filesystem::path &path)
+{
+    if (step_observer())
+        step_observer()(step, path);
+}
+
+// The open batch of this thread, if any.
+thread_local FolderSyncBatch *t_batch = nullptr;
+
+// Some file systems cannot sync a folder at all (EINVAL): there is nothing more to make durable.
+std::optional<FileError> sync_folder(const std::filesystem::path &folder)
+{
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return error_of(folder, errno);
+    if (::fsync(fd.get()) != 0 && errno != EINVAL)
+        return error_of(folder, errno);
+    observe(WriteStep::FolderSynced, folder);
+    return std::nullopt;
+}
+
 // The file a name stands for: a symbolic link is followed to its target, also to one that does
 // not exist yet, so data kept elsewhere through links stays there.
 std::optional<std::filesystem::path> follow_links(const std::filesystem::path &file, int &err)
@@ -110,6 +139,22 @@ std::optional<std::filesystem::path> follow_links(const std::filesystem::path &f
     return std::nullopt;
 }
 
+// A missing file behind a link is a first start only when its folder is there: a link into a
+// folder that is gone (an unmounted disk, a moved folder) holds data that cannot be reached now,
+// and a write there fails anyway.
+std::optional<FileError> missing_link_folder(const std::filesystem::path &file)
+{
+    int err = 0;
+    const auto target = follow_links(file, err);
+    if (!target || *target == file || !target->has_parent_path())
+        return std::nullopt;
+    struct stat st {};
+    if (::stat(target->parent_path().c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FileError{file.string(), "the link leads into " + target->parent_path().string() +
+                                        ", a folder that does not exist"};
+}
+
 } // namespace
 
 ReadOutcome read_lenient(const std::filesystem::path &file, void *record, std::size_t size)
@@ -117,9 +162,11 @@ ReadOutcome read_lenient(const std::filesystem::path &file, void *record, std::s
     int err = 0;
     Fd fd = open_regular(file, err);
     if (fd.get() < 0) {
-        if (err == ENOENT)
-            return {ReadStatus::Missing, 0, std::nullopt};
-        return {ReadStatus::Failed, 0, open_error(file, err)};
+        if (err != ENOENT)
+            return {ReadStatus::Failed, 0, open_error(file, err)};
+        if (auto error = missing_link_folder(file))
+            return {ReadStatus::Failed, 0, error};
+        return {ReadStatus::Missing, 0, std::nullopt};
     }
     const std::size_t got = read_fully(fd.get(), static_cast<char *>(record), size, err);
     if (err != 0)
@@ -165,6 +212,8 @@ std::optional<FileError> write_durable(const std::filesystem::path &file, const 
     if (::fchmod(fd.get(), mode) != 0 || !write_fully(fd.get(), static_cast<const char *>(record), size) ||
         ::fsync(fd.get()) != 0)
         err = errno;
+    else
+        observe(WriteStep::FileSynced, temp);
     if (::close(fd.release()) != 0 && err == 0)
         err = errno;
     if (err == 0 && ::rename(temp.c_str(), target->c_str()) != 0)
@@ -173,7 +222,59 @@ std::optional<FileError> write_durable(const std::filesystem::path &file, const 
         ::unlink(temp.c_str());
         return error_of(file, err);
     }
-    return std::nullopt;
+    observe(WriteStep::Renamed, *target);
+    if (FolderSyncBatch::defer(folder))
+        return std::nullopt;
+    return sync_folder(folder);
+}
+
+FolderSyncBatch::FolderSyncBatch()
+{
+    if (t_batch == nullptr)
+        t_batch = this;
+}
+
+FolderSyncBatch::~FolderSyncBatch()
+{
+    finish();
+}
+
+bool FolderSyncBatch::defer(const std::filesystem::path &folder)
+{
+    if (t_batch == nullptr)
+        return false;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return false;
+    // One folder may be reached by several spellings (".", a relative link's "a/..").
+    auto &folders = t_batch->folders_;
+    const auto same = [&](const Folder &f) { return f.device == st.st_dev && f.inode == st.st_ino; };
+    if (std::none_of(folders.begin(), folders.end(), same))
+        folders.push_back({folder, st.st_dev, st.st_ino});
+    return true;
+}
+
+std::vector<FileError> FolderSyncBatch::finish()
+{
+    if (t_batch == this)
+        t_batch = nullptr;
+    std::vector<FileError> errors;
+    for (const Folder &folder : std::exchange(folders_, {})) {
+        if (auto error = sync_folder(folder.path))
+            errors.push_back(*error);
+    }
+    return errors;
+}
+
+void observe_write_steps(WriteStepObserver observer)
+{
+    step_observer() = std::move(observer);
+}
+
+std::optional<std::filesystem::path> resolve_links(const std::filesystem::path &file)
+{
+    int err = 0;
+    return follow_links(file, err);
 }
 
 std::optional<FileError> check_writable_folder(const std::filesystem::path &folder)

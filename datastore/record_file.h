@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QString>
 
@@ -21,7 +23,8 @@ enum class ReadStatus {
     Read,    // the whole record came from the file (a longer file is read up to the record's size)
     Short,   // the file held fewer bytes: only the leading bytes were filled
     Missing, // no such file: the record is unchanged (the first start)
-    Failed,  // the file exists but could not be read; bytes read before the failure were kept
+    Failed,  // the file exists but could not be read, or a link leads into a missing folder;
+             // bytes read before a failure were kept
 };
 
 struct ReadOutcome {
@@ -39,9 +42,48 @@ std::optional<FileError> read_strict(const std::filesystem::path &file, void *re
 
 // Writes the record as the file's whole content so that a crash or power loss at any moment
 // leaves either the old file or the new one: a temporary file beside it, flushed to disk, then
-// renamed over it. A new file is readable by its owner only (it holds passwords); a replaced
-// file keeps its permissions. On failure the old file is untouched.
+// renamed over it, and the folder synced so that the rename lasts too (see FolderSyncBatch). A
+// new file is readable by its owner only (it holds passwords); a replaced file keeps its
+// permissions. On failure the old file is untouched, except when only the folder could not be
+// synced: the new content is then in place but may not survive a power cut.
 std::optional<FileError> write_durable(const std::filesystem::path &file, const void *record, std::size_t size);
+
+// A rename reaches the disk only when its folder is synced. A batch spans several writes (the
+// exit save) and syncs each folder they wrote into once, after the last rename; a write outside
+// any batch syncs its folder itself. Batches on one thread nest: the outermost one syncs.
+class FolderSyncBatch {
+public:
+    FolderSyncBatch();
+    ~FolderSyncBatch();
+    FolderSyncBatch(const FolderSyncBatch &) = delete;
+    FolderSyncBatch &operator=(const FolderSyncBatch &) = delete;
+
+    // Syncs the folders written into so far; later writes sync their folders themselves.
+    // Returns the folders that could not be synced.
+    std::vector<FileError> finish();
+
+private:
+    struct Folder {
+        std::filesystem::path path;
+        unsigned long long device;
+        unsigned long long inode;
+    };
+    // Takes the folder of a write made under this batch; false when no batch is open.
+    static bool defer(const std::filesystem::path &folder);
+    friend std::optional<FileError> write_durable(const std::filesystem::path &, const void *, std::size_t);
+
+    std::vector<Folder> folders_;
+};
+
+// For tests: each step of a durable write as it is taken, with the file or folder it touched.
+enum class WriteStep { FileSynced, Renamed, FolderSynced };
+using WriteStepObserver = std::function<void(WriteStep, const std::filesystem::path &)>;
+void observe_write_steps(WriteStepObserver observer); // an empty one stops observing
+
+// The file a name stands for once symbolic links are followed, also to a target that does not
+// exist yet: where a write through the name puts its file and its temporary. Nothing for a link
+// that cannot be read or a loop.
+std::optional<std::filesystem::path> resolve_links(const std::filesystem::path &file);
 
 // Whether a file can be made in `folder` (empty: the current directory), by making one that
 // leaves no trace. The error names the folder.

@@ -82,6 +82,8 @@ bool TForm1::save_ethernet()
 
 void TForm1::write_all_records()
 {
+    // The folders are synced once after the last rename, not after each file.
+    datastore::FolderSyncBatch batch;
     Save_ini();
     if (!tariff_window_open_) {
         save_call();
@@ -89,6 +91,11 @@ void TForm1::write_all_records()
         save_tarif();
     }
     save_ethernet();
+    for (const auto &error : batch.finish()) {
+        exit_save_failed_ = exit_save_failed_ || exit_save_;
+        inform(QStringLiteral("Не удалось закрепить на диске изменения в папке ") + error.text(),
+               platform::MessageIcon::Error);
+    }
 }
 
 void TForm1::load_library_files()

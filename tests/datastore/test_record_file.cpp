@@ -292,3 +292,105 @@ TEST_F(RecordFiles, AFolderThatCannotBeWrittenIsFoundAtOnce)
         return error && error->reason == "Permission denied" && error->file == dir().string();
     }));
 }
+
+TEST_F(RecordFiles, TemporariesBesideALinksTargetAreRemovedByTheSameRule)
+{
+    QTemporaryDir elsewhere;
+    const fs::path other(elsewhere.path().toStdString());
+    fs::create_directory(other / "deeper");
+    // Writes through a link make their temporary beside the target, named after the target.
+    fs::create_symlink(other / "tariff", record_path<TariffRecord>(dir()));
+    fs::create_symlink(fs::relative(other / "hop", dir()), record_path<SettingsRecord>(dir()));
+    fs::create_symlink(other / "deeper" / "settings", other / "hop");
+    fs::create_symlink(other / "not yet", record_path<CallLogRecord>(dir()));
+    write_bytes(other / "tariff", 2160, 't');
+    const std::vector<std::string> leftovers = {".tariff.a1B2c3", "deeper/.settings.Zz9900", ".not yet.000000"};
+    const std::vector<std::string> kept = {"tariff",        ".tariff.a1B2c",          ".tariff.a-B2c3",
+                                           ".hop.a1B2c3",   ".Тариф.dat.a1B2c3",      ".other.a1B2c3",
+                                           ".settings.a1B2c3", "deeper/.tariff.a1B2c3"};
+    for (const auto &name : leftovers)
+        write_bytes(other / name, 10, 'l');
+    for (const auto &name : kept)
+        if (name != "tariff")
+            write_bytes(other / name, 10, 'k');
+    fs::create_symlink(other / "tariff", other / ".tariff.LINKED");
+
+    EXPECT_EQ(remove_leftover_temporaries(dir()), 3);
+    for (const auto &name : leftovers)
+        EXPECT_FALSE(fs::exists(other / name)) << name;
+    for (const auto &name : kept)
+        EXPECT_TRUE(fs::exists(other / name)) << name;
+    EXPECT_TRUE(fs::is_symlink(other / ".tariff.LINKED"));
+}
+
+TEST_F(RecordFiles, ALinkIntoAMissingFolderIsAFailedReadNotAFirstStart)
+{
+    QTemporaryDir elsewhere;
+    const fs::path other(elsewhere.path().toStdString());
+    const fs::path file = record_path<ProviderRecord>(dir());
+    auto providers = std::make_unique<ProviderRecord>();
+
+    fs::create_symlink(other / "gone" / "providers", file);
+    ReadOutcome outcome = load_record(*providers, dir());
+    EXPECT_EQ(outcome.status, ReadStatus::Failed);
+    ASSERT_TRUE(outcome.error.has_value());
+    EXPECT_EQ(outcome.error->file, file.string());
+    EXPECT_NE(outcome.error->reason.find((other / "gone").string()), std::string::npos) << outcome.error->reason;
+    EXPECT_EQ(load_all(*make_data_set(), dir()).size(), 1u) << "told with the other unreadable files";
+
+    // A link to a file not made yet in a folder that is there stays a first start.
+    fs::remove(file);
+    fs::create_symlink(other / "providers", file);
+    outcome = load_record(*providers, dir());
+    EXPECT_EQ(outcome.status, ReadStatus::Missing);
+    EXPECT_FALSE(outcome.error.has_value());
+}
+
+// Each step of the durable writes, in order, as the record writer reports them.
+class WriteSteps : public RecordFiles {
+protected:
+    void SetUp() override
+    {
+        observe_write_steps([this](WriteStep step, const fs::path &path) {
+            if (step == WriteStep::Renamed)
+                steps_.push_back("rename " + path.filename().string());
+            else if (step == WriteStep::FolderSynced)
+                steps_.push_back("sync " + path.string());
+        });
+    }
+    void TearDown() override { observe_write_steps({}); }
+    std::vector<std::string> steps_;
+};
+
+TEST_F(WriteSteps, EveryFolderWrittenIntoIsSyncedOnceAfterItsRenames)
+{
+    QTemporaryDir elsewhere;
+    const fs::path other(elsewhere.path().toStdString());
+    fs::create_symlink(other / "tariff", record_path<TariffRecord>(dir()));
+    fs::create_symlink(other / "adapters", record_path<AdapterStatsRecord>(dir()));
+
+    auto data = make_data_set();
+    ASSERT_TRUE(save_all(*data, dir()).empty());
+    EXPECT_EQ(steps_, (std::vector<std::string>{"rename Настройки.ini", "rename Соединения.dat",
+                                                "rename Провайдер инфо.dat", "rename tariff", "rename adapters",
+                                                "sync " + dir().string(), "sync " + other.string()}));
+
+    // A write of its own makes its rename durable at once.
+    steps_.clear();
+    ASSERT_FALSE(save_record(data->settings, dir()).has_value());
+    EXPECT_EQ(steps_, (std::vector<std::string>{"rename Настройки.ini", "sync " + dir().string()}));
+
+    // Writes within a batch leave the syncs to its end; a failed write syncs nothing.
+    steps_.clear();
+    {
+        FolderSyncBatch batch;
+        ASSERT_FALSE(save_record(data->settings, dir()).has_value());
+        ASSERT_FALSE(save_record(data->tariff, dir()).has_value());
+        ASSERT_TRUE(save_record(data->settings, dir() / "no such folder").has_value());
+        ASSERT_FALSE(save_record(data->providers, dir()).has_value());
+        EXPECT_EQ(steps_.size(), 3u);
+        EXPECT_TRUE(batch.finish().empty());
+    }
+    EXPECT_EQ(steps_, (std::vector<std::string>{"rename Настройки.ini", "rename tariff", "rename Провайдер инфо.dat",
+                                                "sync " + dir().string(), "sync " + other.string()}));
+}

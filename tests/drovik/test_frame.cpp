@@ -124,6 +124,22 @@ TEST_F(FormTest, ExitSavesInItsOrderAndReportsEachFailedFileOnce)
     EXPECT_EQ(fakes.dialogs.messages.size(), 5u) << "a file is reported once per run";
 }
 
+TEST_F(FormTest, TheExitSaveSyncsTheDataFolderOnceAfterTheLastRename)
+{
+    TForm1 &f = start();
+    std::vector<std::string> steps;
+    datastore::observe_write_steps([&](datastore::WriteStep step, const fs::path &path) {
+        if (step == datastore::WriteStep::Renamed)
+            steps.push_back("rename");
+        else if (step == datastore::WriteStep::FolderSynced)
+            steps.push_back("sync " + path.string());
+    });
+    EXPECT_TRUE(f.FormDestroy());
+    datastore::observe_write_steps({});
+    EXPECT_EQ(steps, (std::vector<std::string>{"rename", "rename", "rename", "rename", "rename",
+                                               "sync " + folder().string()}));
+}
+
 TEST_F(FormTest, AFileThatCannotBeReadIsToldOnceAndNeverWritten)
 {
     fs::create_directories(folder() / "Провайдер инфо.dat" / "inside");
