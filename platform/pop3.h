@@ -25,7 +25,8 @@ struct Pop3Endpoint {
     QString host;
     int port = 110;
     Pop3Security security = Pop3Security::StartTls;
-    int timeout_ms = 36000; // for the whole conversation
+    int timeout_ms = 36000;       // to connect and log in
+    int reply_timeout_ms = 36000; // then the most silence while a reply is awaited
 };
 
 // One POP3 conversation at a time, without blocking the window: the server's replies go to the

@@ -1,23 +1,47 @@
 #include "pop3_dialogue.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <QList>
 
 namespace platform {
 
 namespace {
 
+// A message's header block: far beyond any real one, small enough to hold many of.
+constexpr qsizetype kHeaderLimit = 1 << 20;
+// Capabilities, and what a multi-line reply has beyond its lines.
+constexpr qsizetype kSmallLimit = 64 * 1024;
+// A UIDL line: a message number of up to 10 digits, a space and an id of up to 70 octets.
+constexpr qsizetype kLongestUidlLine = 81;
+// All that one conversation keeps: the UIDL list and every listed message's headers.
+constexpr qsizetype kKeptBudget = 64 << 20;
+// What a listed message takes beyond its headers.
+constexpr qsizetype kMessageCost = 256;
+
 QString server_said(const Pop3Reply &reply)
 {
     return QString::fromUtf8(reply.text);
 }
 
-// The first number of "n size" or "n uidl" replies and lines; -1 when there is none.
-std::pair<qint64, QByteArray> number_and_rest(const QByteArray &text)
+QList<QByteArray> words(const QByteArray &text)
 {
-    const QList<QByteArray> parts = text.simplified().split(' ');
+    return text.simplified().split(' ');
+}
+
+// Decimal digits only, and a value that `Int` holds; a sign, a blank or an overflow is no number.
+template <typename Int>
+std::optional<Int> whole_number(const QByteArray &word)
+{
+    if (word.isEmpty() || word.size() > 19 ||
+        !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
     bool ok = false;
-    const qint64 n = parts.isEmpty() ? -1 : parts[0].toLongLong(&ok);
-    return {ok ? n : -1, parts.size() > 1 ? parts[1] : QByteArray()};
+    const qulonglong n = word.toULongLong(&ok);
+    if (!ok || n > static_cast<qulonglong>(std::numeric_limits<Int>::max()))
+        return std::nullopt;
+    return static_cast<Int>(n);
 }
 
 } // namespace
@@ -41,10 +65,14 @@ Pop3Dialogue Pop3Dialogue::deletion(QByteArray user, QByteArray password, bool o
     return d;
 }
 
-Pop3Step Pop3Dialogue::send(State next, QByteArray command, bool multi_line)
+Pop3Step Pop3Dialogue::send(State next, QByteArray command, qsizetype reply_limit)
 {
     state_ = next;
-    return {Pop3Step::Send, std::move(command), multi_line, {}};
+    if (reply_limit > 0) {
+        asked_ = command.left(command.indexOf(' '));
+        asked_limit_ = reply_limit;
+    }
+    return {Pop3Step::Send, std::move(command), reply_limit > 0, {}, reply_limit};
 }
 
 Pop3Step Pop3Dialogue::login()
@@ -58,18 +86,56 @@ Pop3Step Pop3Dialogue::quit_with(const QString &error)
     return send(State::Quit, "QUIT");
 }
 
+Pop3Step Pop3Dialogue::not_pop3(const char *command, const QByteArray &said)
+{
+    return quit_with(QString::fromLatin1(command) + QStringLiteral(": сервер ответил не по протоколу POP3: \"") +
+                     QString::fromUtf8(said) + QLatin1Char('"'));
+}
+
 Pop3Step Pop3Dialogue::tls_started()
 {
     return login();
 }
 
+Pop3Step Pop3Dialogue::on_broken(Pop3ReplyReader::Fault fault) const
+{
+    if (state_ == State::Tls)
+        return {Pop3Step::Drop, {}, false,
+                QStringLiteral("сервер прислал данные прежде начала TLS: соединение могли подменить")};
+    if (fault == Pop3ReplyReader::Fault::TooLong)
+        return {Pop3Step::Drop, {}, false,
+                QStringLiteral("ответ сервера на ") + QString::fromLatin1(asked_) + QStringLiteral(" длиннее ") +
+                    QString::number(asked_limit_ / 1024) + QStringLiteral(" КБ")};
+    return {Pop3Step::Drop, {}, false, QStringLiteral("сервер ответил не по протоколу POP3")};
+}
+
+std::optional<Pop3Step> Pop3Dialogue::on_closed() const
+{
+    // Some servers close at once after an error, or after QUIT without a word.
+    if (state_ != State::Quit)
+        return std::nullopt;
+    if (!failure_.isEmpty())
+        return Pop3Step{Pop3Step::Failed, {}, false, failure_};
+    if (goal_ == Goal::List)
+        return Pop3Step{Pop3Step::Finished, {}, false, {}};
+    return Pop3Step{Pop3Step::Failed, {}, false, QStringLiteral("QUIT: сервер закрыл соединение, не подтвердив удаление")};
+}
+
 Pop3Step Pop3Dialogue::on_reply(const Pop3Reply &reply)
 {
+    // The reader holds each reply to its limit; the budget holds with any reader.
+    if (!reply.lines.empty()) {
+        qsizetype cost = 0;
+        for (const QByteArray &line : reply.lines)
+            cost += line.size() + Pop3ReplyReader::kLineCost;
+        if (cost > asked_limit_)
+            return on_broken(Pop3ReplyReader::Fault::TooLong);
+    }
     switch (state_) {
     case State::Greeting:
         if (!reply.ok)
             return {Pop3Step::Failed, {}, false, server_said(reply)};
-        return offer_stls_ ? send(State::Capa, "CAPA", true) : login();
+        return offer_stls_ ? send(State::Capa, "CAPA", kSmallLimit) : login();
     case State::Capa:
         if (reply.ok) {
             for (const QByteArray &line : reply.lines) {
@@ -83,8 +149,11 @@ Pop3Step Pop3Dialogue::on_reply(const Pop3Reply &reply)
         // Never on in plain text once an upgrade was offered and failed.
         if (!reply.ok)
             return {Pop3Step::Failed, {}, false, QStringLiteral("STLS: ") + server_said(reply)};
-        state_ = State::User;
+        state_ = State::Tls;
         return {Pop3Step::StartTls, {}, false, {}};
+    case State::Tls:
+        // Whatever came before the handshake may come from anyone on the way.
+        return on_broken(Pop3ReplyReader::Fault::NotPop3);
     case State::User:
         if (!reply.ok)
             return quit_with(server_said(reply));
@@ -92,38 +161,44 @@ Pop3Step Pop3Dialogue::on_reply(const Pop3Reply &reply)
     case State::Pass:
         if (!reply.ok)
             return quit_with(server_said(reply));
+        logged_in_ = true;
         return send(State::Stat, "STAT");
     case State::Stat: {
-        const qint64 count = reply.ok ? number_and_rest(reply.text).first : -1;
-        if (count < 0)
+        if (!reply.ok)
             return quit_with(QStringLiteral("STAT: ") + server_said(reply));
-        count_ = static_cast<int>(count);
+        const auto count = whole_number<int>(words(reply.text).value(0));
+        if (!count)
+            return not_pop3("STAT", reply.text);
+        count_ = *count;
         if (goal_ == Goal::List && count_ == 0)
             return send(State::Quit, "QUIT");
         if (mailbox_open_)
             mailbox_open_();
-        return send(State::Uidl, "UIDL", true);
+        const qsizetype per_message = kLongestUidlLine + Pop3ReplyReader::kLineCost;
+        return send(State::Uidl, "UIDL", std::min<qsizetype>(count_ * per_message + kSmallLimit, kKeptBudget));
     }
     case State::Uidl:
         // A server without UIDL answers with an error: the listing goes on without them.
         if (reply.ok) {
-            for (const QByteArray &line : reply.lines) {
-                const auto [n, uidl] = number_and_rest(line);
-                if (n > 0)
-                    uidls_[static_cast<int>(n)] = uidl;
-            }
+            if (auto failed = take_uidls(reply))
+                return *failed;
         }
         return after_uidl();
     case State::Top:
         if (!reply.ok)
             return quit_with(QStringLiteral("TOP: ") + server_said(reply));
         messages_.back().headers = QList<QByteArray>(reply.lines.begin(), reply.lines.end()).join("\r\n");
+        kept_ += messages_.back().headers.size() + kMessageCost;
         return send(State::List, "LIST " + QByteArray::number(messages_.back().number));
     case State::List: {
         if (!reply.ok)
             return quit_with(QStringLiteral("LIST: ") + server_said(reply));
-        // "+OK n size"
-        messages_.back().size = number_and_rest(reply.text).second.toLongLong();
+        // "+OK n size", about the message asked for
+        const QList<QByteArray> said = words(reply.text);
+        const auto size = whole_number<qint64>(said.value(1));
+        if (whole_number<int>(said.value(0)) != messages_.back().number || !size)
+            return not_pop3("LIST", reply.text);
+        messages_.back().size = *size;
         return next_message();
     }
     case State::Dele:
@@ -144,6 +219,21 @@ Pop3Step Pop3Dialogue::on_reply(const Pop3Reply &reply)
     return {Pop3Step::Drop, {}, false, QStringLiteral("unexpected reply")};
 }
 
+// The ids by message number; a number that is not one of the mailbox's ends the conversation,
+// as a message taken for another could be deleted in its place.
+std::optional<Pop3Step> Pop3Dialogue::take_uidls(const Pop3Reply &reply)
+{
+    for (const QByteArray &line : reply.lines) {
+        const QList<QByteArray> said = words(line);
+        const auto n = whole_number<int>(said.value(0));
+        if (!n || *n < 1 || *n > count_ || said.size() < 2 || said[1].isEmpty())
+            return not_pop3("UIDL", line);
+        uidls_[*n] = said[1];
+        kept_ += line.size() + Pop3ReplyReader::kLineCost;
+    }
+    return std::nullopt;
+}
+
 Pop3Step Pop3Dialogue::after_uidl()
 {
     if (goal_ == Goal::List)
@@ -162,9 +252,13 @@ Pop3Step Pop3Dialogue::next_message()
     const int n = messages_.empty() ? 1 : messages_.back().number + 1;
     if (n > count_)
         return send(State::Quit, "QUIT");
+    const qsizetype left = kKeptBudget - kept_ - kMessageCost;
+    if (left <= 0)
+        return quit_with(QStringLiteral("писем на сервере больше, чем можно показать: их заголовки превысили ") +
+                         QString::number(kKeptBudget >> 20) + QStringLiteral(" МБ"));
     const auto uidl = uidls_.find(n);
     messages_.push_back({n, uidl != uidls_.end() ? uidl->second : QByteArray(), {}, 0});
-    return send(State::Top, "TOP " + QByteArray::number(n) + " 0", true);
+    return send(State::Top, "TOP " + QByteArray::number(n) + " 0", std::min(kHeaderLimit, left));
 }
 
 Pop3Step Pop3Dialogue::next_deletion()

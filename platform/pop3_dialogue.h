@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <QByteArray>
@@ -24,6 +25,7 @@ struct Pop3Step {
     QByteArray command;
     bool multi_line = false; // the reply to `command` comes in several lines
     QString error;
+    qsizetype reply_limit = 0; // the most a multi-line reply may take (as Pop3ReplyReader counts)
 };
 
 // A message as the listing found it.
@@ -38,6 +40,8 @@ struct ListedMessage {
 // and size, or the deletion of the ticked ones. Each message to delete is checked by its UIDL
 // first: one that moved since the listing is skipped, never deleted in its place. A server
 // without UIDL falls back to the message count, which must be the listed one.
+// Nothing a server sends is kept without a limit: each multi-line reply has its own, and all that
+// a conversation keeps shares one budget, so a server lying about its count cannot outgrow it.
 class Pop3Dialogue {
 public:
     struct Ticked {
@@ -55,6 +59,13 @@ public:
     // The server's greeting first, then the reply to each command sent.
     Pop3Step on_reply(const Pop3Reply &reply);
     Pop3Step tls_started();
+    // The replies can no longer be read: the reader's fault, or bytes that no command asked for.
+    Pop3Step on_broken(Pop3ReplyReader::Fault fault) const;
+    // The server closed the connection: what that means where the conversation stands, or nothing
+    // when it is a failure of the connection.
+    std::optional<Pop3Step> on_closed() const;
+    // The server took the password; the log-in is over.
+    bool logged_in() const { return logged_in_; }
 
     const std::vector<ListedMessage> &messages() const { return messages_; }
     int count() const { return count_; }
@@ -64,14 +75,16 @@ public:
     bool count_changed() const { return count_changed_; }
 
 private:
-    enum class State { Greeting, Capa, Stls, User, Pass, Stat, Uidl, Top, List, Dele, Quit, Done };
+    enum class State { Greeting, Capa, Stls, Tls, User, Pass, Stat, Uidl, Top, List, Dele, Quit, Done };
     enum class Goal { List, Delete };
     Pop3Dialogue(Goal goal, QByteArray user, QByteArray password, bool offer_stls);
 
-    Pop3Step send(State next, QByteArray command, bool multi_line = false);
+    Pop3Step send(State next, QByteArray command, qsizetype reply_limit = 0);
     Pop3Step login();
     // After the log-in an error reply is told and the connection ended with QUIT.
     Pop3Step quit_with(const QString &error);
+    Pop3Step not_pop3(const char *command, const QByteArray &said);
+    std::optional<Pop3Step> take_uidls(const Pop3Reply &reply);
     Pop3Step after_uidl();
     Pop3Step next_message();
     Pop3Step next_deletion();
@@ -90,6 +103,10 @@ private:
     int deleted_ = 0;
     int skipped_ = 0;
     bool count_changed_ = false;
+    bool logged_in_ = false;
+    qsizetype kept_ = 0; // what the replies kept so far take, counted as the reader counts
+    QByteArray asked_;   // the command of the multi-line reply awaited
+    qsizetype asked_limit_ = 0;
     std::function<void()> mailbox_open_;
     QString failure_;
 };

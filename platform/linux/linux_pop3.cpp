@@ -27,8 +27,8 @@ void LinuxPop3Client::run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue, 
     done_ = std::move(done);
     reader_ = Pop3ReplyReader();
     reader_.expect(false); // the greeting
-    host_ = endpoint.host;
-    quit_sent_ = false;
+    reply_timeout_ms_ = endpoint.reply_timeout_ms;
+    logged_in_ = false;
     delete socket_;
     socket_ = new QSslSocket;
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -38,9 +38,13 @@ void LinuxPop3Client::run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue, 
     socket_->setSslConfiguration(tls);
     QObject::connect(socket_, &QSslSocket::readyRead, socket_, [this] { on_bytes(); });
     QObject::connect(socket_, &QSslSocket::errorOccurred, socket_, [this](QAbstractSocket::SocketError) {
-        // A server that closes after its answer to QUIT has done what was asked.
-        if (quit_sent_ && socket_->error() == QAbstractSocket::RemoteHostClosedError)
+        if (dialogue_ == nullptr)
             return;
+        // After QUIT a closed connection is the server's way of ending, also after a refusal.
+        if (const auto step = dialogue_->on_closed()) {
+            act(*step);
+            return;
+        }
         finish(socket_->errorString());
     });
     QObject::connect(socket_, &QSslSocket::sslErrors, socket_, [this](const QList<QSslError> &errors) {
@@ -63,30 +67,45 @@ void LinuxPop3Client::on_bytes()
     if (socket_ == nullptr)
         return;
     reader_.feed(socket_->readAll());
-    if (reader_.broken()) {
-        finish(QStringLiteral("сервер ответил не по протоколу POP3"));
-        return;
-    }
+    if (logged_in_)
+        deadline_.start(reply_timeout_ms_);
     while (dialogue_ != nullptr) {
+        if (reader_.broken()) {
+            act(dialogue_->on_broken(reader_.fault()));
+            return;
+        }
         const auto reply = reader_.next();
         if (!reply)
             return;
-        act(dialogue_->on_reply(*reply));
+        const Pop3Step step = dialogue_->on_reply(*reply);
+        // A server answers only what it was asked: bytes beyond this reply are not its answers,
+        // and before a TLS handshake they may be anyone's.
+        if (reader_.stray()) {
+            act(dialogue_->on_broken(Pop3ReplyReader::Fault::NotPop3));
+            return;
+        }
+        act(step);
     }
 }
 
-void LinuxPop3Client::send(const QByteArray &command, bool multi_line)
+void LinuxPop3Client::send(const Pop3Step &step)
 {
-    reader_.expect(multi_line);
-    quit_sent_ = command == "QUIT";
-    socket_->write(command + "\r\n");
+    reader_.expect(step.multi_line, step.reply_limit);
+    logged_in_ = logged_in_ || dialogue_->logged_in();
+    if (logged_in_)
+        deadline_.start(reply_timeout_ms_);
+    socket_->write(step.command + "\r\n");
 }
 
 void LinuxPop3Client::act(const Pop3Step &step)
 {
     switch (step.action) {
-    case Pop3Step::Send: send(step.command, step.multi_line); return;
+    case Pop3Step::Send: send(step); return;
     case Pop3Step::StartTls:
+        if (reader_.stray() || socket_->bytesAvailable() > 0) {
+            act(dialogue_->on_broken(Pop3ReplyReader::Fault::NotPop3));
+            return;
+        }
         QObject::connect(socket_, &QSslSocket::encrypted, socket_, [this] {
             if (dialogue_ != nullptr)
                 act(dialogue_->tls_started());

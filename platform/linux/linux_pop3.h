@@ -13,7 +13,9 @@ namespace platform {
 
 // POP3 over Qt Network: plain, STLS or implicit TLS, certificates checked against the
 // authorities in etc/ssl/certs/ca-certificates.crt under `root`. A failed check or upgrade ends
-// the conversation; it never goes on in plain text.
+// the conversation; it never goes on in plain text. The endpoint's first limit covers connecting
+// and logging in; after that each reply may keep the line silent for the second limit, so a long
+// listing over a slow line is bounded by its count, not by a clock.
 class LinuxPop3Client : public Pop3Client {
 public:
     explicit LinuxPop3Client(std::filesystem::path root);
@@ -25,7 +27,7 @@ public:
 private:
     void on_bytes();
     void act(const Pop3Step &step);
-    void send(const QByteArray &command, bool multi_line);
+    void send(const Pop3Step &step);
     void finish(const QString &error);
 
     std::filesystem::path root_;
@@ -34,8 +36,8 @@ private:
     Pop3Dialogue *dialogue_ = nullptr;
     Pop3ReplyReader reader_;
     std::function<void(const QString &)> done_;
-    QString host_;
-    bool quit_sent_ = false;
+    int reply_timeout_ms_ = 0;
+    bool logged_in_ = false;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
-// The POP3 client against a real server: a private Dovecot on loopback, with TLS both ways.
+// The POP3 client against a real server (a private Dovecot on loopback, with TLS both ways) and
+// against hostile ones scripted in the test.
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,101 @@ std::optional<QString> converse(Pop3Client &client, const Pop3Endpoint &endpoint
     client.run(endpoint, dialogue, [&](const QString &error) { result = error; });
     wait_until([&] { return result.has_value(); }, 20000);
     return result;
+}
+
+// A POP3 server on loopback that answers each command the client sends from a script, on a later
+// turn of the event loop (or after `delay_ms`). The script writes to the peer, or closes it, or
+// leaves it silent.
+class ScriptedServer {
+public:
+    using Script = std::function<void(QTcpSocket &peer, const QByteArray &command)>;
+    explicit ScriptedServer(Script script, QByteArray greeting = "+OK ready\r\n", int delay_ms = 0)
+        : script_(std::move(script))
+    {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this, greeting, delay_ms] {
+            QTcpSocket *peer = server_.nextPendingConnection();
+            peer_ = peer;
+            QTimer::singleShot(delay_ms, peer, [peer, greeting] { peer->write(greeting); });
+            QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer, delay_ms] {
+                while (peer->canReadLine()) {
+                    const QByteArray command = peer->readLine().trimmed();
+                    received.push_back(command);
+                    QTimer::singleShot(delay_ms, peer, [this, peer, command] { script_(*peer, command); });
+                }
+            });
+        });
+    }
+    Pop3Endpoint endpoint(int login_ms = 10000, int reply_ms = 10000) const
+    {
+        return {QStringLiteral("127.0.0.1"), server_.serverPort(), Pop3Security::StartTls, login_ms, reply_ms};
+    }
+    // Whether the client has closed its end.
+    bool client_gone() const { return peer_ == nullptr || peer_->state() != QAbstractSocket::ConnectedState; }
+
+    std::vector<QByteArray> received;
+
+private:
+    QTcpServer server_;
+    QPointer<QTcpSocket> peer_;
+    Script script_;
+};
+
+// Writes `bytes` a byte per turn of the event loop, then closes when told.
+void trickle(QTcpSocket &peer, const QByteArray &bytes, bool close)
+{
+    if (bytes.isEmpty()) {
+        if (close)
+            peer.disconnectFromHost();
+        return;
+    }
+    peer.write(bytes.left(1));
+    peer.flush();
+    QTimer::singleShot(1, &peer, [&peer, rest = bytes.mid(1), close] { trickle(peer, rest, close); });
+}
+
+// What a test makes its server do in place of the mailbox's answer; false: the mailbox answers.
+using Override = std::function<bool(QTcpSocket &peer, const QByteArray &command)>;
+
+// The answers of a small mailbox of `count` messages, whole or a byte at a time.
+ScriptedServer::Script mailbox(int count, Override first = {}, bool byte_by_byte = false)
+{
+    return [count, first, byte_by_byte](QTcpSocket &peer, const QByteArray &command) {
+        if (first && first(peer, command))
+            return;
+        const QList<QByteArray> words = command.split(' ');
+        const QByteArray verb = words.front().toUpper();
+        QByteArray answer = "+OK\r\n";
+        if (verb == "CAPA")
+            answer = "+OK\r\nUSER\r\nUIDL\r\n.\r\n";
+        else if (verb == "STAT")
+            answer = "+OK " + QByteArray::number(count) + " " + QByteArray::number(count * 100) + "\r\n";
+        else if (verb == "UIDL") {
+            answer = "+OK\r\n";
+            for (int n = 1; n <= count; ++n)
+                answer += QByteArray::number(n) + " uid" + QByteArray::number(n) + "\r\n";
+            answer += ".\r\n";
+        } else if (verb == "TOP")
+            answer = "+OK\r\nSubject: message " + words.value(1) + "\r\nTo: user@localhost\r\n.\r\n";
+        else if (verb == "LIST")
+            answer = "+OK " + words.value(1) + " 100\r\n";
+        else if (verb == "QUIT")
+            answer = "+OK bye\r\n";
+        if (byte_by_byte) {
+            trickle(peer, answer, verb == "QUIT");
+            return;
+        }
+        peer.write(answer);
+        if (verb == "QUIT")
+            peer.disconnectFromHost();
+    };
+}
+
+std::optional<QString> list_from(const Pop3Endpoint &endpoint, Pop3Dialogue &listing)
+{
+    QTemporaryDir root;
+    LinuxPop3Client client(root.path().toStdString());
+    return converse(client, endpoint, listing);
 }
 
 class RealPop3 : public ::testing::Test {
@@ -106,4 +203,142 @@ TEST(Pop3Client, AServerThatNeverAnswersMeetsTheTimeLimit)
     EXPECT_EQ(converse(client, endpoint, listing), QStringLiteral("сервер не ответил вовремя"));
     EXPECT_GE(ticks, 5) << "the event loop kept running meanwhile";
     EXPECT_FALSE(client.busy());
+}
+
+TEST(Pop3Client, EachReplyHasItsCap)
+{
+    // A header block that never ends: short lines, sent as fast as the client takes them.
+    constexpr qint64 kStream = 8 << 20;
+    qint64 streamed = 0;
+    ScriptedServer endless(mailbox(2, [&](QTcpSocket &peer, const QByteArray &command) {
+        if (command != "TOP 1 0")
+            return false;
+        const QByteArray lines = QByteArray("a\r\n").repeated(16 * 1024);
+        peer.write("+OK\r\n");
+        auto more = [&peer, &streamed, lines] {
+            while (peer.bytesToWrite() < lines.size() && streamed < kStream) {
+                peer.write(lines);
+                streamed += lines.size();
+            }
+        };
+        QObject::connect(&peer, &QTcpSocket::bytesWritten, &peer, more);
+        more();
+        return true;
+    }));
+    auto listing = Pop3Dialogue::listing("user", "secret", true);
+    EXPECT_EQ(list_from(endless.endpoint(), listing), QStringLiteral("ответ сервера на TOP длиннее 1024 КБ"));
+    EXPECT_LT(streamed, kStream) << "ended once past the cap, not at the end of the stream";
+    EXPECT_TRUE(listing.messages().empty() || listing.messages().back().headers.isEmpty());
+
+    // A big but finished header block still lists.
+    const QByteArray big = QByteArray("X-Filler: ").append(QByteArray(90, 'x')).append("\r\n").repeated(2100);
+    ScriptedServer generous(mailbox(1, [&](QTcpSocket &peer, const QByteArray &command) {
+        if (command != "TOP 1 0")
+            return false;
+        peer.write("+OK\r\n" + big + "Subject: big\r\n.\r\n");
+        return true;
+    }));
+    auto big_listing = Pop3Dialogue::listing("user", "secret", true);
+    EXPECT_EQ(list_from(generous.endpoint(), big_listing), QString());
+    ASSERT_EQ(big_listing.messages().size(), 1u);
+    EXPECT_GT(big_listing.messages()[0].headers.size(), 200 * 1024);
+    EXPECT_TRUE(big_listing.messages()[0].headers.endsWith("Subject: big"));
+}
+
+TEST(Pop3Client, NothingSentBeforeTheTlsHandshakeIsBelieved)
+{
+    ScriptedServer injecting(mailbox(2, [](QTcpSocket &peer, const QByteArray &command) {
+        if (command == "CAPA")
+            peer.write("+OK\r\nSTLS\r\nUSER\r\n.\r\n");
+        else if (command == "STLS")
+            peer.write("+OK Begin TLS\r\n+OK\r\n+OK\r\n+OK 2 0\r\n");
+        return command == "CAPA" || command == "STLS";
+    }));
+    auto listing = Pop3Dialogue::listing("user", "secret", true);
+    EXPECT_EQ(list_from(injecting.endpoint(), listing),
+              QStringLiteral("сервер прислал данные прежде начала TLS: соединение могли подменить"));
+    EXPECT_EQ(listing.count(), 0) << "no forged STAT taken";
+    EXPECT_EQ(injecting.received, (std::vector<QByteArray>{"CAPA", "STLS"}));
+}
+
+TEST(Pop3Client, TheLogInHasItsLimitAndEachReplyItsOwn)
+{
+    {
+        // Each reply in 50 ms: 40 messages take far longer than the log-in limit, and list.
+        ScriptedServer slow(mailbox(40), "+OK ready\r\n", 50);
+        auto listing = Pop3Dialogue::listing("user", "secret", true);
+        EXPECT_EQ(list_from(slow.endpoint(1000, 1000), listing), QString());
+        EXPECT_EQ(listing.messages().size(), 40u);
+    }
+    {
+        // Quiet after the log-in for longer than a reply may take.
+        ScriptedServer quiet(mailbox(3, [](QTcpSocket &, const QByteArray &command) {
+            return command == "STAT";
+        }));
+        auto listing = Pop3Dialogue::listing("user", "secret", true);
+        EXPECT_EQ(list_from(quiet.endpoint(30000, 300), listing), QStringLiteral("сервер не ответил вовремя"));
+    }
+}
+
+TEST(Pop3Client, ARefusedLogInIsToldAtOnce)
+{
+    for (const bool close_at_quit : {false, true}) {
+        ScriptedServer refusing(mailbox(1, [close_at_quit](QTcpSocket &peer, const QByteArray &command) {
+            if (command.startsWith("PASS")) {
+                peer.write("-ERR wrong password\r\n");
+                if (!close_at_quit)
+                    peer.disconnectFromHost();
+                return true;
+            }
+            if (command == "QUIT") {
+                peer.disconnectFromHost();
+                return true;
+            }
+            return false;
+        }));
+        auto listing = Pop3Dialogue::listing("user", "wrong", true);
+        EXPECT_EQ(list_from(refusing.endpoint(15000, 15000), listing), QStringLiteral("wrong password")) << close_at_quit;
+    }
+}
+
+// What broke the client once, kept so that it stays mended.
+TEST(Pop3Client, HostileServers)
+{
+    {
+        // Every reply a byte at a time.
+        ScriptedServer trickling(mailbox(3, {}, true));
+        auto listing = Pop3Dialogue::listing("user", "secret", true);
+        EXPECT_EQ(list_from(trickling.endpoint(), listing), QString());
+        ASSERT_EQ(listing.messages().size(), 3u);
+        EXPECT_EQ(listing.messages()[2].uidl, QByteArray("uid3"));
+        EXPECT_EQ(listing.messages()[2].size, 100);
+    }
+    {
+        // A reply not asked for: PASS is never sent on a forged answer.
+        ScriptedServer eager(mailbox(1, [](QTcpSocket &peer, const QByteArray &command) {
+            if (!command.startsWith("USER"))
+                return false;
+            peer.write("+OK\r\n+OK logged in\r\n");
+            return true;
+        }));
+        auto listing = Pop3Dialogue::listing("user", "secret", true);
+        EXPECT_EQ(list_from(eager.endpoint(), listing), QStringLiteral("сервер ответил не по протоколу POP3"));
+        for (const QByteArray &command : eager.received)
+            EXPECT_FALSE(command.startsWith("PASS")) << command.toStdString();
+    }
+    {
+        // The connection closed in the middle of a header block: told at once, nothing listed.
+        ScriptedServer closing(mailbox(2, [](QTcpSocket &peer, const QByteArray &command) {
+            if (command != "TOP 2 0")
+                return false;
+            peer.write("+OK\r\nSubject: half\r\n");
+            peer.disconnectFromHost();
+            return true;
+        }));
+        auto listing = Pop3Dialogue::listing("user", "secret", true);
+        const auto error = list_from(closing.endpoint(15000, 15000), listing);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_FALSE(error->isEmpty());
+        EXPECT_NE(error, QStringLiteral("сервер не ответил вовремя"));
+    }
 }

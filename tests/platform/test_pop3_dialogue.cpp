@@ -127,3 +127,123 @@ TEST(Pop3Dialogue, TellsWhenTheMailboxIsOpen)
     run.play(d, {ok("1 10")});
     EXPECT_EQ(told, 1);
 }
+
+TEST(Pop3Dialogue, ANumberThatIsNoneOfTheMailboxsEndsTheConversation)
+{
+    const auto logged_in = [] { return std::vector<Pop3Reply>{ok(), ok(), ok()}; };
+    struct Case {
+        const char *what;
+        std::vector<Pop3Reply> after_login;
+    };
+    const Case cases[] = {
+        {"a count beyond an int", {ok("99999999999 0")}},
+        {"a count below zero", {ok("-1 0")}},
+        {"a count that is no number", {ok("2x 0")}},
+        {"a message number beyond 32 bits", {ok("2 20"), ok("", {"4294967297 uid1", "2 uid2"})}},
+        {"a message number beyond the count", {ok("2 20"), ok("", {"1 uid1", "3 uid3"})}},
+        {"message number 0", {ok("2 20"), ok("", {"0 uid0"})}},
+        {"a UIDL line without its id", {ok("2 20"), ok("", {"1"})}},
+        {"a size below zero", {ok("1 10"), ok("", {"1 uid1"}), ok("", {"Subject: x"}), ok("1 -5")}},
+        {"a size beyond 64 bits", {ok("1 10"), ok("", {"1 uid1"}), ok("", {"Subject: x"}), ok("1 99999999999999999999")}},
+        {"the size of another message", {ok("1 10"), ok("", {"1 uid1"}), ok("", {"Subject: x"}), ok("2 100")}},
+    };
+    for (const Case &c : cases) {
+        auto d = Pop3Dialogue::listing("me", "secret", false);
+        Script run;
+        std::vector<Pop3Reply> replies = logged_in();
+        replies.insert(replies.end(), c.after_login.begin(), c.after_login.end());
+        replies.push_back(ok("bye"));
+        run.play(d, replies);
+        EXPECT_EQ(run.sent.back(), QByteArray("QUIT")) << c.what;
+        EXPECT_EQ(run.last.action, Pop3Step::Failed) << c.what;
+        EXPECT_TRUE(run.last.error.contains(QStringLiteral("не по протоколу POP3"))) << c.what;
+    }
+
+    // In a deletion the message the server numbers 4294967297 is never deleted as message 1.
+    auto d = Pop3Dialogue::deletion("me", "secret", false, {{1, "uid1"}}, 2);
+    Script run;
+    run.play(d, {ok(), ok(), ok(), ok("2 20"), ok("", {"4294967297 uid1", "2 uid2"}), ok("bye")});
+    EXPECT_EQ(run.sent, (std::vector<QByteArray>{"USER me", "PASS secret", "STAT", "UIDL", "QUIT"}));
+    EXPECT_EQ(d.deleted(), 0);
+}
+
+TEST(Pop3Dialogue, WhatTheRepliesKeepIsBounded)
+{
+    auto limit_of = [](const char *count) {
+        auto d = Pop3Dialogue::listing("me", "secret", false);
+        Script run;
+        run.play(d, {ok(), ok(), ok(), ok(count)});
+        EXPECT_EQ(run.sent.back(), QByteArray("UIDL"));
+        return run.last.reply_limit;
+    };
+    EXPECT_LT(limit_of("3 30"), 100 * 1024) << "a small mailbox's UIDL is small";
+    EXPECT_GT(limit_of("100000 0"), 100000 * 82) << "room for the longest ids RFC 1939 allows";
+    EXPECT_LE(limit_of("2000000000 0"), 64 << 20) << "a lying count does not lift the cap";
+
+    // A server claiming two thousand million messages, each with a header block near the cap.
+    auto d = Pop3Dialogue::listing("me", "secret", false);
+    Script run;
+    run.play(d, {ok(), ok(), ok(), ok("2000000000 0"), err("no UIDL")});
+    while (run.last.action == Pop3Step::Send && run.sent.back().startsWith("TOP")) {
+        EXPECT_LE(run.last.reply_limit, 1 << 20);
+        // As much as the reader lets through: 1000-octet lines up to the limit.
+        const auto lines = std::size_t(std::min<qsizetype>(900, run.last.reply_limit / (1000 + Pop3ReplyReader::kLineCost)));
+        run.play(d, {ok("", std::vector<QByteArray>(lines, QByteArray(1000, 'h')))});
+        run.play(d, {{true, QByteArray::number(d.messages().back().number) + " 10", {}}});
+    }
+    qsizetype kept = 0;
+    for (const ListedMessage &m : d.messages())
+        kept += m.headers.size();
+    EXPECT_GT(d.messages().size(), 50u);
+    EXPECT_LE(kept, qsizetype(64) << 20);
+    EXPECT_EQ(run.sent.back(), QByteArray("QUIT"));
+    run.play(d, {ok("bye")});
+    EXPECT_EQ(run.last.action, Pop3Step::Failed);
+    EXPECT_TRUE(run.last.error.contains(QStringLiteral("64 МБ"))) << run.last.error.toStdString();
+}
+
+TEST(Pop3Dialogue, NoReplyIsTakenWhileTlsStarts)
+{
+    auto d = Pop3Dialogue::listing("me", "secret", true);
+    EXPECT_EQ(d.on_reply(ok()).command, QByteArray("CAPA"));
+    EXPECT_EQ(d.on_reply(ok("", {"STLS"})).command, QByteArray("STLS"));
+    EXPECT_EQ(d.on_reply(ok("Begin TLS")).action, Pop3Step::StartTls);
+    const Pop3Step forged = d.on_reply(ok());
+    EXPECT_EQ(forged.action, Pop3Step::Drop);
+    EXPECT_TRUE(forged.error.contains(QStringLiteral("TLS")));
+    EXPECT_FALSE(d.logged_in());
+}
+
+TEST(Pop3Dialogue, AConnectionClosedAfterQuit)
+{
+    {
+        // A refused password, and the server gone before it answers QUIT: the refusal is told.
+        auto d = Pop3Dialogue::listing("me", "wrong", false);
+        Script run;
+        run.play(d, {ok(), ok(), err("wrong password")});
+        ASSERT_EQ(run.sent.back(), QByteArray("QUIT"));
+        ASSERT_TRUE(d.on_closed().has_value());
+        EXPECT_EQ(d.on_closed()->action, Pop3Step::Failed);
+        EXPECT_EQ(d.on_closed()->error, QStringLiteral("wrong password"));
+    }
+    {
+        // A listing read to its end stands; a deletion the server never confirmed does not.
+        auto listing = Pop3Dialogue::listing("me", "secret", false);
+        auto deletion = Pop3Dialogue::deletion("me", "secret", false, {{1, "a"}}, 1);
+        Script list_run;
+        list_run.play(listing, {ok(), ok(), ok(), ok("0 0")});
+        Script delete_run;
+        delete_run.play(deletion, {ok(), ok(), ok(), ok("1 10"), ok("", {"1 a"}), ok()});
+        ASSERT_EQ(list_run.sent.back(), QByteArray("QUIT"));
+        ASSERT_EQ(delete_run.sent.back(), QByteArray("QUIT"));
+        EXPECT_EQ(listing.on_closed()->action, Pop3Step::Finished);
+        EXPECT_EQ(deletion.on_closed()->action, Pop3Step::Failed);
+    }
+    {
+        // Closed in the middle: a failure of the connection, told by the client.
+        auto d = Pop3Dialogue::listing("me", "secret", false);
+        Script run;
+        run.play(d, {ok(), ok(), ok(), ok("1 10")});
+        EXPECT_FALSE(d.on_closed().has_value());
+    }
+}

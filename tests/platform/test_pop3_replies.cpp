@@ -35,6 +35,7 @@ TEST(Pop3Replies, StatusLinesAndBlocksInAnyPieces)
 TEST(Pop3Replies, WhatNoServerSendsBreaksTheStream)
 {
     Pop3ReplyReader garbage;
+    garbage.expect(false);
     garbage.feed("HTTP/1.1 400 Bad Request\r\n");
     EXPECT_TRUE(garbage.broken());
     EXPECT_FALSE(garbage.next().has_value());
@@ -44,4 +45,55 @@ TEST(Pop3Replies, WhatNoServerSendsBreaksTheStream)
     endless.feed("+OK\r\n");
     endless.feed(QByteArray(70 * 1024, 'a'));
     EXPECT_TRUE(endless.broken());
+}
+
+TEST(Pop3Replies, EachMultiLineReplyHasItsLimit)
+{
+    constexpr qsizetype kLimit = 1 << 20;
+    const QByteArray filler = QByteArray("X-Filler: ").append(QByteArray(90, 'x')).append("\r\n");
+    {
+        Pop3ReplyReader reader;
+        reader.expect(true, kLimit);
+        reader.feed(QByteArray("+OK\r\n").append(filler.repeated(2100)).append(".\r\n"));
+        const auto reply = reader.next();
+        ASSERT_TRUE(reply.has_value()) << "a 200 KB header block is within the limit";
+        EXPECT_EQ(reply->lines.size(), 2100u);
+    }
+    // Without its closing line: ended once past the limit, whatever the lines are like.
+    for (const QByteArray &line : {filler, QByteArray("a\r\n"), QByteArray("\r\n")}) {
+        Pop3ReplyReader reader;
+        reader.expect(true, kLimit);
+        reader.feed("+OK\r\n");
+        qsizetype fed = 0;
+        const QByteArray chunk = line.repeated(64 * 1024 / line.size());
+        while (!reader.broken() && fed < 64 * kLimit) {
+            reader.feed(chunk);
+            fed += chunk.size();
+        }
+        EXPECT_EQ(reader.fault(), Pop3ReplyReader::Fault::TooLong) << line.size();
+        EXPECT_LE(fed, kLimit + chunk.size()) << line.size();
+        EXPECT_FALSE(reader.next().has_value());
+    }
+}
+
+TEST(Pop3Replies, BytesNoCommandAskedForAreNeverAnAnswer)
+{
+    Pop3ReplyReader reader;
+    reader.expect(false);
+    reader.feed("+OK Begin TLS\r\n+OK\r\n+OK 2 0\r\n");
+    ASSERT_TRUE(reader.next().has_value());
+    EXPECT_TRUE(reader.stray());
+    EXPECT_FALSE(reader.next().has_value()) << "the rest is not read before a command asks";
+
+    Pop3ReplyReader half;
+    half.expect(false);
+    half.feed("+OK\r\n+O");
+    ASSERT_TRUE(half.next().has_value());
+    EXPECT_TRUE(half.stray()) << "a part of a line too";
+
+    Pop3ReplyReader asked;
+    asked.expect(false);
+    asked.feed("+OK\r\n");
+    ASSERT_TRUE(asked.next().has_value());
+    EXPECT_FALSE(asked.stray());
 }
