@@ -93,6 +93,7 @@ public:
     QString Name_prov();
     QString GetServerIP();
     void Inet_disconnect();
+    void restore_hang_up_button();
 
     // The phonebook and the tariff window.
     void suiButton11Click();
@@ -253,6 +254,7 @@ private:
     void hold_notices() { ++notices_held_; }
     void release_notices();
     void show_current_provider();
+    void select_entry_of(int p);
     void tell_dialog_failure();
     // What the dial-up layer has to say about the phonebook, once.
     void tell_phonebook_notice();

@@ -2,9 +2,17 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 #include "drovik/Unit1.h"
 #include "drovik/monitor/provider_identity.h"
+
+namespace {
+
+constexpr int kHangUpPatienceMs = 30000;
+
+} // namespace
 
 void TForm1::check_prov()
 {
@@ -48,7 +56,11 @@ void TForm1::check_prov()
             unloaddll();
         }
         load_dat();
-        Change_prov(1);
+        // Slot 1 as before, unless a session holds the panel on its provider; the buttons then act
+        // on what is shown.
+        if (!online)
+            current_provider = 1;
+        Change_prov(current_provider);
     }
 }
 
@@ -128,8 +140,26 @@ void TForm1::Inet_disconnect()
         return;
     conn_handle = connections.front().handle;
     link_handle = svc_.dialup.first_link(conn_handle);
+    // The line takes seconds to drop (pppd says goodbye to the peer, NetworkManager may ask for
+    // rights): the press is acknowledged at once, until the session ends or the layer refuses.
+    Button21->setEnabled(false);
+    Button21->setText(QStringLiteral("Связь разрывается..."));
+    Button21->repaint();
     if (const auto refused = svc_.dialup.hang_up(link_handle)) {
+        restore_hang_up_button();
         svc_.dialogs.message(QStringLiteral("Не удалось разорвать связь: ") + *refused, platform::MessageIcon::Error,
                              platform::MessageButtons::Ok);
+        return;
     }
+    // A line that stays up after all may be dropped again.
+    QTimer::singleShot(kHangUpPatienceMs, this, [this, session = sessions_ended_] {
+        if (sessions_ended_ == session)
+            restore_hang_up_button();
+    });
+}
+
+void TForm1::restore_hang_up_button()
+{
+    Button21->setText(QStringLiteral("Разорвать связь"));
+    Button21->setEnabled(true);
 }

@@ -1,4 +1,6 @@
 // The provider panel of the "Модем" page.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +16,7 @@ void TForm1::Change_prov(int p)
     using namespace datastore;
     if (p < 1 || p > kSlots)
         return;
+    select_entry_of(p);
     const Formats &f = Formats::russian();
     ProviderRecord &providers = data_->providers;
     const ProviderNumbers &n = provider_numbers(providers, p);
@@ -49,6 +52,21 @@ void TForm1::Change_prov(int p)
     Label62->setText(QString(QStringLiteral("IP адрес: ") + provider_texts(providers, p).server_ip.text()).left(60));
 }
 
+// The list, the panel and the buttons under it (which act on the selected entry or on
+// `current_provider`) always name one provider, also when a session or a rebuild changes it.
+void TForm1::select_entry_of(int p)
+{
+    const QSignalBlocker quiet(lstEntries);
+    const int rows = p >= 1 && p <= datastore::kSlots ? std::min(lstEntries->count(), datastore::kSlots) : 0;
+    for (int row = 0; row < rows; ++row) {
+        if (datastore::slot_of_entry(data_->providers, row + 1) == p) {
+            lstEntries->setCurrentRow(row);
+            return;
+        }
+    }
+    lstEntries->setCurrentRow(-1);
+}
+
 void TForm1::show_current_provider()
 {
     Change_prov(current_provider);
@@ -56,8 +74,11 @@ void TForm1::show_current_provider()
 
 void TForm1::lstEntries1Click()
 {
-    if (online)
+    // The session's provider stays shown, and selected.
+    if (online) {
+        select_entry_of(current_provider);
         return;
+    }
     const int row = lstEntries->currentRow();
     const int position = row < 0 ? 1 : row + 1;
     // Entries past the ninth have no slot.

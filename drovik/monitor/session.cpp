@@ -55,6 +55,13 @@ void TForm1::session_start_steps()
     forget_told_tariff_failure();
     const QString name = Name_prov();
     GroupBox2->setTitle(QStringLiteral("Статистика активного подключения к ") + name);
+    // The panel follows the session's provider; without one, no provider's buttons may act for it.
+    if (current_provider != 0) {
+        Change_prov(current_provider);
+    } else {
+        select_entry_of(0);
+        GroupBox1->setEnabled(false);
+    }
     write_all_records();
     // A session without a provider is never priced.
     session_holds_library_ = current_provider != 0 && loaddll();
@@ -169,6 +176,7 @@ void TForm1::session_end_steps()
     if (std::exchange(session_holds_library_, false))
         unloaddll();
     Button21->hide();
+    restore_hang_up_button();
     Image13->hide();
     Image14->show();
     mail_session_ended();
@@ -202,6 +210,9 @@ void TForm1::Workwithoutinet()
     reset_session_state();
     if (call.provider < 1 || call.provider > datastore::kSlots) {
         reset_session_labels();
+        GroupBox1->setEnabled(true);
+        current_provider = 1;
+        Change_prov(current_provider);
         return;
     }
     if (call.figures.speed == 0)

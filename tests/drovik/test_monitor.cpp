@@ -332,6 +332,63 @@ TEST_F(Panel, TheMonthsBillAndClicksDuringASession)
     EXPECT_EQ(form->current_provider, 2) << "the panel stays on the running connection";
 }
 
+TEST_F(Monitor, TheListThePanelAndItsButtonsNameOneProvider)
+{
+    form->FormShow();
+    ASSERT_EQ(form->lstEntries->currentRow(), 0);
+    connect_line();
+    tick();
+    EXPECT_EQ(form->lstEntries->currentRow(), 1) << "the session's provider is selected";
+    EXPECT_EQ(form->GroupBox1->title(), QStringLiteral("Информация о Работа"));
+    form->lstEntries->setCurrentRow(0); // a click while online changes nothing, the selection neither
+    EXPECT_EQ(form->lstEntries->currentRow(), 1);
+    fakes.dialup.connections.clear();
+    tick();
+    EXPECT_EQ(form->lstEntries->currentRow(), 1);
+    EXPECT_EQ(form->GroupBox1->title(), QStringLiteral("Информация о Работа"));
+
+    // A rebuild shows slot 1, and the buttons act on it.
+    fakes.dialup.entries.push_back(QStringLiteral("Новый"));
+    form->check_prov();
+    EXPECT_EQ(form->current_provider, 1);
+    EXPECT_EQ(form->lstEntries->currentRow(), 0);
+    EXPECT_EQ(form->GroupBox1->title(), QStringLiteral("Информация о Дом"));
+
+    // Without a provider, no provider's buttons act for the session.
+    fakes.dialup.connections = {{QStringLiteral("Чужой"), kHandle}};
+    tick();
+    EXPECT_EQ(form->lstEntries->currentRow(), -1);
+    EXPECT_FALSE(form->GroupBox1->isEnabled());
+    fakes.dialup.connections.clear();
+    tick();
+    EXPECT_TRUE(form->GroupBox1->isEnabled());
+    EXPECT_EQ(form->lstEntries->currentRow(), 0);
+    EXPECT_EQ(form->current_provider, 1);
+}
+
+TEST_F(Monitor, TheHangUpButtonAnswersAtOnceAndAgainAfterARefusal)
+{
+    connect_line();
+    tick();
+    form->Button21->click();
+    EXPECT_EQ(fakes.dialup.hang_ups, std::vector<platform::ConnectionHandle>{kHandle});
+    EXPECT_FALSE(form->Button21->isEnabled());
+    EXPECT_EQ(form->Button21->text(), QStringLiteral("Связь разрывается..."));
+    fakes.dialup.connections.clear();
+    tick();
+    EXPECT_TRUE(form->Button21->isHidden());
+
+    connect_line();
+    tick();
+    EXPECT_TRUE(form->Button21->isEnabled()) << "a new session can be dropped";
+    EXPECT_EQ(form->Button21->text(), QStringLiteral("Разорвать связь"));
+    fakes.dialup.hang_up_error = QStringLiteral("Not authorized");
+    form->Button21->click();
+    EXPECT_TRUE(form->Button21->isEnabled());
+    ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.messages[0].text, QStringLiteral("Не удалось разорвать связь: Not authorized"));
+}
+
 #include <filesystem>
 
 #include "platform/linux/linux_tariff_library.h"
