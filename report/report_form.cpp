@@ -122,7 +122,12 @@ void TForm1::build()
     chart_toggle->setGeometry(526, kHeight - 38, 150, 32);
 
     connect(panel_button, &QToolButton::clicked, this, [this] { collapsed_ ? Panel1Pop() : Panel1Push(); });
-    connect(Prov_spis, &QListWidget::itemClicked, this, &TForm1::Prov_spisClick);
+    // The arrow keys list as a click does; a click on the current name lists it again (after a card).
+    connect(Prov_spis, &QListWidget::currentRowChanged, this, &TForm1::Prov_spisClick);
+    connect(Prov_spis, &QListWidget::itemClicked, this, [this] {
+        if (report_kind_ != 1 || report_provider_ != Prov_spis->currentRow() + 1)
+            Prov_spisClick();
+    });
     connect(Radio1, &QRadioButton::clicked, this, &TForm1::Radio1Click);
     connect(Radio2, &QRadioButton::clicked, this, &TForm1::Radio2Click);
     connect(DTP11, &QDateEdit::dateChanged, this, &TForm1::DTP11Change);
@@ -151,6 +156,8 @@ void TForm1::FormCreate()
 
 void TForm1::FormShow()
 {
+    const QDate today = QDate::currentDate();
+    set_range(QDate(today.year(), today.month(), 1), today);
     Panel1Push();
     show_listing(Listing{provider_captions(), {}, {}});
     draw_chart(ChartData{});
@@ -181,10 +188,10 @@ Range TForm1::range() const
     return day_range(DTP11->date(), DTP21->date());
 }
 
+// Folding only makes room: the range stays as listed, or a report saved next would name dates
+// its rows do not come from. The window opens on this month (FormShow).
 void TForm1::Panel1Push()
 {
-    const QDate today = QDate::currentDate();
-    set_range(QDate(today.year(), today.month(), 1), today);
     collapsed_ = true;
     panel_body->hide();
     Panel1->setFixedHeight(24);

@@ -2,8 +2,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
 #include <QChartView>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,6 +18,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,11 @@
 
 namespace fs = std::filesystem;
 using namespace datastore;
+
+inline void PrintTo(const QDate &date, std::ostream *os)
+{
+    *os << date.toString(Qt::ISODate).toStdString();
+}
 
 namespace {
 
@@ -73,6 +81,18 @@ protected:
     {
         window->Prov_spis->setCurrentRow(row);
         window->Prov_spisClick();
+    }
+    // The listing saved as the HTML report named `name`, as text.
+    QString saved_html(const QString &name)
+    {
+        window->suiButton3->click();
+        EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Отчет сохранен"));
+        std::ifstream in(QString(name + QStringLiteral(" отчет ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) +
+                                 QStringLiteral(".html"))
+                             .toStdString(),
+                         std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        return from_cp1251(std::string_view(bytes));
     }
 
     QTemporaryDir dir_;
@@ -163,6 +183,63 @@ TEST_F(ReportWindow, ReportsAreSavedInTheDataFolderAndReplacedTheSameDay)
     dialogs.files = {QString::fromStdString(fs::absolute(file).string())};
     w.suiButton1->click();
     EXPECT_TRUE(dialogs.messages.back().text.contains(QStringLiteral("xdg-open")));
+}
+
+// Folding the panel is a matter of room: the range listed stays, so the saved report names the
+// dates its rows come from.
+TEST_F(ReportWindow, FoldingThePanelKeepsTheRangeTheReportNames)
+{
+    const QDate first = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addMonths(-1);
+    const QDate last = first.addDays(first.daysInMonth() - 1);
+    const double day = encode_date({first.year(), first.month(), 10});
+    call_start(data->calls, 2, 2) = day + 0.5;
+    call_end(data->calls, 2, 2) = day + 0.6;
+    call_duration(data->calls, 2, 2) = 0.1;
+    call_cost(data->calls, 2, 2) = 7;
+    set_next_call(data->providers, 2, 3);
+    report::TForm1 &w = open();
+    w.panel_button->click(); // unfold
+    click_provider(1);
+    w.suiButton4->click(); // "Прошлый месяц"
+    ASSERT_EQ(w.LV->rowCount(), 6);
+    ASSERT_EQ(w.LV->item(0, 3)->text(), QStringLiteral("7.000"));
+    w.panel_button->click(); // fold
+    EXPECT_EQ(w.LV->y(), 48);
+    EXPECT_EQ(w.DTP11->date(), first);
+    EXPECT_EQ(w.DTP21->date(), last);
+    const QString html = saved_html(QStringLiteral("МТС"));
+    EXPECT_TRUE(html.contains(QStringLiteral("Дата начала: ") + first.toString(QStringLiteral("dd.MM.yyyy")) + u'<'))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Дата окончания: ") + last.toString(QStringLiteral("dd.MM.yyyy")) + u'<'));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>7.000</td>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<td>4.000</td>"))) << "today's call is not in that range";
+}
+
+// The arrow keys move through the names as a click does, and list what they reach.
+TEST_F(ReportWindow, TheArrowKeysListTheProviderTheyReach)
+{
+    report::TForm1 &w = open();
+    w.show();
+    w.Panel1Pop();
+    const auto key = [&](Qt::Key k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(w.Prov_spis, &press);
+    };
+    click_provider(0);
+    EXPECT_EQ(w.panel_caption->text(), QStringLiteral("Настройка отображения данных <<>>"));
+    EXPECT_EQ(w.LV->rowCount(), 5);
+    key(Qt::Key_Down);
+    EXPECT_EQ(w.Prov_spis->currentRow(), 1);
+    EXPECT_EQ(w.report_kind(), 1);
+    EXPECT_EQ(w.panel_caption->text(), QStringLiteral("Настройка отображения данных <<МТС>>"));
+    ASSERT_EQ(w.LV->rowCount(), 6);
+    EXPECT_EQ(w.LV->item(0, 3)->text(), QStringLiteral("4.000"));
+
+    w.Radio1->click();
+    ASSERT_EQ(w.report_kind(), 2);
+    key(Qt::Key_Up);
+    EXPECT_EQ(w.report_kind(), 1);
+    EXPECT_EQ(w.LV->rowCount(), 5) << "the first provider's empty listing";
 }
 
 // A link standing at the report's name may point anywhere: the save replaces the link and
