@@ -215,6 +215,7 @@ private:
     void build_settings_page(QWidget *page);
     void build_tray_menu();
     void read_registry_switches();
+    void write_switch(QCheckBox *box, const QString &key, const QString &value, std::uint32_t data);
     void new_machine_check(const QString &identity);
     void launch(platform::Program program, const QString &what);
     void save_before_power_off();

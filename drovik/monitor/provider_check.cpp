@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kHangUpPatienceMs = 30000;
+const QString kHangUpRefused = QStringLiteral("Не удалось разорвать связь: ");
 
 } // namespace
 
@@ -102,7 +103,8 @@ QString TForm1::Name_prov()
     }
     current_provider = static_cast<std::uint8_t>(slot);
     if (server == QStringLiteral("127.0.0.1")) {
-        svc_.dialup.hang_up(link_handle);
+        if (const auto refused = svc_.dialup.hang_up(link_handle))
+            inform(kHangUpRefused + *refused, platform::MessageIcon::Error);
         return {};
     }
     // A name no slot can hold is ordinary on Linux (any UTF-8, any length, any number of
@@ -116,9 +118,12 @@ QString TForm1::Name_prov()
     };
     const QString stored = datastore::provider_texts(data_->providers, slot).server_ip.text();
     if (settings().foreign_call_guard == 1 && !Check_IP(server, stored)) {
-        svc_.dialup.hang_up(link_handle);
+        // A refused hang-up (NetworkManager: "Not authorized") leaves the line up: say so.
+        const auto refused = svc_.dialup.hang_up(link_handle);
+        const QString outcome =
+            refused ? QString(kHangUpRefused + *refused) : QStringLiteral("Соединение разорвано!");
         const platform::Answer answer = svc_.dialogs.message(
-            QStringLiteral("Осторожно! Неизвестный IP адрес сервера! Соединение разорвано!\r\nЗапомнить его?"),
+            QStringLiteral("Осторожно! Неизвестный IP адрес сервера! ") + outcome + QStringLiteral("\r\nЗапомнить его?"),
             platform::MessageIcon::Error, platform::MessageButtons::YesNo);
         if (answer == platform::Answer::Yes)
             change_library_records(remember);
@@ -147,8 +152,7 @@ void TForm1::Inet_disconnect()
     Button21->repaint();
     if (const auto refused = svc_.dialup.hang_up(link_handle)) {
         restore_hang_up_button();
-        svc_.dialogs.message(QStringLiteral("Не удалось разорвать связь: ") + *refused, platform::MessageIcon::Error,
-                             platform::MessageButtons::Ok);
+        svc_.dialogs.message(kHangUpRefused + *refused, platform::MessageIcon::Error, platform::MessageButtons::Ok);
         return;
     }
     // A line that stays up after all may be dropped again.

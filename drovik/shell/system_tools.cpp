@@ -30,19 +30,30 @@ void TForm1::read_registry_switches()
     suiCheckBox2->setChecked(is_one(kMemoryKey, kLargeSystemCache));
 }
 
+// A switch that could not be stored goes back to what is stored, so the box never shows a setting
+// that is not there.
+void TForm1::write_switch(QCheckBox *box, const QString &key, const QString &value, std::uint32_t data)
+{
+    if (svc_.registry.write(key, value, data))
+        return;
+    const QSignalBlocker quiet(box);
+    box->setChecked(!box->isChecked());
+    inform(QStringLiteral("Не удалось сохранить параметр ") + value, platform::MessageIcon::Error);
+}
+
 void TForm1::Reestr1Click()
 {
-    svc_.registry.write(kExplorerKey, kAlwaysUnloadDll, Reestr1->isChecked() ? 1 : 0);
+    write_switch(Reestr1, kExplorerKey, kAlwaysUnloadDll, Reestr1->isChecked() ? 1 : 0);
 }
 
 void TForm1::suiCheckBox1Click()
 {
-    svc_.registry.write(kMemoryKey, kDisablePagingExecutive, suiCheckBox1->isChecked() ? 0 : 1);
+    write_switch(suiCheckBox1, kMemoryKey, kDisablePagingExecutive, suiCheckBox1->isChecked() ? 0 : 1);
 }
 
 void TForm1::suiCheckBox2Click()
 {
-    svc_.registry.write(kMemoryKey, kLargeSystemCache, suiCheckBox2->isChecked() ? 1 : 0);
+    write_switch(suiCheckBox2, kMemoryKey, kLargeSystemCache, suiCheckBox2->isChecked() ? 1 : 0);
 }
 
 void TForm1::suiButton10Click()

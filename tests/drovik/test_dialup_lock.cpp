@@ -93,6 +93,18 @@ TEST_F(Lock, TheWindowCannotBeClosedWhileLocked)
     EXPECT_TRUE(form->ending());
 }
 
+TEST_F(Lock, AnEntryTheDesktopCannotHideLeavesNoWayOut)
+{
+    fakes.taskbar.can = false; // a Wayland desktop keeps every window in its list
+    form->settings().close_to_tray = 0;
+    lock();
+    EXPECT_TRUE(form->window_locked());
+    EXPECT_TRUE(fakes.taskbar.entry_shown);
+    QCloseEvent close; // the entry's "Close"
+    QApplication::sendEvent(form.get(), &close);
+    EXPECT_FALSE(form->ending());
+}
+
 TEST_F(Lock, WithoutANotificationAreaTheTaskbarEntryStays)
 {
     fakes.tray.is_available = false;

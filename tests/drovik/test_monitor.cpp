@@ -220,6 +220,28 @@ TEST_F(Monitor, ALoopbackServerIsHungUpSilently)
     EXPECT_EQ(provider_texts(form->data().providers, 2).server_ip.bytes(), "195.34.10.7");
 }
 
+TEST_F(Monitor, AHangUpTheLayerRefusesIsNeverCalledACutLine)
+{
+    fakes.dialup.hang_up_error = QStringLiteral("Not authorized");
+    form->settings().foreign_call_guard = 1;
+    fakes.dialup.projections[kHandle].server_ip = QStringLiteral("195.34.11.7");
+    fakes.dialogs.answers = {Answer::No};
+    connect_line();
+    tick();
+    ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.messages[0].text,
+              QStringLiteral("Осторожно! Неизвестный IP адрес сервера! Не удалось разорвать связь: Not authorized\r\n"
+                             "Запомнить его?"));
+    fakes.dialup.connections.clear();
+    tick();
+
+    fakes.dialup.projections[kHandle].server_ip = QStringLiteral("127.0.0.1");
+    connect_line();
+    tick();
+    ASSERT_EQ(fakes.dialogs.messages.size(), 2u);
+    EXPECT_EQ(fakes.dialogs.messages[1].text, QStringLiteral("Не удалось разорвать связь: Not authorized"));
+}
+
 TEST_F(Monitor, AConnectionWithoutASlotIsWatchedButNeitherPricedNorLogged)
 {
     fakes.dialup.connections = {{QStringLiteral("Чужой"), kHandle}};

@@ -250,6 +250,12 @@ TEST_F(FormTest, RegistrySwitchesReadAndWrite)
     EXPECT_EQ((fakes.registry.values[{memory, QStringLiteral("LargeSystemCache")}]), 1u);
     f.Reestr1->click();
     EXPECT_EQ((fakes.registry.values[{explorer, QStringLiteral("AlwaysUnloadDLL")}]), 0u);
+
+    // A switch that cannot be stored does not look stored.
+    fakes.registry.fail_writes = true;
+    f.Reestr1->click();
+    EXPECT_FALSE(f.Reestr1->isChecked());
+    EXPECT_EQ(fakes.dialogs.messages.back().text, QStringLiteral("Не удалось сохранить параметр AlwaysUnloadDLL"));
 }
 
 TEST_F(FormTest, AutoPowerOffStartsStopsAndKeepsItsDelay)
