@@ -82,7 +82,14 @@ auto &call_speed(R &rec, int p, int b) { return at1(at1(rec.call_speed, p, "call
 template <RecordRef<CallLogRecord> R>
 auto &call_cost(R &rec, int p, int b) { return at1(at1(rec.call_cost, p, "call-log slot"), b, "call-log entry"); }
 
-// The log keeps only the low 16 bits of the speed the dial-up statistics report.
-constexpr std::uint16_t stored_call_speed(std::int64_t speed) { return static_cast<std::uint16_t>(speed); }
+// The top of the log's 16-bit speed field: a stored speed at it means "this fast or faster".
+constexpr std::uint16_t kTopCallSpeed = 0xFFFF;
+
+// The speed the dial-up statistics report, as the log keeps it. Faster links (115200 and up)
+// would wrap the field to a speed that looks real, so they are held at its top.
+constexpr std::uint16_t stored_call_speed(std::int64_t speed)
+{
+    return static_cast<std::uint16_t>(speed < 0 ? 0 : speed > kTopCallSpeed ? kTopCallSpeed : speed);
+}
 
 } // namespace datastore

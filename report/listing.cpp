@@ -19,6 +19,12 @@ Listing::Row traffic_row(const QString &what, float bytes, float price)
             realtostr(2, static_cast<double>(price) * mb), QString(), QString()};
 }
 
+// A speed at the field's top stands for any faster one: shown, and written to a file, as a bound.
+QString speed_text(std::uint16_t speed)
+{
+    return speed == kTopCallSpeed ? QStringLiteral("≥") + QString::number(speed) : QString::number(speed);
+}
+
 } // namespace
 
 Listing::Row provider_captions()
@@ -54,11 +60,12 @@ Listing provider_listing(const ProviderRecord &providers, const CallLogRecord &c
     for (int b = 1; b <= n; ++b) {
         if (call_start(calls, p, b) < range.from || call_end(calls, p, b) > range.to)
             continue;
+        const std::uint16_t speed = call_speed(calls, p, b);
         listing.add({date_time(call_start(calls, p, b)), date_time(call_end(calls, p, b)),
                      formats().time_text(call_duration(calls, p, b)), realtostr(3, call_cost(calls, p, b)),
-                     QString::number(call_speed(calls, p, b)), formats().float_text(bytes_in(calls, p, b)),
+                     speed_text(speed), formats().float_text(bytes_in(calls, p, b)),
                      formats().float_text(bytes_out(calls, p, b))},
-                    0b1111000);
+                    speed == kTopCallSpeed ? 0b1101000 : 0b1111000);
         duration += call_duration(calls, p, b);
         cost += call_cost(calls, p, b);
         in += bytes_in(calls, p, b);

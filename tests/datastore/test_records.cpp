@@ -238,7 +238,10 @@ TEST(RecordValues, OutOfRangeIndicesReadSoundly)
 
 TEST(RecordValues, StoredSpeedsKeepTheFieldsMeaning)
 {
-    EXPECT_EQ(stored_call_speed(115200), 49664);
+    // A call's speed never wraps: anything faster than the 16-bit field is held at its top.
+    for (const auto &[speed, stored] : {std::pair<std::int64_t, int>{115200, 65535}, {65536, 65535}, {65535, 65535},
+                                        {56000, 56000}, {0, 0}, {-1, 0}, {std::int64_t{1} << 40, 65535}})
+        EXPECT_EQ(stored_call_speed(speed), stored) << speed;
     EXPECT_EQ(stored_reading_speed(100000000), 100);
     EXPECT_EQ(stored_reading_speed(2500000000LL), 2500);
     EXPECT_EQ(stored_reading_speed(400000000000LL), 32767);

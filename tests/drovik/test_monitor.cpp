@@ -56,7 +56,7 @@ TEST_F(Monitor, ASessionFromFirstTickToHangUpIsLoggedOnce)
     EXPECT_EQ(call_start(d->calls, 2, 1), compose({2026, 12, 8}, {10, 0, 0, 50}));
     EXPECT_EQ(call_end(d->calls, 2, 1), compose({2026, 12, 8}, {10, 30, 2, 50}));
     EXPECT_NEAR(call_cost(d->calls, 2, 1), 15.0167f, 0.001); // 30 min 2 s at 30 per hour
-    EXPECT_EQ(call_speed(d->calls, 2, 1), 49664);
+    EXPECT_EQ(call_speed(d->calls, 2, 1), 65535);
     EXPECT_EQ(bytes_in(d->calls, 2, 1), 2097152.0f);
     EXPECT_NEAR(provider_numbers(d->providers, 2).balance, 4.9833f, 0.001);
 }
@@ -567,7 +567,7 @@ TEST_F(Monitor, AFailedStatisticsReadKeepsTheLastFigures)
     const auto &d = form->data();
     ASSERT_EQ(next_call(d.providers, 2), 2);
     EXPECT_EQ(bytes_in(d.calls, 2, 1), 2097152.0f);
-    EXPECT_EQ(call_speed(d.calls, 2, 1), 49664);
+    EXPECT_EQ(call_speed(d.calls, 2, 1), 65535);
     EXPECT_EQ(call_end(d.calls, 2, 1), compose({2026, 12, 8}, {10, 11, 2, 50}));
 
     // A session whose counters were never read has no speed: not logged.

@@ -108,7 +108,7 @@ TEST(LogCall, WritesEveryFieldChargesAndAdvances)
     EXPECT_EQ(bytes_in(data->calls, p, 1), 2097152.0f);
     EXPECT_EQ(mb_in(data->calls, p, 1), 2.0f);
     EXPECT_EQ(mb_out(data->calls, p, 1), 1.0f);
-    EXPECT_EQ(call_speed(data->calls, p, 1), 49664);
+    EXPECT_EQ(call_speed(data->calls, p, 1), 65535) << "115200 held at the field's top";
     EXPECT_EQ(cost_in_total(data->calls, p, 1), 1.0f);
     EXPECT_EQ(provider_numbers(data->providers, p).balance, 16.5f);
     EXPECT_EQ(next_call(data->providers, p), 2);

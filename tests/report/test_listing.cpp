@@ -34,7 +34,7 @@ struct Calls {
         call_cost(data->calls, kP, b) = cost;
         bytes_in(data->calls, kP, b) = in;
         bytes_out(data->calls, kP, b) = out;
-        call_speed(data->calls, kP, b) = 49664;
+        call_speed(data->calls, kP, b) = 33600;
         set_next_call(data->providers, kP, b + 1);
     }
 };
@@ -52,7 +52,7 @@ TEST(ProviderListing, ListsTheCallsWithinTheRangeAndTheClosingRows)
     const Listing l = provider_listing(c.data->providers, c.data->calls, kP, day_range({2026, 12, 1}, {2026, 12, 31}), total);
     ASSERT_EQ(l.rows.size(), 6u);
     EXPECT_EQ(l.rows[0], (Listing::Row{QStringLiteral("01.12.2026 9:00:00"), QStringLiteral("02.12.2026 10:00:00"),
-                                       QStringLiteral("1:00:00"), QStringLiteral("2.250"), QStringLiteral("49664"),
+                                       QStringLiteral("1:00:00"), QStringLiteral("2.250"), QStringLiteral("33600"),
                                        QStringLiteral("1048576"), QStringLiteral("2048")}));
     EXPECT_EQ(l.rows[1], Listing::Row{});
     EXPECT_EQ(l.rows[2][1], QStringLiteral("Потрачено времени:"));
@@ -71,6 +71,23 @@ TEST(ProviderListing, ListsTheCallsWithinTheRangeAndTheClosingRows)
     EXPECT_EQ(provider_listing(c.data->providers, c.data->calls, kP, day_range({2026, 11, 1}, {2027, 1, 1}), total)
                   .rows.size(),
               6u);
+}
+
+// Speeds beyond the log's 16-bit field are stored at its top and shown as at least that.
+TEST(ProviderListing, ASpeedAtTheFieldsTopShowsAsAtLeastThat)
+{
+    Calls c;
+    c.add(at(12, 1, 9, 0), at(12, 1, 10, 0), 1, 0, 0);
+    c.add(at(12, 2, 9, 0), at(12, 2, 10, 0), 1, 0, 0);
+    call_speed(c.data->calls, kP, 1) = 56000;
+    call_speed(c.data->calls, kP, 2) = stored_call_speed(115200);
+    float total = 0;
+    const Listing l = provider_listing(c.data->providers, c.data->calls, kP, day_range({2026, 12, 1}, {2026, 12, 31}), total);
+    EXPECT_EQ(l.rows[0][4], QStringLiteral("56000"));
+    EXPECT_EQ(l.rows[1][4], QStringLiteral("≥65535"));
+    const QString csv = QString::fromUtf8(csv_report(l));
+    EXPECT_TRUE(csv.contains(QStringLiteral(";56000;"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral(";≥65535;"))) << "a bound, not a number";
 }
 
 TEST(CardListing, ListsEveryReadingInRangeAndTheStoredTotals)
