@@ -45,12 +45,12 @@ QByteArray html_report(const ReportHeading &h, const Listing &listing)
          QStringLiteral("</tr>"));
     line(QStringLiteral("<tr></tr>"));
     line(QStringLiteral("<tr> </tr>"));
-    const QString amount = datastore::realtostr(3, h.listed_cost_total);
     if (h.credit.value_or(false)) {
-        line(QStringLiteral("<tr>Необходимо заплатить: ") + amount + QStringLiteral(" р.</tr>"));
+        line(QStringLiteral("<tr>Необходимо заплатить: ") + datastore::realtostr(3, h.listed_cost_total) +
+             QStringLiteral(" р.</tr>"));
         line(QStringLiteral("<tr>Оплата производится в кредит</tr>"));
     } else {
-        line(QStringLiteral("<tr>Остаток суммы на счете: ") + amount + QStringLiteral("</tr>"));
+        line(QStringLiteral("<tr>Остаток суммы на счете: ") + datastore::realtostr(3, h.balance) + QStringLiteral("</tr>"));
     }
     for (const QString &caption : listing.captions)
         line(QStringLiteral("<td><b><center>") + escaped(caption) + QStringLiteral("</center></b></td>"));

@@ -18,7 +18,8 @@ struct ReportHeading {
     QDate to;
     // From the window's last provider listing; nothing when no provider was listed.
     std::optional<bool> credit;
-    float listed_cost_total = 0;
+    float listed_cost_total = 0; // what a provider on credit must pay
+    float balance = 0;           // what is left on a provider's account without credit
 };
 
 // The report file: Windows-1251 text, lines ended by CR LF, every text escaped for HTML.

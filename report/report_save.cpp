@@ -25,8 +25,10 @@ bool TForm1::ListViewConfHTML(const QString &file) const
     heading.name = report_name();
     heading.from = DTP11->date();
     heading.to = DTP21->date();
-    if (report_provider_ != 0)
+    if (report_provider_ != 0) {
         heading.credit = datastore::provider_flags(data_->providers, report_provider_).credit != 0;
+        heading.balance = datastore::provider_numbers(data_->providers, report_provider_).balance;
+    }
     heading.listed_cost_total = listed_cost_total_;
     return write_report_file(file, html_report(heading, listing_));
 }

@@ -215,6 +215,30 @@ TEST_F(ReportWindow, FoldingThePanelKeepsTheRangeTheReportNames)
     EXPECT_FALSE(html.contains(QStringLiteral("<td>4.000</td>"))) << "today's call is not in that range";
 }
 
+// Without credit the report says what is left on the account; with credit, what the period's calls
+// cost and so must be paid.
+TEST_F(ReportWindow, ThePaymentLinesNameTheBalanceOrWhatIsDue)
+{
+    provider_numbers(data->providers, 2).balance = 199.756f;
+    for (const bool credit : {false, true}) {
+        SCOPED_TRACE(credit);
+        provider_flags(data->providers, 2).credit = credit ? 1 : 0;
+        report::TForm1 &w = open();
+        click_provider(1);
+        EXPECT_EQ(w.LV->item(3, 2)->text(), QStringLiteral("4.000")) << "the period's cost";
+        const QString html = saved_html(QStringLiteral("МТС"));
+        if (credit) {
+            EXPECT_TRUE(html.contains(QStringLiteral("Необходимо заплатить: 4.000 р.<"))) << html.toStdString();
+            EXPECT_TRUE(html.contains(QStringLiteral(">Оплата производится в кредит<")));
+            EXPECT_FALSE(html.contains(QStringLiteral("Остаток суммы на счете")));
+        } else {
+            EXPECT_TRUE(html.contains(QStringLiteral("Остаток суммы на счете: 199.756<"))) << html.toStdString();
+            EXPECT_FALSE(html.contains(QStringLiteral("Необходимо заплатить")));
+        }
+        EXPECT_TRUE(html.contains(QStringLiteral("<td>Потрачено средств:</td><td>4.000</td>")));
+    }
+}
+
 // The arrow keys move through the names as a click does, and list what they reach.
 TEST_F(ReportWindow, TheArrowKeysListTheProviderTheyReach)
 {
