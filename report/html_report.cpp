@@ -30,28 +30,30 @@ QByteArray html_report(const ReportHeading &h, const Listing &listing)
     line(QStringLiteral("<meta charset=\"windows-1251\">"));
     line(QStringLiteral("<title>HTML-Отчет: ") + escaped(h.name) + QStringLiteral("</title>"));
     line(QStringLiteral("</head>"));
-    line(QStringLiteral("<table border=\"1\" bordercolor=\"#000000\">"));
-    line(QStringLiteral("<tr>"));
-    line(QStringLiteral("<tr>Статистика сеансов работы</tr>"));
+    line(QStringLiteral("<body>"));
+    // The heading's lines above the table, each a block of its own: as rows without cells a
+    // browser moves their texts out of the table and runs them into one line.
+    const auto heading_line = [&](const QString &text) { line(QStringLiteral("<div>") + text + QStringLiteral("</div>")); };
+    heading_line(QStringLiteral("Статистика сеансов работы"));
     if (h.kind == ReportHeading::Provider)
-        line(QStringLiteral("<tr><b>Провайдер: ") + escaped(h.name.left(68)) + QStringLiteral("</b></tr>"));
+        heading_line(QStringLiteral("<b>Провайдер: ") + escaped(h.name.left(68)) + QStringLiteral("</b>"));
     else if (h.kind == ReportHeading::Card)
-        line(QStringLiteral("<tr><b>Сетевая карта: ") + escaped(h.name) + QStringLiteral("</b></tr>"));
+        heading_line(QStringLiteral("<b>Сетевая карта: ") + escaped(h.name) + QStringLiteral("</b>"));
     else
         line(QString());
-    line(QStringLiteral("<tr>Дата начала: ") + f.date_text(datastore::encode_date({h.from.year(), h.from.month(), h.from.day()})) +
-         QStringLiteral("</tr>"));
-    line(QStringLiteral("<tr>Дата окончания: ") + f.date_text(datastore::encode_date({h.to.year(), h.to.month(), h.to.day()})) +
-         QStringLiteral("</tr>"));
-    line(QStringLiteral("<tr></tr>"));
-    line(QStringLiteral("<tr> </tr>"));
+    const auto date = [&f](QDate d) { return f.date_text(datastore::encode_date({d.year(), d.month(), d.day()})); };
+    heading_line(QStringLiteral("Дата начала: ") + date(h.from));
+    heading_line(QStringLiteral("Дата окончания: ") + date(h.to));
+    line(QStringLiteral("<br>"));
     if (h.credit.value_or(false)) {
-        line(QStringLiteral("<tr>Необходимо заплатить: ") + datastore::realtostr(3, h.listed_cost_total) +
-             QStringLiteral(" р.</tr>"));
-        line(QStringLiteral("<tr>Оплата производится в кредит</tr>"));
+        heading_line(QStringLiteral("Необходимо заплатить: ") + datastore::realtostr(3, h.listed_cost_total) +
+                     QStringLiteral(" р."));
+        heading_line(QStringLiteral("Оплата производится в кредит"));
     } else {
-        line(QStringLiteral("<tr>Остаток суммы на счете: ") + datastore::realtostr(3, h.balance) + QStringLiteral("</tr>"));
+        heading_line(QStringLiteral("Остаток суммы на счете: ") + datastore::realtostr(3, h.balance));
     }
+    line(QStringLiteral("<table border=\"1\" bordercolor=\"#000000\">"));
+    line(QStringLiteral("<tr>"));
     for (const QString &caption : listing.captions)
         line(QStringLiteral("<td><b><center>") + escaped(caption) + QStringLiteral("</center></b></td>"));
     line(QStringLiteral("</tr>"));
@@ -64,6 +66,7 @@ QByteArray html_report(const ReportHeading &h, const Listing &listing)
         out += QStringLiteral("</tr>");
     }
     line(QStringLiteral("</table>"));
+    line(QStringLiteral("</body>"));
     line(QStringLiteral("</html>"));
     const std::string bytes = datastore::to_cp1251(out);
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));

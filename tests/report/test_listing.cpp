@@ -141,26 +141,27 @@ TEST(HtmlReport, IsTheTableLineByLine)
     const QString text = from_cp1251(std::string_view(html.constData(), static_cast<std::size_t>(html.size())));
     const QString expected =
         QStringLiteral("<html>\r\n<head>\r\n<meta charset=\"windows-1251\">\r\n<title>HTML-Отчет: A &quot;Б&quot;</title>\r\n"
-                       "</head>\r\n<table border=\"1\" bordercolor=\"#000000\">\r\n<tr>\r\n<tr>Статистика сеансов работы</tr>\r\n"
-                       "<tr><b>Провайдер: A &quot;Б&quot;</b></tr>\r\n<tr>Дата начала: 01.12.2026</tr>\r\n"
-                       "<tr>Дата окончания: 31.12.2026</tr>\r\n<tr></tr>\r\n<tr> </tr>\r\n"
-                       "<tr>Необходимо заплатить: 2.250 р.</tr>\r\n<tr>Оплата производится в кредит</tr>\r\n"
+                       "</head>\r\n<body>\r\n<div>Статистика сеансов работы</div>\r\n"
+                       "<div><b>Провайдер: A &quot;Б&quot;</b></div>\r\n<div>Дата начала: 01.12.2026</div>\r\n"
+                       "<div>Дата окончания: 31.12.2026</div>\r\n<br>\r\n"
+                       "<div>Необходимо заплатить: 2.250 р.</div>\r\n<div>Оплата производится в кредит</div>\r\n"
+                       "<table border=\"1\" bordercolor=\"#000000\">\r\n<tr>\r\n"
                        "<td><b><center>Начало сеанса</center></b></td>\r\n<td><b><center>Окончание сеанса</center></b></td>\r\n"
                        "<td><b><center>Время</center></b></td>\r\n<td><b><center>Стоимость</center></b></td>\r\n"
                        "<td><b><center>Скорость</center></b></td>\r\n<td><b><center>Принято байт</center></b></td>\r\n"
                        "<td><b><center>Отправлено байт</center></b></td>\r\n</tr>\r\n<tr>\r\n"
                        "<td>01.12.2026 9:00:00</td>\r\n<td>&lt;b&gt;&amp;</td><td>-</td><td>2.250</td><td>-</td><td>-</td><td>-</td></tr>"
                        "<td></td>\r\n<td>Потрачено средств:</td><td>2.250</td><td>-</td><td>-</td><td>-</td><td>-</td></tr>"
-                       "</table>\r\n</html>\r\n");
+                       "</table>\r\n</body>\r\n</html>\r\n");
     EXPECT_EQ(text, expected);
 
     // Nothing listed: an empty heading line and the plain payment line.
     const QString empty = from_cp1251(html_report(ReportHeading{ReportHeading::Nothing, {}, {2026, 12, 1}, {2026, 12, 12}, {}, 0},
                                                   Listing{provider_captions(), {}, {}})
                                           .toStdString());
-    EXPECT_TRUE(empty.contains(QStringLiteral("</tr>\r\n\r\n<tr>Дата начала: 01.12.2026</tr>")));
-    EXPECT_TRUE(empty.contains(QStringLiteral("<tr>Остаток суммы на счете: 0</tr>\r\n<td>")));
-    EXPECT_TRUE(empty.endsWith(QStringLiteral("</tr>\r\n<tr>\r\n</table>\r\n</html>\r\n")));
+    EXPECT_TRUE(empty.contains(QStringLiteral("работы</div>\r\n\r\n<div>Дата начала: 01.12.2026</div>")));
+    EXPECT_TRUE(empty.contains(QStringLiteral("<div>Остаток суммы на счете: 0</div>\r\n<table")));
+    EXPECT_TRUE(empty.endsWith(QStringLiteral("</tr>\r\n<tr>\r\n</table>\r\n</body>\r\n</html>\r\n")));
 }
 
 // Any provider or card name gives a file in the data folder whose temporary still fits a file

@@ -343,18 +343,28 @@ TEST_F(ReportWindow, AFileThatCannotBeReadIsToldAndTheWindowOpens)
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Провайдер инфо.dat")));
 }
 
-// The saved report as a browser reads it: the encoding, the table's rows and cells.
+// The saved report as a browser reads it: the encoding, the heading's lines, the table's rows and
+// cells.
 TEST_F(ReportWindow, ABrowserReadsTheSavedReport)
 {
     provider_texts(data->providers, 2).name.assign(QStringLiteral("МТС <Москва>"));
+    provider_numbers(data->providers, 2).balance = 16;
     report::TForm1 &w = open();
     click_provider(1);
     w.suiButton3->click();
     ASSERT_EQ(dialogs.messages.back().text, QStringLiteral("Отчет сохранен"));
-    const QString file = QDir::current().absoluteFilePath(QStringLiteral("МТС <Москва> отчет ") +
-                                                          QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) +
-                                                          QStringLiteral(".html"));
-    ASSERT_TRUE(QFile::exists(file));
+    const QString date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString saved = QDir::current().absoluteFilePath(QStringLiteral("МТС <Москва> отчет ") + date + QStringLiteral(".html"));
+    ASSERT_TRUE(QFile::exists(saved));
+    // A copy that also shows, as text, the page's lines as the browser lays them out.
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("rendered.html"));
+    ASSERT_TRUE(QFile::copy(saved, file));
+    {
+        QFile copy(file);
+        ASSERT_TRUE(copy.open(QIODevice::Append));
+        copy.write("<script>const shown = document.createElement('pre'); shown.id = 'shown';"
+                   "shown.textContent = document.body.innerText; document.body.appendChild(shown);</script>");
+    }
 
     QTemporaryDir profile;
     QProcess browser;
@@ -375,4 +385,17 @@ TEST_F(ReportWindow, ABrowserReadsTheSavedReport)
     const QRegularExpression row(QStringLiteral("<tr>\\s*(<td>((?!</tr>).)*?</td>\\s*){7}</tr>"),
                                  QRegularExpression::DotMatchesEverythingOption);
     EXPECT_EQ(dom.count(row), 7) << dom.toStdString();
+
+    const QRegularExpressionMatch shown =
+        QRegularExpression(QStringLiteral("<pre id=\"shown\">(.*?)</pre>"), QRegularExpression::DotMatchesEverythingOption)
+            .match(dom);
+    ASSERT_TRUE(shown.hasMatch()) << dom.toStdString();
+    QStringList lines = shown.captured(1).split(u'\n');
+    for (QString &l : lines)
+        l = l.trimmed();
+    lines.removeAll(QString());
+    const QStringList heading{QStringLiteral("Статистика сеансов работы"), QStringLiteral("Провайдер: МТС &lt;Москва&gt;"),
+                              QStringLiteral("Дата начала: 01.") + date.mid(3), QStringLiteral("Дата окончания: ") + date,
+                              QStringLiteral("Остаток суммы на счете: 16.000")};
+    EXPECT_EQ(lines.mid(0, heading.size()), heading) << shown.captured(1).toStdString();
 }
