@@ -69,7 +69,7 @@ Pop3Step Pop3Dialogue::send(State next, QByteArray command, qsizetype reply_limi
 {
     state_ = next;
     if (reply_limit > 0) {
-        asked_ = command.left(command.indexOf(' '));
+        asked_ = command.split(' ').front();
         asked_limit_ = reply_limit;
     }
     return {Pop3Step::Send, std::move(command), reply_limit > 0, {}, reply_limit};

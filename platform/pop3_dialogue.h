@@ -66,6 +66,8 @@ public:
     std::optional<Pop3Step> on_closed() const;
     // The server took the password; the log-in is over.
     bool logged_in() const { return logged_in_; }
+    // An error was met: the QUIT sent now only takes leave, whatever its answer.
+    bool failing() const { return !failure_.isEmpty(); }
 
     const std::vector<ListedMessage> &messages() const { return messages_; }
     int count() const { return count_; }

@@ -8,6 +8,13 @@ LinuxPop3Client::LinuxPop3Client(std::filesystem::path root) : root_(std::move(r
 {
     deadline_.setSingleShot(true);
     QObject::connect(&deadline_, &QTimer::timeout, &deadline_, [this] {
+        // A server silent after QUIT has ended the conversation as well as one that closes.
+        if (dialogue_ != nullptr) {
+            if (const auto step = dialogue_->on_closed()) {
+                act(*step);
+                return;
+            }
+        }
         finish(QStringLiteral("сервер не ответил вовремя"));
     });
 }
@@ -95,6 +102,11 @@ void LinuxPop3Client::send(const Pop3Step &step)
     if (logged_in_)
         deadline_.start(reply_timeout_ms_);
     socket_->write(step.command + "\r\n");
+    // After an error (a refused log-in, say) nothing waits on the answer to QUIT.
+    if (step.command == "QUIT" && dialogue_->failing()) {
+        socket_->flush();
+        act(*dialogue_->on_closed());
+    }
 }
 
 void LinuxPop3Client::act(const Pop3Step &step)

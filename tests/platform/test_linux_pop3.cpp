@@ -207,28 +207,35 @@ TEST(Pop3Client, AServerThatNeverAnswersMeetsTheTimeLimit)
 
 TEST(Pop3Client, EachReplyHasItsCap)
 {
-    // A header block that never ends: short lines, sent as fast as the client takes them.
+    // A reply that never ends: short lines, sent as fast as the client takes them.
     constexpr qint64 kStream = 8 << 20;
-    qint64 streamed = 0;
-    ScriptedServer endless(mailbox(2, [&](QTcpSocket &peer, const QByteArray &command) {
-        if (command != "TOP 1 0")
-            return false;
-        const QByteArray lines = QByteArray("a\r\n").repeated(16 * 1024);
-        peer.write("+OK\r\n");
-        auto more = [&peer, &streamed, lines] {
-            while (peer.bytesToWrite() < lines.size() && streamed < kStream) {
-                peer.write(lines);
-                streamed += lines.size();
-            }
-        };
-        QObject::connect(&peer, &QTcpSocket::bytesWritten, &peer, more);
-        more();
-        return true;
-    }));
-    auto listing = Pop3Dialogue::listing("user", "secret", true);
-    EXPECT_EQ(list_from(endless.endpoint(), listing), QStringLiteral("ответ сервера на TOP длиннее 1024 КБ"));
-    EXPECT_LT(streamed, kStream) << "ended once past the cap, not at the end of the stream";
-    EXPECT_TRUE(listing.messages().empty() || listing.messages().back().headers.isEmpty());
+    struct Case {
+        QByteArray command;
+        QString error;
+    };
+    for (const Case &endless_reply : {Case{"TOP 1 0", QStringLiteral("ответ сервера на TOP длиннее 1024 КБ")},
+                                      Case{"UIDL", QStringLiteral("ответ сервера на UIDL длиннее 64 КБ")}}) {
+        qint64 streamed = 0;
+        ScriptedServer endless(mailbox(2, [&](QTcpSocket &peer, const QByteArray &command) {
+            if (command != endless_reply.command)
+                return false;
+            const QByteArray lines = QByteArray("a\r\n").repeated(16 * 1024);
+            peer.write("+OK\r\n");
+            auto more = [&peer, &streamed, lines] {
+                while (peer.bytesToWrite() < lines.size() && streamed < kStream) {
+                    peer.write(lines);
+                    streamed += lines.size();
+                }
+            };
+            QObject::connect(&peer, &QTcpSocket::bytesWritten, &peer, more);
+            more();
+            return true;
+        }));
+        auto listing = Pop3Dialogue::listing("user", "secret", true);
+        EXPECT_EQ(list_from(endless.endpoint(), listing), endless_reply.error);
+        EXPECT_LT(streamed, kStream) << "ended once past the cap, not at the end of the stream";
+        EXPECT_TRUE(listing.messages().empty() || listing.messages().back().headers.isEmpty());
+    }
 
     // A big but finished header block still lists.
     const QByteArray big = QByteArray("X-Filler: ").append(QByteArray(90, 'x')).append("\r\n").repeated(2100);
@@ -282,22 +289,25 @@ TEST(Pop3Client, TheLogInHasItsLimitAndEachReplyItsOwn)
 
 TEST(Pop3Client, ARefusedLogInIsToldAtOnce)
 {
-    for (const bool close_at_quit : {false, true}) {
-        ScriptedServer refusing(mailbox(1, [close_at_quit](QTcpSocket &peer, const QByteArray &command) {
+    // The server closes after its refusal, or at QUIT, or never, without answering QUIT.
+    enum Leaving { AtOnce, AtQuit, Never };
+    for (const Leaving leaving : {AtOnce, AtQuit, Never}) {
+        ScriptedServer refusing(mailbox(1, [leaving](QTcpSocket &peer, const QByteArray &command) {
             if (command.startsWith("PASS")) {
                 peer.write("-ERR wrong password\r\n");
-                if (!close_at_quit)
+                if (leaving == AtOnce)
                     peer.disconnectFromHost();
                 return true;
             }
             if (command == "QUIT") {
-                peer.disconnectFromHost();
+                if (leaving == AtQuit)
+                    peer.disconnectFromHost();
                 return true;
             }
             return false;
         }));
         auto listing = Pop3Dialogue::listing("user", "wrong", true);
-        EXPECT_EQ(list_from(refusing.endpoint(15000, 15000), listing), QStringLiteral("wrong password")) << close_at_quit;
+        EXPECT_EQ(list_from(refusing.endpoint(15000, 15000), listing), QStringLiteral("wrong password")) << leaving;
     }
 }
 
@@ -325,6 +335,13 @@ TEST(Pop3Client, HostileServers)
         EXPECT_EQ(list_from(eager.endpoint(), listing), QStringLiteral("сервер ответил не по протоколу POP3"));
         for (const QByteArray &command : eager.received)
             EXPECT_FALSE(command.startsWith("PASS")) << command.toStdString();
+    }
+    {
+        // QUIT never answered: the listing was whole, and stands.
+        ScriptedServer mute(mailbox(2, [](QTcpSocket &, const QByteArray &command) { return command == "QUIT"; }));
+        auto listing = Pop3Dialogue::listing("user", "secret", true);
+        EXPECT_EQ(list_from(mute.endpoint(15000, 300), listing), QString());
+        EXPECT_EQ(listing.messages().size(), 2u);
     }
     {
         // The connection closed in the middle of a header block: told at once, nothing listed.
