@@ -1,7 +1,23 @@
 #include "csv_report.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace report {
 namespace {
+
+// A span as hours, minutes and seconds, the hours running on past a day ("25:00:00"), which a
+// spreadsheet reads as a duration. Seconds are cut as on screen.
+QString hours_text(TDateTime days)
+{
+    const auto ms = static_cast<long long>(std::nearbyint(days * 86400000.0));
+    const long long seconds = std::llabs(ms) / 1000;
+    return QStringLiteral("%1%2:%3:%4")
+        .arg(ms < 0 ? QStringLiteral("-") : QString())
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
 
 QString number_cell(QString text)
 {
@@ -26,8 +42,14 @@ QString field(const QString &text)
 QString line(const Listing::Row &cells, const Listing *listing, std::size_t row)
 {
     QStringList fields;
-    for (std::size_t c = 0; c < cells.size(); ++c)
-        fields << field(listing != nullptr && listing->is_number(row, c) ? number_cell(cells[c]) : cells[c]);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (listing == nullptr)
+            fields << field(cells[c]);
+        else if (const auto &span = listing->span(row); span && span->cell == c)
+            fields << hours_text(span->days);
+        else
+            fields << field(listing->is_number(row, c) ? number_cell(cells[c]) : cells[c]);
+    }
     return fields.join(u';') + QStringLiteral("\r\n");
 }
 

@@ -65,7 +65,7 @@ Listing provider_listing(const ProviderRecord &providers, const CallLogRecord &c
                      formats().time_text(call_duration(calls, p, b)), realtostr(3, call_cost(calls, p, b)),
                      speed_text(speed), formats().float_text(bytes_in(calls, p, b)),
                      formats().float_text(bytes_out(calls, p, b))},
-                    speed == kTopCallSpeed ? 0b1101000 : 0b1111000);
+                    speed == kTopCallSpeed ? 0b1101000 : 0b1111000, Listing::Span{2, call_duration(calls, p, b)});
         duration += call_duration(calls, p, b);
         cost += call_cost(calls, p, b);
         in += bytes_in(calls, p, b);
@@ -73,7 +73,7 @@ Listing provider_listing(const ProviderRecord &providers, const CallLogRecord &c
     }
     const ProviderNumbers &numbers = provider_numbers(providers, p);
     listing.add({});
-    listing.add({QString(), QStringLiteral("Потрачено времени:"), formats().time_text(duration)});
+    listing.add({QString(), QStringLiteral("Потрачено времени:"), formats().time_text(duration)}, 0, Listing::Span{2, duration});
     listing.add({QString(), QStringLiteral("Потрачено средств:"), realtostr(3, cost)}, 0b100);
     listing.add(traffic_row(QStringLiteral("   Принято Мбайт:"), in, numbers.price_mb_in), 0b11100);
     listing.add(traffic_row(QStringLiteral("Отправлено Мбайт:"), out, numbers.price_mb_out), 0b11100);

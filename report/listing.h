@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <QDate>
@@ -17,17 +18,26 @@ using datastore::TDateTime;
 // row's caption. Empty cells are empty texts.
 struct Listing {
     using Row = std::array<QString, 7>;
+    // A cell that shows a span of time as a time of day, which drops whole days; a file that a
+    // spreadsheet reads writes the span whole.
+    struct Span {
+        std::size_t cell;
+        TDateTime days;
+    };
     Row captions;
     std::vector<Row> rows;
     // Per row, bit c is set when cell c shows a number (a CSV writes it as one).
     std::vector<std::uint8_t> numeric;
+    std::vector<std::optional<Span>> spans{};
 
-    void add(const Row &row, std::uint8_t numbers = 0)
+    void add(const Row &row, std::uint8_t numbers = 0, std::optional<Span> span = {})
     {
         rows.push_back(row);
         numeric.push_back(numbers);
+        spans.push_back(span);
     }
     bool is_number(std::size_t row, std::size_t cell) const { return (numeric.at(row) >> cell & 1u) != 0; }
+    const std::optional<Span> &span(std::size_t row) const { return spans.at(row); }
 };
 
 // The suffixes that number cells carry on screen: a price per megabyte and a link speed.

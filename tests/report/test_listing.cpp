@@ -249,6 +249,28 @@ TEST(CsvReport, ASpreadsheetReadsTheNumbersAndTexts)
     EXPECT_TRUE(card.contains(QStringLiteral(";100;"))) << card.toStdString();
 }
 
+// The screen shows a span as a time of day; the spreadsheet gets hours that add up.
+TEST(CsvReport, DurationsKeepTheirWholeDays)
+{
+    Calls c;
+    c.add(at(12, 1, 9, 0), at(12, 2, 10, 0), 1, 0, 0);     // 25 hours
+    c.add(at(12, 3, 9, 0), at(12, 3, 9, 30, 15), 1, 0, 0); // 30 min 15 s
+    c.add(at(12, 4, 0, 0), at(12, 4, 0, 0, 59), 1, 0, 0);  // under a minute
+    float total = 0;
+    const Listing l = provider_listing(c.data->providers, c.data->calls, kP, day_range({2026, 12, 1}, {2026, 12, 31}), total);
+    ASSERT_EQ(l.rows.size(), 8u);
+    EXPECT_EQ(l.rows[0][2], QStringLiteral("1:00:00")) << "the screen as it was";
+    EXPECT_EQ(l.rows[4][2], QStringLiteral("1:31:14"));
+    const QStringList lines = QString::fromUtf8(csv_report(l)).split(QStringLiteral("\r\n"));
+    const struct {
+        int line;
+        QString cell;
+    } cases[] = {{1, QStringLiteral("25:00:00")}, {2, QStringLiteral("0:30:15")}, {3, QStringLiteral("0:00:59")},
+                 {5, QStringLiteral("25:31:14")}};
+    for (const auto &k : cases)
+        EXPECT_EQ(lines[k.line].split(u';')[2], k.cell) << lines[k.line].toStdString();
+}
+
 TEST(Charts, SumADaysCallsAndTakeTheReadingsDifferences)
 {
     Calls c;
