@@ -1,10 +1,10 @@
 // The editor window's controls, their design-time state and their events.
 #include "DllUnit1.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +39,25 @@ QLineEdit *edit(QWidget *parent, const QString &name, const QString &text, int x
     auto *box = named(new QLineEdit(text, parent), name);
     box->setGeometry(x, y, width, 22);
     return box;
+}
+
+// Enter in a field presses nothing: a dialog's buttons would otherwise take it, the first of
+// them ("Добавить") as the default.
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int width, int height)
+{
+    auto *b = named(new QPushButton(text, parent), name);
+    b->setAutoDefault(false);
+    b->setGeometry(x, y, width, height);
+    return b;
+}
+
+// Radio buttons that exclude only one another: on their own, they would take every radio button
+// below their parent, nested groups included, for one group.
+void exclusive(QWidget *parent, std::initializer_list<QRadioButton *> buttons)
+{
+    auto *group = new QButtonGroup(parent);
+    for (QRadioButton *b : buttons)
+        group->addButton(b);
 }
 
 QLabel *label(QWidget *parent, const QString &text, int x, int y, int width, const QString &name = {})
@@ -84,15 +103,17 @@ void TForm1::build_time_group()
         AE[i] = time_picker(group, QStringLiteral("AE%1").arg(n), QTime(23, 59, 59), 106, y);
         pay[i] = edit(group, QStringLiteral("pay%1").arg(n), QStringLiteral("1"), 188, y, 92);
     };
+    // Each row's box is made before its fields: Tab takes them in the order they are read.
     for (int n = 1; n <= 5; ++n) {
-        row(n, 34 + 24 * (n - 1));
         if (n >= 2) {
             auto *box = named(new QCheckBox(group), QStringLiteral("CheckBox%1").arg(n + 4));
             box->setGeometry(6, 34 + 24 * (n - 1), 20, 22);
             box->setEnabled(n == 2);
             row_boxes[static_cast<std::size_t>(n - 2)] = box;
-            set_row_enabled(n, false);
         }
+        row(n, 34 + 24 * (n - 1));
+        if (n >= 2)
+            set_row_enabled(n, false);
     }
     label(group, QStringLiteral("Тариф выходного дня"), 8, 152, 200);
     CheckBox10 = named(new QCheckBox(QStringLiteral("Суббота"), group), QStringLiteral("CheckBox10"));
@@ -100,10 +121,10 @@ void TForm1::build_time_group()
     CheckBox11 = named(new QCheckBox(QStringLiteral("Воскресенье"), group), QStringLiteral("CheckBox11"));
     CheckBox11->setGeometry(120, 172, 130, 20);
     row(6, 196);
-    row(7, 220);
     CheckBox13 = named(new QCheckBox(group), QStringLiteral("CheckBox13"));
     CheckBox13->setGeometry(6, 220, 20, 22);
     CheckBox13->setEnabled(false);
+    row(7, 220);
     set_row_enabled(6, false);
     set_row_enabled(7, false);
 }
@@ -135,10 +156,8 @@ void TForm1::build_holiday_group()
     HDDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     HDDate->setCalendarPopup(true);
     HDDate->setGeometry(120, 176, 120, 22);
-    suiButton3 = named(new QPushButton(QStringLiteral("Добавить"), group), QStringLiteral("suiButton3"));
-    suiButton3->setGeometry(6, 208, 136, 30);
-    suiButton4 = named(new QPushButton(QStringLiteral("Удалить"), group), QStringLiteral("suiButton4"));
-    suiButton4->setGeometry(149, 208, 136, 30);
+    suiButton3 = button(group, QStringLiteral("suiButton3"), QStringLiteral("Добавить"), 6, 208, 136, 30);
+    suiButton4 = button(group, QStringLiteral("suiButton4"), QStringLiteral("Удалить"), 149, 208, 136, 30);
     enable_holiday_list(false);
 }
 
@@ -151,8 +170,7 @@ void TForm1::build_traffic_group()
     label(group, QStringLiteral("Стоимость 1 Мб отправленого"), 8, 40, 200);
     Edit9 = edit(group, QStringLiteral("Edit9"), QStringLiteral("0"), 212, 40, 70);
 
-    suiButton1 = named(new QPushButton(QStringLiteral("Сохранить изменения"), this), QStringLiteral("suiButton1"));
-    suiButton1->setGeometry(298, 262, 291, 36);
+    suiButton1 = button(this, QStringLiteral("suiButton1"), QStringLiteral("Сохранить изменения"), 298, 262, 291, 36);
 }
 
 void TForm1::build_balance_group()
@@ -160,15 +178,15 @@ void TForm1::build_balance_group()
     auto *group = new QGroupBox(QStringLiteral("Лицевой счет"), this);
     group->setGeometry(4, 318, 585, 125);
     QLabel *bank_label =
-        label(group, QStringLiteral("Количество денег на счете, у.е."), 8, 14, 160, QStringLiteral("Label30"));
+        label(group, QStringLiteral("Количество денег на счете, у.е."), 8, 12, 160, QStringLiteral("Label30"));
     bank_label->setWordWrap(true);
     bank_label->setFixedHeight(34);
-    Bank = edit(group, QStringLiteral("Bank"), QStringLiteral("100"), 8, 50, 80);
+    // The column's whole width: a balance is shown with all its digits.
+    Bank = edit(group, QStringLiteral("Bank"), QStringLiteral("100"), 8, 47, 162);
     Bank->setEnabled(false);
     creditbox = named(new QCheckBox(QStringLiteral("В кредит"), group), QStringLiteral("creditbox"));
-    creditbox->setGeometry(94, 50, 80, 22);
-    suiButton2 = named(new QPushButton(QStringLiteral("Изменить"), group), QStringLiteral("suiButton2"));
-    suiButton2->setGeometry(8, 86, 162, 32);
+    creditbox->setGeometry(8, 72, 160, 20);
+    suiButton2 = button(group, QStringLiteral("suiButton2"), QStringLiteral("Изменить"), 8, 95, 162, 26);
 
     RB1 = named(new QRadioButton(QStringLiteral("Новая карточка"), group), QStringLiteral("RB1"));
     RB1->setGeometry(178, 14, 190, 20);
@@ -206,15 +224,17 @@ void TForm1::build_balance_group()
     label(GroupBox3, QStringLiteral("Стоимость одного часа"), 8, 68, 150, QStringLiteral("Label32"));
     Edit7 = edit(GroupBox3, QStringLiteral("Edit7"), QStringLiteral("0"), 158, 68, 42);
     Edit7->setEnabled(false);
+    exclusive(this, {RB1, RB2, RB3});
+    exclusive(this, {RB11, RB12});
 }
 
 void TForm1::connect_handlers()
 {
-    // Typing into a price of rows 1 to 5 counts as a change; the others count only when clicked.
-    for (std::size_t i = 0; i < 5; ++i)
-        connect(pay[i], &QLineEdit::textEdited, this, &TForm1::pay1Change);
-    for (QLineEdit *clicked : {pay[5], pay[6], pay[7], Edit8, Edit9})
-        clicked->installEventFilter(this);
+    // Edits by keyboard or mouse (typing, pasting, undoing); not the texts the window sets.
+    for (QLineEdit *price : pay)
+        connect(price, &QLineEdit::textEdited, this, &TForm1::pay1Change);
+    connect(Edit8, &QLineEdit::textEdited, this, &TForm1::pay1Change);
+    connect(Edit9, &QLineEdit::textEdited, this, &TForm1::pay1Change);
     for (std::size_t i = 0; i < AH.size(); ++i) {
         connect(AH[i], &QDateTimeEdit::dateTimeChanged, this, &TForm1::AH1Change);
         connect(AE[i], &QDateTimeEdit::dateTimeChanged, this, &TForm1::AH1Change);
@@ -226,6 +246,7 @@ void TForm1::connect_handlers()
     connect(CheckBox10, &QCheckBox::clicked, this, &TForm1::CheckBox10Click);
     connect(CheckBox11, &QCheckBox::clicked, this, &TForm1::CheckBox10Click);
     connect(CheckBox13, &QCheckBox::clicked, this, &TForm1::CheckBox13Click);
+    connect(creditbox, &QCheckBox::clicked, this, &TForm1::creditboxClick);
     connect(suiCheckBox1, &QCheckBox::clicked, this, &TForm1::suiCheckBox1Click);
     connect(suiButton3, &QPushButton::clicked, this, &TForm1::suiButton3Click);
     connect(suiButton4, &QPushButton::clicked, this, &TForm1::suiButton4Click);
@@ -236,13 +257,6 @@ void TForm1::connect_handlers()
     connect(RB11, &QRadioButton::clicked, this, &TForm1::RB11Click);
     connect(RB12, &QRadioButton::clicked, this, &TForm1::RB12Click);
     connect(suiButton2, &QPushButton::clicked, this, &TForm1::suiButton2Click);
-}
-
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress)
-        pay1Change();
-    return QDialog::eventFilter(watched, event);
 }
 
 void TForm1::enable_holiday_list(bool on)

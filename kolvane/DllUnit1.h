@@ -43,11 +43,13 @@ public:
     void CheckBox9Click();
     void CheckBox10Click();
     void CheckBox13Click();
+    void creditboxClick();
     void suiCheckBox1Click();
     void suiButton3Click();
     void suiButton4Click();
     void suiButton1Click();
-    // Writes the window's fields; false when a field is not a number or a file failed (told).
+    // Writes the window's fields; false when a field holds no number the files can keep or a file
+    // failed (told).
     bool Save_par(const BalanceChange &balance = {});
 
     // The balance group.
@@ -94,13 +96,17 @@ public:
     QLineEdit *Edit7 = nullptr;
     QPushButton *suiButton2 = nullptr;
 
-    // Closing from the title bar or with Escape: saves first when something changed.
+    // Closing from the title bar or with Escape: saves first when something changed; when the
+    // values cannot be saved, asks whether to close without saving.
     void reject() override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
+    // Why the window's values cannot be saved: the box that says so.
+    struct Refusal {
+        QString text;
+        platform::MessageIcon icon;
+    };
+
     void build_time_group();
     void build_holiday_group();
     void build_traffic_group();
@@ -110,10 +116,18 @@ private:
     void row_box_clicked(std::initializer_list<QWidget *> flips, int n, int after_row);
     void set_row_enabled(int n, bool on);
     void enable_holiday_list(bool on);
-    // The number in a box, or a box naming the field and nothing.
-    std::optional<float> number(const QLineEdit *box, const QString &field);
-    std::optional<EditorValues> read_values();
+    // The number in a box; nothing, with `refused` naming the field, when the files cannot keep it.
+    static std::optional<float> number(const QLineEdit *box, const QString &field, NumberKind kind,
+                                       std::optional<Refusal> &refused);
+    // A balance computed with the number in `box` would be beyond a single.
+    static Refusal balance_overflow(const QLineEdit *box, const QString &field);
+    std::optional<EditorValues> read_values(std::optional<Refusal> &refused);
+    // The save button's checks of the rows' times.
+    std::optional<Refusal> check_times() const;
+    std::optional<Refusal> write(const BalanceChange &balance);
+    void tell(const Refusal &refusal);
     void show_number(QLineEdit *box, double value);
+    void show_balance();
 
     int provider_;
     platform::Dialogs &dialogs_;

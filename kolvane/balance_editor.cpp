@@ -58,34 +58,43 @@ void TForm1::suiButton2Click()
 {
     const QString change_amount = QStringLiteral("Вы хотите изменить сумму счета. Сохранить изменения?");
     BalanceChange change;
+    std::optional<Refusal> refused;
     if (RB1->isChecked() &&
         yes(dialogs_, QStringLiteral("Вы хотите начать работу с новой карточкой.\r Все прошлые данные будут утеряны. "
                                      "Сохранить изменения?"))) {
-        const auto units = number(Edit3, QStringLiteral("Количество часов или у.е."));
-        const auto price = units ? number(Edit4, QStringLiteral("Стоимость часа или у.е.")) : std::nullopt;
+        const QString price_field = QStringLiteral("Стоимость часа или у.е.");
+        const auto units = number(Edit3, QStringLiteral("Количество часов или у.е."), NumberKind::Amount, refused);
+        const auto price = units ? number(Edit4, price_field, NumberKind::Price, refused) : std::nullopt;
         if (!price)
-            return;
-        change = {BalanceChange::NewCard, *units * *price};
+            return tell(*refused);
+        const auto card = single_product(*units, *price);
+        if (!card)
+            return tell(balance_overflow(Edit4, price_field));
+        change = {BalanceChange::NewCard, *card};
     } else if (RB2->isChecked()) {
-        const auto amount = number(Edit5, QStringLiteral("Пополнение счета"));
+        const auto amount = number(Edit5, QStringLiteral("Пополнение счета"), NumberKind::Amount, refused);
         if (!amount)
-            return;
+            return tell(*refused);
         change = {BalanceChange::Add, *amount};
     } else if (RB3->isChecked() && RB11->isChecked() && yes(dialogs_, change_amount)) {
         if (Edit6->text() != QStringLiteral("0")) {
-            const auto exact = number(Edit6, QStringLiteral("Точная сумма счета"));
+            const auto exact = number(Edit6, QStringLiteral("Точная сумма счета"), NumberKind::Amount, refused);
             if (!exact)
-                return;
+                return tell(*refused);
             change = {BalanceChange::Set, *exact};
         } else {
             change = {yes(dialogs_, QStringLiteral("Обнулить все данные?")) ? BalanceChange::Reset : BalanceChange::Set, 0};
         }
     } else if (RB3->isChecked() && RB12->isChecked() && yes(dialogs_, change_amount)) {
-        const auto price = number(Edit7, QStringLiteral("Стоимость одного часа"));
+        const QString price_field = QStringLiteral("Стоимость одного часа");
+        const auto price = number(Edit7, price_field, NumberKind::Price, refused);
         if (!price)
-            return;
+            return tell(*refused);
         const QTime left = DTP1->time();
-        change = {BalanceChange::Set, *price * hours_of(left.hour(), left.minute(), left.second())};
+        const auto amount = single_product(*price, hours_of(left.hour(), left.minute(), left.second()));
+        if (!amount)
+            return tell(balance_overflow(Edit7, price_field));
+        change = {BalanceChange::Set, *amount};
     }
     // Whatever the mode and the answers, the window's values are written.
     Save_par(change);

@@ -1,6 +1,10 @@
 #include "editor_logic.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "datastore/formats.h"
 
 namespace kolvane {
 
@@ -32,19 +36,36 @@ void apply_edits(const EditorValues &v, ProviderRecord &providers, TariffRecord 
         holiday(tariff, p, j) = v.holidays[static_cast<std::size_t>(j - 1)];
 }
 
-void apply_balance(const BalanceChange &change, ProviderRecord &providers, int p)
+namespace {
+
+std::optional<float> as_single(double value)
+{
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
+} // namespace
+
+bool apply_balance(const BalanceChange &change, ProviderRecord &providers, int p)
 {
     float &balance = provider_numbers(providers, p).balance;
     switch (change.kind) {
-    case BalanceChange::Keep: return;
-    case BalanceChange::Set: balance = change.value; return;
-    case BalanceChange::Add: balance = balance + change.value; return;
+    case BalanceChange::Keep: return true;
+    case BalanceChange::Set: balance = change.value; return true;
+    case BalanceChange::Add:
+        if (const auto sum = single_sum(balance, change.value)) {
+            balance = *sum;
+            return true;
+        }
+        return false;
     case BalanceChange::NewCard:
     case BalanceChange::Reset:
         balance = change.value;
         set_next_call(providers, p, 0);
-        return;
+        return true;
     }
+    return true;
 }
 
 void clear_call_dates(CallLogRecord &calls, int p)
@@ -64,6 +85,27 @@ float dearest_price(const TariffRecord &tariff, int p, int rows)
         dearest = std::max(dearest, hour_price(tariff, p, n));
     return dearest;
 }
+
+TypedNumber read_number(QStringView text, NumberKind kind)
+{
+    const Formats &formats = Formats::russian();
+    QString text_with_separator = text.toString();
+    text_with_separator.replace(u'.', formats.decimal_separator()).replace(u',', formats.decimal_separator());
+    const auto value = formats.parse_float(text_with_separator);
+    if (!value)
+        return {0, TypedNumber::NotANumber};
+    const auto single = as_single(*value);
+    if (!single)
+        return {0, TypedNumber::TooLarge};
+    if (kind == NumberKind::Price && *single < 0)
+        return {0, TypedNumber::Negative};
+    return {*single, TypedNumber::None};
+}
+
+// Done in doubles and rounded to a single, a sum or product of singles equals the single's own
+// result (a double has more than twice a single's digits); only the overflow shows.
+std::optional<float> single_product(float a, float b) { return as_single(static_cast<double>(a) * b); }
+std::optional<float> single_sum(float a, float b) { return as_single(static_cast<double>(a) + b); }
 
 float hours_of(int hour, int minute, int second)
 {

@@ -50,6 +50,14 @@ void TForm1::show_number(QLineEdit *box, double value)
     box->setText(formats().float_text(value));
 }
 
+void TForm1::show_balance()
+{
+    // As the main window shows it: the general text's 15 digits do not fit the box, and its tail
+    // reads as another number.
+    Bank->setText(realtostr(3, provider_numbers(data_->providers, provider_).balance));
+    Bank->setCursorPosition(0);
+}
+
 void TForm1::change_tarif_prov(int p)
 {
     // Filling is not the user changing anything.
@@ -60,7 +68,7 @@ void TForm1::change_tarif_prov(int p)
     creditbox->setChecked(flags.credit != 0);
     show_number(Edit8, numbers.price_mb_in);
     show_number(Edit9, numbers.price_mb_out);
-    show_number(Bank, numbers.balance);
+    show_balance();
     for (int n = 1; n <= 7; ++n) {
         const auto i = static_cast<std::size_t>(n - 1);
         show_time(AH[i], row_start(tariff, p, n));
@@ -144,8 +152,14 @@ void TForm1::CheckBox9Click()
 
 void TForm1::CheckBox13Click()
 {
-    // Sets no flag itself; the times it moves do.
+    // Also when row 7 opens over the times it already holds, which then send no change.
+    editor_changed = true;
     row_box_clicked({AH[6], AE[6], pay[6]}, 7, 6);
+}
+
+void TForm1::creditboxClick()
+{
+    editor_changed = true;
 }
 
 void TForm1::CheckBox10Click()
@@ -189,46 +203,67 @@ void TForm1::suiButton4Click()
         holiday(data_->tariff, provider_, k) = formats().parse_date(HDList->item(k - 1)->text()).value_or(0);
 }
 
-void TForm1::suiButton1Click()
+std::optional<TForm1::Refusal> TForm1::check_times() const
 {
     int last = 1;
     for (int n = 2; n <= 5; ++n) {
         if (row_boxes[static_cast<std::size_t>(n - 2)]->isChecked())
             last = n;
     }
-    if (!whole_seconds_equal(AE[static_cast<std::size_t>(last - 1)]->time().addSecs(1), AH[0]->time())) {
-        dialogs_.message(QStringLiteral("Ошибка в установке времени на рабочей неделе! Строка ") + QString::number(last),
-                         platform::MessageIcon::None, platform::MessageButtons::Ok);
-        return;
-    }
+    if (!whole_seconds_equal(AE[static_cast<std::size_t>(last - 1)]->time().addSecs(1), AH[0]->time()))
+        return Refusal{QStringLiteral("Ошибка в установке времени на рабочей неделе! Строка ") + QString::number(last),
+                       platform::MessageIcon::None};
     if (CheckBox10->isChecked() || CheckBox11->isChecked()) {
         const std::size_t weekend_last = CheckBox13->isChecked() ? 6 : 5;
-        if (!whole_seconds_equal(AE[weekend_last]->time().addSecs(1), AH[5]->time())) {
-            dialogs_.message(QStringLiteral("Ошибка в установке времени на выходные дни!"), platform::MessageIcon::None,
-                             platform::MessageButtons::Ok);
-            return;
-        }
+        if (!whole_seconds_equal(AE[weekend_last]->time().addSecs(1), AH[5]->time()))
+            return Refusal{QStringLiteral("Ошибка в установке времени на выходные дни!"), platform::MessageIcon::None};
     }
-    Save_par();
-}
-
-std::optional<float> TForm1::number(const QLineEdit *box, const QString &field)
-{
-    if (const auto value = formats().parse_float(box->text()))
-        return static_cast<float>(*value);
-    dialogs_.message(QStringLiteral("Введите число в поле \"") + field + QStringLiteral("\": ") + box->text(),
-                     platform::MessageIcon::Error, platform::MessageButtons::Ok);
     return std::nullopt;
 }
 
-std::optional<EditorValues> TForm1::read_values()
+void TForm1::tell(const Refusal &refusal)
+{
+    dialogs_.message(refusal.text, refusal.icon, platform::MessageButtons::Ok);
+}
+
+void TForm1::suiButton1Click()
+{
+    if (const auto refused = check_times())
+        tell(*refused);
+    else
+        Save_par();
+}
+
+std::optional<float> TForm1::number(const QLineEdit *box, const QString &field, NumberKind kind,
+                                    std::optional<Refusal> &refused)
+{
+    const TypedNumber typed = read_number(box->text(), kind);
+    QString text;
+    switch (typed.fault) {
+    case TypedNumber::None: return typed.value;
+    case TypedNumber::NotANumber: text = QStringLiteral("Введите число в поле \""); break;
+    case TypedNumber::TooLarge: text = QStringLiteral("Слишком большое число в поле \""); break;
+    case TypedNumber::Negative: text = QStringLiteral("Введите число не меньше нуля в поле \""); break;
+    }
+    refused = Refusal{text + field + QStringLiteral("\": ") + box->text(), platform::MessageIcon::Error};
+    return std::nullopt;
+}
+
+TForm1::Refusal TForm1::balance_overflow(const QLineEdit *box, const QString &field)
+{
+    return {QStringLiteral("Слишком большая сумма на счете: проверьте поле \"") + field + QStringLiteral("\": ") +
+                box->text(),
+            platform::MessageIcon::Error};
+}
+
+std::optional<EditorValues> TForm1::read_values(std::optional<Refusal> &refused)
 {
     EditorValues v;
     v.credit = creditbox->isChecked();
-    const auto in = number(Edit8, QStringLiteral("Стоимость 1 Мб принятого"));
+    const auto in = number(Edit8, QStringLiteral("Стоимость 1 Мб принятого"), NumberKind::Price, refused);
     if (!in)
         return std::nullopt;
-    const auto out = number(Edit9, QStringLiteral("Стоимость 1 Мб отправленого"));
+    const auto out = number(Edit9, QStringLiteral("Стоимость 1 Мб отправленого"), NumberKind::Price, refused);
     if (!out)
         return std::nullopt;
     v.price_mb_in = *in;
@@ -236,7 +271,8 @@ std::optional<EditorValues> TForm1::read_values()
     v.saturday = CheckBox10->isChecked();
     v.sunday = CheckBox11->isChecked();
     for (std::size_t i = 0; i < v.rows.size(); ++i) {
-        const auto price = number(pay[i], QStringLiteral("Стоимость часа, строка %1").arg(i + 1));
+        const auto price = number(pay[i], QStringLiteral("Стоимость часа, строка %1").arg(i + 1), NumberKind::Price,
+                                  refused);
         if (!price)
             return std::nullopt;
         v.rows[i] = {value_of(AH[i]), value_of(AE[i]), *price};
@@ -252,10 +288,18 @@ std::optional<EditorValues> TForm1::read_values()
 
 bool TForm1::Save_par(const BalanceChange &balance)
 {
-    editor_changed = false;
-    const auto values = read_values();
+    const auto refused = write(balance);
+    if (refused)
+        tell(*refused);
+    return !refused;
+}
+
+std::optional<TForm1::Refusal> TForm1::write(const BalanceChange &balance)
+{
+    std::optional<Refusal> refused;
+    const auto values = read_values(refused);
     if (!values)
-        return false;
+        return refused;
     // The files, not the copies read when the window opened: the program may have logged a call
     // and charged the balance since. Only what the window edits is written over them.
     auto fresh = make_data_set();
@@ -266,7 +310,8 @@ bool TForm1::Save_par(const BalanceChange &balance)
         error = load_record_strict(fresh->calls);
     if (!error) {
         apply_edits(*values, fresh->providers, fresh->tariff, provider_);
-        apply_balance(balance, fresh->providers, provider_);
+        if (!apply_balance(balance, fresh->providers, provider_))
+            return balance_overflow(Edit5, QStringLiteral("Пополнение счета"));
         error = save_tarif(*fresh);
     }
     if (!error)
@@ -275,23 +320,29 @@ bool TForm1::Save_par(const BalanceChange &balance)
         clear_call_dates(fresh->calls, provider_);
         error = save_record(fresh->calls);
     }
-    if (error) {
-        dialogs_.message(QStringLiteral("Не удалось сохранить настройки: ") + error->text(), platform::MessageIcon::Error,
-                         platform::MessageButtons::Ok);
-        return false;
-    }
+    if (error)
+        return Refusal{QStringLiteral("Не удалось сохранить настройки: ") + error->text(), platform::MessageIcon::Error};
+    // Until now a refused save left the change pending, so that closing asks.
+    editor_changed = false;
     data_->providers = fresh->providers;
     data_->tariff = fresh->tariff;
-    show_number(Bank, provider_numbers(data_->providers, provider_).balance);
-    return true;
+    show_balance();
+    return std::nullopt;
 }
 
 void TForm1::reject()
 {
-    // The title bar and Escape both close here. A failed save keeps the window open once, with
-    // the user's values; closing again closes.
-    if (editor_changed && !Save_par())
-        return;
+    // The title bar and Escape both close here. Values the window cannot save are not dropped
+    // unasked: the user may go back to them or close without saving.
+    if (editor_changed) {
+        std::optional<Refusal> refused = check_times();
+        if (!refused)
+            refused = write({});
+        if (refused && dialogs_.message(refused->text + QStringLiteral("\rЗакрыть окно без сохранения изменений?"),
+                                        platform::MessageIcon::Confirmation,
+                                        platform::MessageButtons::YesNo) == platform::Answer::No)
+            return;
+    }
     QDialog::reject();
 }
 

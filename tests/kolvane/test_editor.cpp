@@ -1,8 +1,6 @@
-// The tariff and balance editor on the real dialog, its boxes answered by the fake dialogs, its
-// files in a folder of the test's own.
-#include <filesystem>
+// The tariff rows, holidays, checks and balance modes of the editor window.
+#include <functional>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -10,78 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
-#include "datastore/data_files.h"
 #include "datastore/formats.h"
-#include "kolvane/DllUnit1.h"
-#include "platform/fake/fake_dialogs.h"
+#include "editor_fixture.h"
 #include "support/child.h"
-#include "support/qt_print.h"
 
-namespace fs = std::filesystem;
-using namespace datastore;
-using platform::Answer;
-
-namespace {
-
-constexpr int kP = 2;
-double tod(int h, int m, int s) { return encode_time({h, m, s, 0}); }
-QTime qt(int h, int m, int s) { return QTime(h, m, s); }
-
-class Editor : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        old_dir_ = fs::current_path();
-        fs::current_path(dir_.path().toStdString());
-        data = make_data_set();
-        provider_texts(data->providers, kP).name.assign(QStringLiteral("Работа"));
-        provider_numbers(data->providers, kP).balance = 100;
-        set_next_call(data->providers, kP, 4);
-        row_end(data->tariff, kP, 1) = tod(23, 59, 59);
-        hour_price(data->tariff, kP, 1) = 1;
-        call_start(data->calls, kP, 1) = 46000.5;
-        call_start(data->calls, 1, 1) = 46001.5;
-        call_cost(data->calls, kP, 1) = 3;
-    }
-    void TearDown() override { fs::current_path(old_dir_); }
-
-    // Writes the records and opens the window over them.
-    kolvane::TForm1 &open()
-    {
-        EXPECT_TRUE(save_all(*data, {}).empty());
-        form = std::make_unique<kolvane::TForm1>(nullptr, kP, dialogs);
-        EXPECT_TRUE(form->FormShow());
-        return *form;
-    }
-    std::unique_ptr<DataSet> on_disk()
-    {
-        auto d = make_data_set();
-        EXPECT_TRUE(load_all(*d, {}).empty());
-        return d;
-    }
-    static void type(QLineEdit *box, const QString &text)
-    {
-        box->setText(text);
-        emit box->textEdited(text);
-    }
-    static void set_time(QDateTimeEdit *picker, QTime t) { picker->setTime(t); }
-    QString last_message() const { return dialogs.messages.empty() ? QString() : dialogs.messages.back().text; }
-
-    QTemporaryDir dir_;
-    fs::path old_dir_;
-    std::unique_ptr<DataSet> data;
-    platform::FakeDialogs dialogs;
-    std::unique_ptr<kolvane::TForm1> form;
-};
-
-} // namespace
+using namespace editor_test;
 
 TEST_F(Editor, OpensWithTheStoredTariffAndTheDesignedStates)
 {
@@ -192,19 +126,18 @@ TEST_F(Editor, HolidaysAreAddedUpToNineAndDeletedInTextOrder)
     EXPECT_EQ(row_flag(d->tariff, kP, kHolidaysOnFlag), 1);
 }
 
-TEST_F(Editor, ClosingSavesOnlyAfterAChangeThatCounts)
+TEST_F(Editor, ClosingSavesASoundTariffOnlyAfterTheUsersChange)
 {
     kolvane::TForm1 &f = open();
-    f.Edit8->setText(QStringLiteral("3")); // typed without a click: no change counted
+    f.Edit8->setText(QStringLiteral("3")); // not the user's doing
     f.reject();
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_EQ(provider_numbers(on_disk()->providers, kP).price_mb_in, 0.0f);
 
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(f.Edit8, &press);
+    type(f.Edit8, QStringLiteral("3"));
     f.reject();
-    EXPECT_EQ(provider_numbers(on_disk()->providers, kP).price_mb_in, 3.0f) << "saved without the checks";
+    EXPECT_EQ(provider_numbers(on_disk()->providers, kP).price_mb_in, 3.0f) << "saved on closing";
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(Editor, ABadNumberStopsTheSaveAtItsField)
@@ -214,8 +147,56 @@ TEST_F(Editor, ABadNumberStopsTheSaveAtItsField)
         std::function<void(kolvane::TForm1 &)> spoil;
         std::function<void(kolvane::TForm1 &)> press;
     } cases[] = {
-        {"Стоимость часа, строка 1", [](kolvane::TForm1 &f) { type(f.pay[0], QStringLiteral("1.5")); },
+        {"Стоимость часа, строка 1", [](kolvane::TForm1 &f) { type(f.pay[0], QStringLiteral("1,5 р.")); },
          [](kolvane::TForm1 &f) { f.suiButton1->click(); }},
+        // Numbers a single cannot hold, negative prices, products that overflow.
+        {"Стоимость часа, строка 1", [](kolvane::TForm1 &f) { type(f.pay[0], QStringLiteral("1e39")); },
+         [](kolvane::TForm1 &f) { f.suiButton1->click(); }},
+        {"Стоимость часа, строка 8", [](kolvane::TForm1 &f) { type(f.pay[7], QStringLiteral("-2")); },
+         [](kolvane::TForm1 &f) { f.suiButton1->click(); }},
+        {"Стоимость 1 Мб принятого", [](kolvane::TForm1 &f) { type(f.Edit8, QStringLiteral("-0,5")); },
+         [](kolvane::TForm1 &f) { f.suiButton1->click(); }},
+        {"Количество часов или у.е.",
+         [](kolvane::TForm1 &f) {
+             f.Edit3->setText(QStringLiteral("1e39"));
+             f.Edit4->setText(QStringLiteral("0"));
+         },
+         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
+        {"Стоимость часа или у.е.",
+         [](kolvane::TForm1 &f) {
+             f.Edit3->setText(QStringLiteral("1e20"));
+             f.Edit4->setText(QStringLiteral("1e20"));
+         },
+         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
+        {"Стоимость часа или у.е.", [](kolvane::TForm1 &f) { f.Edit4->setText(QStringLiteral("-20")); },
+         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
+        {"Пополнение счета",
+         [](kolvane::TForm1 &f) {
+             f.RB2->click();
+             f.Edit5->setText(QStringLiteral("1e39"));
+         },
+         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
+        {"Точная сумма счета",
+         [](kolvane::TForm1 &f) {
+             f.RB3->click();
+             f.Edit6->setText(QStringLiteral("-1e39"));
+         },
+         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
+        {"Стоимость одного часа",
+         [](kolvane::TForm1 &f) {
+             f.RB3->click();
+             f.RB12->click();
+             f.DTP1->setTime(QTime(2, 0, 0));
+             f.Edit7->setText(QStringLiteral("3e38"));
+         },
+         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
+        {"Стоимость одного часа",
+         [](kolvane::TForm1 &f) {
+             f.RB3->click();
+             f.RB12->click();
+             f.Edit7->setText(QStringLiteral("-30"));
+         },
+         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
         {"Стоимость 1 Мб отправленого", [](kolvane::TForm1 &f) { f.Edit9->setText(QStringLiteral("abc")); },
          [](kolvane::TForm1 &f) { f.suiButton1->click(); }},
         {"Стоимость часа или у.е.", [](kolvane::TForm1 &f) { f.Edit4->setText(QStringLiteral("")); },
@@ -242,6 +223,20 @@ TEST_F(Editor, ABadNumberStopsTheSaveAtItsField)
         EXPECT_EQ(fs::last_write_time("Тариф.dat"), before) << "nothing written";
         EXPECT_EQ(provider_numbers(on_disk()->providers, kP).balance, 100.0f);
     }
+}
+
+TEST_F(Editor, ATopUpBeyondASingleIsRefused)
+{
+    provider_numbers(data->providers, kP).balance = 3e38f;
+    kolvane::TForm1 &f = open();
+    const auto before = fs::last_write_time("Провайдер инфо.dat");
+    f.RB2->click();
+    f.Edit5->setText(QStringLiteral("1e38"));
+    f.suiButton2->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(last_message().contains(QStringLiteral("Пополнение счета"))) << last_message().toStdString();
+    EXPECT_EQ(fs::last_write_time("Провайдер инфо.dat"), before) << "nothing written";
+    EXPECT_EQ(provider_numbers(on_disk()->providers, kP).balance, 3e38f);
 }
 
 TEST_F(Editor, TheFilesAreWrittenTariffFirst)
@@ -286,7 +281,7 @@ TEST_P(Balance, ThePressAppliesItsModeAndSaves)
     EXPECT_EQ(call_start(d->calls, kP, 1), c.calls_cleared ? 0.0 : 46000.5);
     EXPECT_EQ(call_cost(d->calls, kP, 1), 3.0f);
     EXPECT_EQ(call_start(d->calls, 1, 1), 46001.5) << "other providers' calls stay";
-    EXPECT_EQ(f.Bank->text(), Formats::russian().float_text(c.balance));
+    EXPECT_EQ(f.Bank->text(), realtostr(3, c.balance));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -354,7 +349,7 @@ TEST_F(Editor, ACallLoggedWhileTheWindowIsOpenIsNotUndone)
     EXPECT_EQ(provider_numbers(d->providers, kP).balance, 80.0f);
     EXPECT_EQ(next_call(d->providers, kP), 5);
     EXPECT_EQ(hour_price(d->tariff, kP, 1), 2.0f);
-    EXPECT_EQ(f.Bank->text(), QStringLiteral("80"));
+    EXPECT_EQ(f.Bank->text(), QStringLiteral("80.000"));
 
     // A top-up adds to what the files hold at the press.
     f.RB2->click();

@@ -1,0 +1,94 @@
+// The tariff and balance editor on the real dialog, its boxes answered by the fake dialogs, its
+// files in a folder of the test's own.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "datastore/data_files.h"
+#include "kolvane/DllUnit1.h"
+#include "platform/fake/fake_dialogs.h"
+#include "support/qt_print.h"
+
+namespace editor_test {
+
+namespace fs = std::filesystem;
+using namespace datastore;
+using platform::Answer;
+
+constexpr int kP = 2;
+inline double tod(int h, int m, int s) { return encode_time({h, m, s, 0}); }
+inline QTime qt(int h, int m, int s) { return QTime(h, m, s); }
+
+class Editor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        old_dir_ = fs::current_path();
+        fs::current_path(dir_.path().toStdString());
+        data = make_data_set();
+        provider_texts(data->providers, kP).name.assign(QStringLiteral("Работа"));
+        provider_numbers(data->providers, kP).balance = 100;
+        set_next_call(data->providers, kP, 4);
+        row_end(data->tariff, kP, 1) = tod(23, 59, 59);
+        hour_price(data->tariff, kP, 1) = 1;
+        call_start(data->calls, kP, 1) = 46000.5;
+        call_start(data->calls, 1, 1) = 46001.5;
+        call_cost(data->calls, kP, 1) = 3;
+    }
+    void TearDown() override { fs::current_path(old_dir_); }
+
+    // Writes the records and opens the window over them.
+    kolvane::TForm1 &open()
+    {
+        EXPECT_TRUE(save_all(*data, {}).empty());
+        form = std::make_unique<kolvane::TForm1>(nullptr, kP, dialogs);
+        EXPECT_TRUE(form->FormShow());
+        return *form;
+    }
+    // Opened and shown as the active window, so that keys go where the focus is.
+    kolvane::TForm1 &open_shown()
+    {
+        kolvane::TForm1 &f = open();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        return f;
+    }
+    std::unique_ptr<DataSet> on_disk()
+    {
+        auto d = make_data_set();
+        EXPECT_TRUE(load_all(*d, {}).empty());
+        return d;
+    }
+    static void type(QLineEdit *box, const QString &text)
+    {
+        box->setText(text);
+        emit box->textEdited(text);
+    }
+    // Typed from the keyboard over the box's whole text.
+    static void key_in(QWidget *box, const QString &text)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    }
+    static void set_time(QDateTimeEdit *picker, QTime t) { picker->setTime(t); }
+    QString last_message() const { return dialogs.messages.empty() ? QString() : dialogs.messages.back().text; }
+
+    QTemporaryDir dir_;
+    fs::path old_dir_;
+    std::unique_ptr<DataSet> data;
+    platform::FakeDialogs dialogs;
+    std::unique_ptr<kolvane::TForm1> form;
+};
+
+} // namespace editor_test
