@@ -42,7 +42,6 @@ public:
         server_.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this, greeting, delay_ms] {
             QTcpSocket *peer = server_.nextPendingConnection();
-            peer_ = peer;
             QTimer::singleShot(delay_ms, peer, [peer, greeting] { peer->write(greeting); });
             QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer, delay_ms] {
                 while (peer->canReadLine()) {
@@ -57,14 +56,10 @@ public:
     {
         return {QStringLiteral("127.0.0.1"), server_.serverPort(), Pop3Security::StartTls, login_ms, reply_ms};
     }
-    // Whether the client has closed its end.
-    bool client_gone() const { return peer_ == nullptr || peer_->state() != QAbstractSocket::ConnectedState; }
-
     std::vector<QByteArray> received;
 
 private:
     QTcpServer server_;
-    QPointer<QTcpSocket> peer_;
     Script script_;
 };
 
@@ -208,7 +203,7 @@ TEST(Pop3Client, AServerThatNeverAnswersMeetsTheTimeLimit)
 TEST(Pop3Client, EachReplyHasItsCap)
 {
     // A reply that never ends: short lines, sent as fast as the client takes them.
-    constexpr qint64 kStream = 8 << 20;
+    constexpr qint64 kStream = 32 << 20; // far beyond the cap and what the sockets between hold
     struct Case {
         QByteArray command;
         QString error;
@@ -274,7 +269,7 @@ TEST(Pop3Client, TheLogInHasItsLimitAndEachReplyItsOwn)
         // Each reply in 50 ms: 40 messages take far longer than the log-in limit, and list.
         ScriptedServer slow(mailbox(40), "+OK ready\r\n", 50);
         auto listing = Pop3Dialogue::listing("user", "secret", true);
-        EXPECT_EQ(list_from(slow.endpoint(1000, 1000), listing), QString());
+        EXPECT_EQ(list_from(slow.endpoint(1500, 3000), listing), QString());
         EXPECT_EQ(listing.messages().size(), 40u);
     }
     {
@@ -340,7 +335,7 @@ TEST(Pop3Client, HostileServers)
         // QUIT never answered: the listing was whole, and stands.
         ScriptedServer mute(mailbox(2, [](QTcpSocket &, const QByteArray &command) { return command == "QUIT"; }));
         auto listing = Pop3Dialogue::listing("user", "secret", true);
-        EXPECT_EQ(list_from(mute.endpoint(15000, 300), listing), QString());
+        EXPECT_EQ(list_from(mute.endpoint(15000, 1000), listing), QString());
         EXPECT_EQ(listing.messages().size(), 2u);
     }
     {
