@@ -48,7 +48,9 @@ void TForm1::draw_chart(const ChartData &data)
     chart->legend()->setAlignment(Qt::AlignBottom);
     auto *days = new QDateTimeAxis;
     days->setFormat(QStringLiteral("dd.MM.yyyy"));
-    days->setRange(QDateTime(DTP11->date(), QTime(0, 0)), QDateTime(DTP21->date(), QTime(23, 59, 59)));
+    const DayAxis span = day_axis(DTP11->date(), DTP21->date());
+    days->setRange(span.from, span.to);
+    days->setTickCount(span.ticks);
     chart->addAxis(days, Qt::AlignBottom);
     QValueAxis *left = value_axis(chart, data.left_title, Qt::AlignLeft);
     QValueAxis *right = data.right_title.isEmpty() ? nullptr : value_axis(chart, data.right_title, Qt::AlignRight);

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -288,15 +289,81 @@ TEST(Charts, SumADaysCallsAndTakeTheReadingsDifferences)
     EXPECT_TRUE(provider_chart(c.data->providers, c.data->calls, kP, day_range({2025, 1, 1}, {2025, 1, 2}))
                     .series[0].points.empty()) << "nothing listed, nothing drawn";
 
+}
+
+// A card's readings are 32-bit octet counters in KiB: the chart shows what moved between two
+// readings, across a wrap at 4 GiB, and nothing for the first reading, which only starts the count.
+TEST(Charts, ACardsCountersWrapAt4GiB)
+{
+    constexpr float kWrapKb = 4194304; // 2^32 bytes
     auto d = make_data_set();
-    const float readings[] = {1024, 3072, 512}; // the third after a restart
-    for (int k = 1; k <= 3; ++k) {
+    const struct {
+        float in_kb;
+        float out_kb;
+    } readings[] = {
+        {1024, 10},                  // the start: no amount
+        {3072, 10},                  // 2 MiB in, nothing out
+        {512, kWrapKb - 1024},       // in wrapped: 4 GiB - 3 MiB + 0.5 MiB
+        {kWrapKb - 512, 1024 + 512}, // out wrapped: 1 MiB + 1.5 MiB
+        {6.0e6f, 1536},              // beyond any 32-bit counter (not ours)
+        {1024, 1536},                // a drop from there is no wrap: a restart
+    };
+    const int count = static_cast<int>(std::size(readings));
+    for (int k = 1; k <= count; ++k) {
         reading_time(d->adapters, 1, k) = at(12, k, 12, 0);
-        reading_in_kb(d->adapters, 1, k) = readings[k - 1];
+        reading_in_kb(d->adapters, 1, k) = readings[k - 1].in_kb;
+        reading_out_kb(d->adapters, 1, k) = readings[k - 1].out_kb;
     }
-    set_reading_count(d->adapters, 1, 3);
-    const ChartData card = card_chart(d->adapters, 1, day_range({2026, 12, 2}, {2026, 12, 31}));
-    ASSERT_EQ(card.series[0].points.size(), 2u);
-    EXPECT_DOUBLE_EQ(card.series[0].points[0].second, 2) << "the difference from the reading before";
-    EXPECT_DOUBLE_EQ(card.series[0].points[1].second, 0.5) << "a drop is a restart";
+    set_reading_count(d->adapters, 1, count);
+    const ChartData card = card_chart(d->adapters, 1, day_range({2026, 12, 1}, {2026, 12, 31}));
+    ASSERT_EQ(card.series.size(), 2u);
+    EXPECT_EQ(card.series[0].name, QStringLiteral("Принято Мбайт за интервал"));
+    EXPECT_EQ(card.series[1].name, QStringLiteral("Отправлено Мбайт за интервал"));
+    const double in[] = {2, 4093.5, 4095, 6.0e6 / 1024 - 4095.5, 1};
+    const double out[] = {0, 4096 - 1 - 0.009765625, 2.5, 0, 0};
+    ASSERT_EQ(card.series[0].points.size(), std::size(in)) << "the first reading is no amount";
+    for (std::size_t i = 0; i < std::size(in); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(card.series[0].points[i].first.date(), QDate(2026, 12, static_cast<int>(i) + 2));
+        EXPECT_NEAR(card.series[0].points[i].second, in[i], 1e-3);
+        EXPECT_NEAR(card.series[1].points[i].second, out[i], 1e-3);
+    }
+    const ChartData later = card_chart(d->adapters, 1, day_range({2026, 12, 3}, {2026, 12, 31}));
+    ASSERT_EQ(later.series[0].points.size(), 4u);
+    EXPECT_NEAR(later.series[0].points[0].second, 4093.5, 1e-3) << "counted from the reading before the range";
+}
+
+// The date axis runs over whole days and puts its ticks on midnights, each day labelled once.
+TEST(Charts, TheDateAxisTicksWholeDays)
+{
+    const struct {
+        QDate first, last;
+        int ticks;
+    } cases[] = {
+        {{2026, 12, 13}, {2026, 12, 13}, 2},
+        {{2026, 12, 1}, {2026, 12, 3}, 4},
+        {{2026, 11, 1}, {2026, 11, 30}, 7},
+        {{2026, 12, 1}, {2026, 12, 31}, 5},
+        {{2024, 1, 1}, {2026, 12, 13}, 0}, // any count, as long as the ticks are whole days
+        {{2026, 12, 13}, {2026, 12, 1}, 2}, // a reversed range lists nothing: one day
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first.toString(Qt::ISODate).toStdString() + " " + c.last.toString(Qt::ISODate).toStdString());
+        const DayAxis axis = day_axis(c.first, c.last);
+        EXPECT_EQ(axis.from, QDateTime(c.first, QTime(0, 0)));
+        EXPECT_GE(axis.to, QDateTime(std::max(c.first, c.last).addDays(1), QTime(0, 0)));
+        if (c.ticks != 0) {
+            EXPECT_EQ(axis.ticks, c.ticks);
+        }
+        ASSERT_GE(axis.ticks, 2);
+        EXPECT_LE(axis.ticks, 7);
+        const qint64 span = axis.from.msecsTo(axis.to);
+        QSet<QDate> labels;
+        for (int i = 0; i < axis.ticks; ++i) {
+            const QDateTime tick = axis.from.addMSecs(span * i / (axis.ticks - 1));
+            EXPECT_EQ(tick.time(), QTime(0, 0)) << tick.toString(Qt::ISODate).toStdString();
+            labels.insert(tick.date());
+        }
+        EXPECT_EQ(labels.size(), axis.ticks);
+    }
 }

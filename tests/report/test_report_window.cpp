@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QDateEdit>
+#include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QLabel>
 #include <QListWidget>
@@ -213,6 +214,33 @@ TEST_F(ReportWindow, FoldingThePanelKeepsTheRangeTheReportNames)
     EXPECT_TRUE(html.contains(QStringLiteral("Дата окончания: ") + last.toString(QStringLiteral("dd.MM.yyyy")) + u'<'));
     EXPECT_TRUE(html.contains(QStringLiteral("<td>7.000</td>")));
     EXPECT_FALSE(html.contains(QStringLiteral("<td>4.000</td>"))) << "today's call is not in that range";
+}
+
+// A chart of one day labels that day once, and its legend says what each point counts.
+TEST_F(ReportWindow, TheChartLabelsWholeDaysAndNamesItsUnit)
+{
+    report::TForm1 &w = open();
+    w.Radio1->click();
+    const QDate today = QDate::currentDate();
+    w.DTP11->setDate(today);
+    w.DTP21->setDate(today);
+    QChart *chart = w.chart_view->chart();
+    const auto axes = chart->axes(Qt::Horizontal);
+    ASSERT_EQ(axes.size(), 1);
+    const auto *days = qobject_cast<QDateTimeAxis *>(axes[0]);
+    ASSERT_NE(days, nullptr);
+    ASSERT_GE(days->tickCount(), 2);
+    QStringList labels;
+    const qint64 span = days->min().msecsTo(days->max());
+    for (int i = 0; i < days->tickCount(); ++i) {
+        const QDateTime tick = days->min().addMSecs(span * i / (days->tickCount() - 1));
+        EXPECT_EQ(tick.time(), QTime(0, 0)) << tick.toString(Qt::ISODate).toStdString();
+        labels << tick.toString(days->format());
+    }
+    EXPECT_EQ(labels.first(), today.toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(labels.removeDuplicates(), 0) << labels.join(u' ').toStdString();
+    ASSERT_EQ(chart->series().size(), 2);
+    EXPECT_EQ(chart->series()[0]->name(), QStringLiteral("Принято Мбайт за интервал"));
 }
 
 // Without credit the report says what is left on the account; with credit, what the period's calls
