@@ -8,6 +8,8 @@
 
 #include "drovik/Unit1.h"
 #include "platform/linux/linux_services.h"
+#include "platform/linux/linux_startup.h"
+#include "platform/linux/qt_translations.h"
 #include "platform/linux/stop_signals.h"
 
 int main(int argc, char *argv[])
@@ -20,12 +22,15 @@ int main(int argc, char *argv[])
     // A file-size limit must fail a write with an error the program can report, not kill it
     // halfway through with a temporary file left behind.
     ::signal(SIGXFSZ, SIG_IGN);
+    const platform::StartupId startup = platform::StartupId::from_environment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora-xp"));
     // The desktop entry's name: docks group the window with its menu entry and take its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("velmora-xp"));
     // The window may hide to the tray; only an explicit end stops the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs and menus (the file dialog of saved reports, a field's menu) in Russian.
+    const platform::QtTranslations qt_texts;
 
     platform::LinuxServices linux_services;
 
@@ -41,17 +46,24 @@ int main(int argc, char *argv[])
             window->end_unattended();
     });
 
+    // A later start hands its announcement to the running program, which comes forward with it
+    // and ends that start's busy cursor.
+    linux_services.single_instance.set_startup(startup);
     if (!linux_services.single_instance.claim())
         return 0;
 
     TForm1 form(linux_services.services());
     window = &form;
+    linux_services.single_instance.set_window(&form);
     if (stop_requested)
         form.end_unattended();
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager &) {
         form.end_unattended();
     });
 
+    // Qt ends this start's busy cursor when it shows the first window; without one, it ends now.
+    if (form.ending() || form.start_hidden())
+        platform::complete_startup(startup);
     if (!form.ending()) {
         if (!form.start_hidden())
             form.show();

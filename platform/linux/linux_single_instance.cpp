@@ -1,5 +1,8 @@
 #include "linux_single_instance.h"
 
+#include <memory>
+#include <utility>
+
 #include <QDir>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -8,7 +11,23 @@
 namespace platform {
 namespace {
 
-constexpr char kActivate[] = "activate\n";
+// One line each; "activate" comes last and acts on what came before it. A program of an
+// earlier version sends only that line.
+constexpr char kActivate[] = "activate";
+constexpr char kStartupId[] = "startup-id ";
+constexpr char kActivationToken[] = "activation-token ";
+// Far more than any id; a peer that sends more is no later start of ours.
+constexpr qsizetype kMaxRequest = 4096;
+
+QByteArray request(const StartupId &startup)
+{
+    QByteArray text;
+    if (!startup.x11.isEmpty())
+        text += kStartupId + startup.x11 + '\n';
+    if (!startup.wayland.isEmpty())
+        text += kActivationToken + startup.wayland + '\n';
+    return text + kActivate + '\n';
+}
 
 } // namespace
 
@@ -17,12 +36,28 @@ LinuxSingleInstance::LinuxSingleInstance(QString socket_name) : socket_name_(std
     QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] {
         while (QLocalSocket *peer = server_.nextPendingConnection()) {
             QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, peer] {
-                if (peer->readAll().contains("activate") && handler_)
-                    handler_();
+            auto startup = std::make_shared<StartupId>();
+            QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, peer, startup] {
+                while (peer->canReadLine()) {
+                    const QByteArray line = peer->readLine().chopped(1);
+                    if (line.startsWith(kStartupId))
+                        startup->x11 = line.mid(qsizetype(sizeof kStartupId) - 1);
+                    else if (line.startsWith(kActivationToken))
+                        startup->wayland = line.mid(qsizetype(sizeof kActivationToken) - 1);
+                    else if (line == kActivate)
+                        come_forward(std::exchange(*startup, {}));
+                }
+                if (peer->bytesAvailable() > kMaxRequest)
+                    peer->abort();
             });
         }
     });
+}
+
+void LinuxSingleInstance::come_forward(const StartupId &startup)
+{
+    if (handler_)
+        come_forward_for(startup, window_, handler_);
 }
 
 QString LinuxSingleInstance::socket_path() const
@@ -41,7 +76,7 @@ bool LinuxSingleInstance::claim()
     QLocalSocket probe;
     probe.connectToServer(path);
     if (probe.waitForConnected(1000)) {
-        probe.write(kActivate);
+        probe.write(request(startup_));
         probe.waitForBytesWritten(1000);
         probe.disconnectFromServer();
         return false;

@@ -2,26 +2,38 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
-#include <QLabel>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUuid>
 #include <QWidget>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/linux_dialogs.h"
 #include "platform/linux/linux_single_instance.h"
+#include "platform/linux/linux_startup.h"
 #include "platform/linux/linux_tray.h"
+#include "platform/linux/qt_translations.h"
 
 using namespace platform;
 
@@ -36,6 +48,133 @@ TEST(LinuxSingleInstance, ALaterClaimAsksTheFirstToComeForward)
     LinuxSingleInstance second(name);
     EXPECT_FALSE(second.claim());
     EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 1; }, 5000));
+}
+
+// On Wayland the running program may take the focus only with the token of the start the user
+// made; Qt's activation takes it from the environment.
+TEST(LinuxSingleInstance, ALaterStartHandsItsActivationTokenToTheFirst)
+{
+    const QString name = QStringLiteral("velmora-test-%1.socket").arg(QUuid::createUuid().toString(QUuid::Id128));
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    LinuxSingleInstance first(name);
+    QList<QByteArray> tokens;
+    first.on_activation_request([&] { tokens << qgetenv("XDG_ACTIVATION_TOKEN"); });
+    ASSERT_TRUE(first.claim());
+
+    LinuxSingleInstance second(name);
+    second.set_startup({"velmora-2_TIME42", "token-of-the-menu"});
+    EXPECT_FALSE(second.claim());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tokens.size() == 1; }, 5000));
+    EXPECT_EQ(tokens.front(), QByteArray("token-of-the-menu"));
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+
+    // A start from a terminal carries none, and the request of an earlier version is one line.
+    LinuxSingleInstance third(name);
+    EXPECT_FALSE(third.claim());
+    QLocalSocket older;
+    older.connectToServer(QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(name));
+    ASSERT_TRUE(older.waitForConnected(1000));
+    older.write("activate\n");
+    older.waitForBytesWritten(1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tokens.size() == 3; }, 5000));
+    EXPECT_EQ(tokens.mid(1), (QList<QByteArray>{{}, {}}));
+}
+
+namespace {
+
+// A private X server for one test; Xvfb picks a free display and names it.
+class XServer {
+public:
+    XServer()
+    {
+        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (server_.waitForStarted(5000) && server_.waitForReadyRead(10000))
+            display_ = ':' + server_.readLine().trimmed();
+    }
+    ~XServer()
+    {
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+    const QByteArray &display() const { return display_; }
+
+private:
+    QProcess server_;
+    QByteArray display_;
+};
+
+struct XConnection {
+    explicit XConnection(const QByteArray &display) : c(xcb_connect(display.constData(), nullptr)) {}
+    ~XConnection() { xcb_disconnect(c); }
+    xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+    xcb_connection_t *c;
+};
+
+// What a launcher's listener on the root window puts together from the pieces of a message.
+QByteArray next_startup_message(xcb_connection_t *c)
+{
+    QByteArray message;
+    const QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_poll_for_event(c), &std::free);
+        if (!event) {
+            QThread::msleep(10);
+            continue;
+        }
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            continue;
+        const auto *piece = reinterpret_cast<const xcb_client_message_event_t *>(event.get());
+        const char *data = reinterpret_cast<const char *>(piece->data.data8);
+        const qsizetype length = qsizetype(::strnlen(data, 20));
+        message.append(data, length);
+        if (length < 20)
+            return message;
+    }
+    return "(nothing within 5 s)";
+}
+
+} // namespace
+
+// Where the program ends a start's busy cursor and names the start on its window, as a desktop's
+// launcher and window manager read them.
+TEST(StartupNotification, TheEndReachesTheRootWindowAndTheIdTheWindow)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "needs Xvfb (apt install xvfb)";
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+    XConnection launcher(server.display()), program(server.display());
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(launcher.c, launcher.root(), XCB_CW_EVENT_MASK, &mask);
+    std::free(xcb_get_input_focus_reply(launcher.c, xcb_get_input_focus(launcher.c), nullptr)); // in force
+
+    // Longer than one piece, and with what the message must quote.
+    const QByteArray id = R"(menu/velmora "xp" \1-0_TIME42)";
+    x11::send_startup_message(program.c, x11::remove_message(id));
+    EXPECT_EQ(next_startup_message(launcher.c).toStdString(), R"(remove: ID="menu/velmora \"xp\" \\1-0_TIME42")");
+    x11::send_startup_message(program.c, x11::remove_message("plain_TIME7"));
+    EXPECT_EQ(next_startup_message(launcher.c).toStdString(), "remove: ID=plain_TIME7");
+
+    const xcb_window_t window = xcb_generate_id(program.c);
+    xcb_create_window(program.c, XCB_COPY_FROM_PARENT, window, program.root(), 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    x11::set_startup_id(program.c, window, id);
+    const auto intern = [&](const char *name) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(launcher.c, xcb_intern_atom(launcher.c, 0, std::uint16_t(std::strlen(name)), name), nullptr),
+            &std::free);
+        return reply->atom;
+    };
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+        xcb_get_property_reply(launcher.c,
+                               xcb_get_property(launcher.c, 0, window, intern("_NET_STARTUP_ID"), intern("UTF8_STRING"), 0, 256),
+                               nullptr),
+        &std::free);
+    ASSERT_TRUE(property);
+    EXPECT_EQ(QByteArray(static_cast<const char *>(xcb_get_property_value(property.get())),
+                         xcb_get_property_value_length(property.get())),
+              id);
 }
 
 TEST(LinuxSingleInstance, ASocketLeftByACrashedProgramIsTakenOver)
@@ -89,6 +228,45 @@ TEST(LinuxDialogs, NoBoxOnceTheProgramIsEnding)
     testing::internal::CaptureStderr();
     EXPECT_EQ(dialogs.message(QStringLiteral("Ошибка записи"), MessageIcon::Error, MessageButtons::Ok), Answer::None);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Ошибка записи\n");
+}
+
+// Qt's own dialogs and menus, which the program does not caption itself, speak its language.
+TEST(QtTranslations, TheFileDialogAndAFieldsMenuAreInRussian)
+{
+    QtTranslations translations;
+    ASSERT_TRUE(translations.loaded()) << "Qt's Russian texts come with qt6-translations-l10n";
+
+    // The dialog of "Сохранённые отчеты", looked at without its own event loop.
+    QFileDialog dialog(nullptr, QStringLiteral("Сохранённые отчеты"), QString(), QStringLiteral("HTML (*.html)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QStringList labels, buttons;
+    for (auto *label : dialog.findChildren<QLabel *>())
+        labels << label->text();
+    for (auto *button : dialog.findChildren<QAbstractButton *>())
+        buttons << button->text();
+    // "Look in:", "File name:", "Files of type:", "Open" and "Cancel" in English.
+    for (const auto *label : {u"Перейти к:", u"&Имя файла:", u"Типы файлов:"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf16(label))) << labels.join(u'|').toStdString();
+    for (const auto *button : {u"&Открыть", u"Отмена"})
+        EXPECT_TRUE(buttons.contains(QString::fromUtf16(button))) << buttons.join(u'|').toStdString();
+
+    QLineEdit field;
+    field.setText(QStringLiteral("текст"));
+    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList items;
+    for (QAction *action : menu->actions())
+        items << action->text().section(u'\t', 0, 0);
+    EXPECT_TRUE(items.contains(QStringLiteral("&Копировать"))) << items.join(u'|').toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("Выделить всё"))) << items.join(u'|').toStdString();
+}
+
+// Without the object the texts are Qt's own again, so one test does not change another's.
+TEST(QtTranslations, EndWithTheirObject)
+{
+    { QtTranslations translations; }
+    QLineEdit field;
+    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    EXPECT_EQ(menu->actions().front()->text().section(u'\t', 0, 0), QStringLiteral("&Undo"));
 }
 
 TEST(LinuxClock, NowIsLocalTimeWithMilliseconds)
