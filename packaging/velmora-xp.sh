@@ -18,18 +18,46 @@ xdg_dir() {
     esac
 }
 
+# A desktop entry's string value: its own escape for the backslash.
+entry_string() {
+    printf '%s\n' "$1" | sed 's/\\/\\\\/g'
+}
+
+# One quoted argument of a desktop entry's Exec: a backslash before each of \ " ` $ inside the
+# quotes, %% for a literal %, then the string escape over all of it.
+entry_argument() {
+    entry_string "\"$(printf '%s\n' "$1" | sed -e 's/[\\"`$]/\\&/g' -e 's/%/%%/g')\""
+}
+
+# The autostart entry's Exec. GLib looks for the program before it turns %% into %, so it would
+# not find a path that holds a %: then a shell it does find runs the launcher.
+entry_exec() {
+    case "$1" in
+        *%*) printf 'sh -c %s %s\n' "$(entry_argument 'exec "$0"')" "$(entry_argument "$1")" ;;
+        *) entry_argument "$1" ;;
+    esac
+}
+
 autostart() {
     folder="$(xdg_dir "${XDG_CONFIG_HOME:-}" "$HOME/.config")/autostart"
     entry="$folder/velmora-xp.desktop"
     case "${1:-}" in
         on)
+            # A line break or another control character cannot stand in a one-line value.
+            case "$self" in
+                *[[:cntrl:]]*)
+                    echo "velmora-xp: the install folder's name holds a control character; autostart cannot name it" >&2
+                    exit 1
+                    ;;
+            esac
             mkdir -p "$folder"
             cat > "$entry.tmp" <<ENTRY
 [Desktop Entry]
 Type=Application
 Name=Velmora XP
 Comment=Start Velmora XP with the desktop session
-Exec="$self"
+TryExec=$(entry_string "$self")
+Exec=$(entry_exec "$self")
 Icon=velmora-xp
 Terminal=false
 X-GNOME-Autostart-enabled=true
