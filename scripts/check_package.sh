@@ -6,13 +6,14 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 source "$ROOT/scripts/lib/demo_tree.sh"
 
-ensure_packages dpkg-dev lintian appstream desktop-file-utils perl python3
+ensure_packages dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin perl python3
 deb="$("$ROOT/scripts/package.sh")"
 work="$(mktemp -d)"
 DEMO_PPPD="" pid=""
+# Runs under set -e: a step that fails (the program has already ended) must not skip the rest.
 cleanup() {
-    [[ -n "$DEMO_PPPD" ]] && demo_hang_up
-    [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null
+    if [[ -n "$DEMO_PPPD" ]]; then demo_hang_up || true; fi
+    if [[ -n "$pid" ]]; then kill -KILL "$pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -24,8 +25,29 @@ desktop-file-validate "$work/prefix/share/applications/velmora-xp.desktop" || fa
 appstreamcli validate --no-net "$work/prefix/share/metainfo/"*.metainfo.xml >/dev/null \
     || { appstreamcli validate --no-net "$work/prefix/share/metainfo/"*.metainfo.xml; fail "AppStream file"; }
 
+echo "build flags" >&2
+# Debian's hardening flags reach the package's tree, also one made before, and no flag of the
+# build type comes after them.
+ninja -C "$ROOT/build/package" -t commands drovik >"$work/commands"
+compile="$(grep -m1 -- '/Drovik\.cpp' "$work/commands")" || fail "no compile command of the program"
+for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Werror=format-security; do
+    [[ " $compile " == *" $flag "* ]] || fail "the program is compiled without $flag: $compile"
+done
+[[ "$(grep -oE -- ' -O[0-9a-z]*' <<<"$compile" | tail -1)" == " -O2" ]] || fail "Debian's -O2 is overridden: $compile"
+for binary in drovik Kolvane.so Report.so; do
+    readelf -d "$ROOT/build/package/bin/$binary" | grep -E 'FLAGS_1.* NOW' >/dev/null || fail "$binary is not linked with -z now"
+done
+
 echo "lintian $(basename "$deb")" >&2
 lintian --fail-on error "$deb" >&2 || fail "lintian found errors"
+# The two modules are private, opened by full path: nothing for ldconfig, so no maintainer script.
+if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(preinst|postinst|prerm|postrm)$'; then
+    fail "the package has maintainer scripts"
+fi
+depends="$(dpkg-deb -f "$deb" Depends)"
+for package in qt6-qpa-plugins qt6-translations-l10n libqt6widgets6 libgmime-3.0-0; do
+    [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] || fail "Depends lacks $package: $depends"
+done
 
 echo "unpacked package" >&2
 dpkg-deb -x "$deb" "$work/root"
@@ -35,10 +57,29 @@ export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/confi
 export QT_QPA_PLATFORM=offscreen VELMORA_SYSROOT="$work/sysroot"
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 "$launcher" --version | grep -q "^Velmora XP " || fail "--version"
+# The autostart entry of the launcher installed in FOLDER validates, and GLib, which starts the
+# entries of most desktops, runs exactly that launcher; its program here only leaves a mark.
+check_autostart() {
+    local folder="$1" entry="$XDG_CONFIG_HOME/autostart/velmora-xp.desktop"
+    local mark="$XDG_DATA_HOME/velmora/autostarted"
+    mkdir -p "$folder/bin" "$folder/lib/velmora-xp"
+    cp "$launcher" "$folder/bin/velmora-xp"
+    printf '#!/bin/sh\ntouch autostarted\n' >"$folder/lib/velmora-xp/drovik"
+    chmod +x "$folder/lib/velmora-xp/drovik"
+    "$folder/bin/velmora-xp" --autostart on >/dev/null
+    desktop-file-validate "$entry" || fail "autostart entry for $folder"
+    gio launch "$entry" || fail "GLib does not take the autostart entry for $folder"
+    for _ in $(seq 50); do [[ -e "$mark" ]] && break; sleep 0.1; done
+    [[ -e "$mark" ]] || fail "the autostart entry for $folder did not start its launcher"
+    rm -f "$mark"
+    "$folder/bin/velmora-xp" --autostart off >/dev/null
+    [[ ! -e "$entry" ]] || fail "autostart entry left behind"
+}
 "$launcher" --autostart on >/dev/null
 desktop-file-validate "$XDG_CONFIG_HOME/autostart/velmora-xp.desktop" || fail "autostart entry"
-"$launcher" --autostart off >/dev/null
-[[ ! -e "$XDG_CONFIG_HOME/autostart/velmora-xp.desktop" ]] || fail "autostart entry left behind"
+# Folders whose names the entry must quote and escape; a % takes another form of Exec.
+check_autostart "$work/odd \$HOME \"q\" 'a' \`b\` \\x;|&<>*?#()~"
+check_autostart "$work/100% sure \$1 \\%%"
 
 # A machine with a modem and three peers; the data folder is this machine's, so nobody is asked.
 demo_tree "$VELMORA_SYSROOT"

@@ -3,8 +3,8 @@
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgmime-3.0-dev libgl-dev libxcb1-dev fonts-dejavu-core librsvg2-bin)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev dbus-daemon python3-dbusmock iproute2 perl python3 chromium dovecot-core dovecot-pop3d openssl dpkg-dev lintian appstream desktop-file-utils)
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgmime-3.0-dev libgl-dev libxcb1-dev fonts-dejavu-core librsvg2-bin qt6-translations-l10n)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev dbus-daemon python3-dbusmock iproute2 perl python3 chromium dovecot-core dovecot-pop3d openssl dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin xvfb)
 
 # Installs the Debian packages that are not installed yet; quick when all are there.
 ensure_packages() {
@@ -26,12 +26,11 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# build_tree DIR [cmake options...]: configures once, then builds incrementally.
+# build_tree DIR [cmake options...]: configures with the options every time, so that options
+# changed since the tree was made reach it too, then builds incrementally.
 build_tree() {
     local dir="$1"
     shift
-    if [[ ! -f "$dir/build.ninja" ]]; then
-        cmake -S "$ROOT" -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
-    fi
+    cmake -S "$ROOT" -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
     cmake --build "$dir"
 }
