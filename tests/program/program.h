@@ -1,16 +1,24 @@
 #pragma once
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/child.h"
 
 namespace program_test {
 
@@ -18,15 +26,23 @@ namespace fs = std::filesystem;
 
 inline const QString kBinDir = QStringLiteral(VELMORA_BIN_DIR);
 
+// kill() with 0 or a negative pid signals a whole process group: this test's runner and
+// whatever started it. Only a real child is ever signalled.
+inline bool signal_process(pid_t pid, int sig)
+{
+    return pid > 0 && ::kill(pid, sig) == 0;
+}
+
 // One program with its own data and runtime folders, so parallel tests never meet.
 // The machine it sees is a made-up one: without a sysroot, one with nothing to dial with.
 class Program {
 public:
     // `prepare` fills the data folder before the program starts; `in_child` runs in the new
     // process just before the program does (limits, another user).
+    // `bin_dir`: where the program and its libraries are (a copy another user can reach).
     explicit Program(const QString &runtime_dir, const QString &sysroot = {},
                      const std::function<void(const QString &)> &prepare = {},
-                     const std::function<void()> &in_child = {})
+                     const std::function<void()> &in_child = {}, const QString &bin_dir = kBinDir)
     {
         if (prepare)
             prepare(data.path());
@@ -39,7 +55,7 @@ public:
         process.setWorkingDirectory(data.path());
         if (in_child)
             process.setChildProcessModifier(in_child);
-        process.start(kBinDir + QStringLiteral("/drovik"), {});
+        process.start(bin_dir + QStringLiteral("/drovik"), {});
     }
     ~Program()
     {
@@ -48,7 +64,8 @@ public:
             process.waitForFinished(5000);
         }
     }
-    void signal(int sig) { ::kill(static_cast<pid_t>(process.processId()), sig); }
+    // False when there is no program to signal: it never started or has ended (its pid is 0).
+    bool signal(int sig) { return signal_process(static_cast<pid_t>(process.processId()), sig); }
     // The exit code of a program that ended by itself within the time limit, else -1.
     int exit_code()
     {
@@ -63,6 +80,62 @@ public:
     QTemporaryDir data;
     QTemporaryDir empty_root;
     QProcess process;
+};
+
+// Whether the user nobody can reach `path` and use it as `mode` asks (X_OK, R_OK): every folder
+// above it must let nobody through. Asked in a child that becomes nobody, as root passes all.
+inline bool nobody_can(const QString &path, int mode)
+{
+    const QByteArray native = QFile::encodeName(path);
+    return in_child_as_nobody([&] { return ::access(native.constData(), mode) == 0; });
+}
+
+// The program and its libraries where the user nobody can run them: the build folder when nobody
+// reaches it, else a copy made for this test (a build tree under a private home folder is the
+// usual reason). A test that runs the program as nobody skips with why_not() when folder() is
+// empty, rather than start nothing and then signal nothing.
+class NobodysProgram {
+public:
+    explicit NobodysProgram(const QString &bin_dir = kBinDir)
+    {
+        if (!nobody_can(QDir::tempPath(), X_OK)) {
+            why_not_ = "the user nobody cannot reach " + QDir::tempPath().toStdString() +
+                       ", where the test makes its data folders; set TMPDIR to a folder it can reach";
+            return;
+        }
+        if (runnable(bin_dir)) {
+            folder_ = bin_dir;
+            return;
+        }
+        copy_ = std::make_unique<QTemporaryDir>();
+        const fs::path to = copy_->path().toStdString();
+        constexpr fs::perms kOpen = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec;
+        std::error_code ec;
+        fs::permissions(to, kOpen, ec);
+        for (const char *file : {"drovik", "Kolvane.so", "Report.so"}) {
+            fs::copy_file(fs::path(bin_dir.toStdString()) / file, to / file, ec);
+            fs::permissions(to / file, kOpen, ec);
+        }
+        if (runnable(copy_->path()))
+            folder_ = copy_->path();
+        else
+            why_not_ = "the user nobody can run the program neither in " + bin_dir.toStdString() +
+                       " nor in a copy in " + copy_->path().toStdString();
+    }
+    const QString &folder() const { return folder_; }
+    const std::string &why_not() const { return why_not_; }
+
+private:
+    static bool runnable(const QString &dir)
+    {
+        return nobody_can(dir + QStringLiteral("/drovik"), X_OK) && nobody_can(dir + QStringLiteral("/Kolvane.so"), R_OK) &&
+               nobody_can(dir + QStringLiteral("/Report.so"), R_OK);
+    }
+
+    QString folder_;
+    std::string why_not_;
+    std::unique_ptr<QTemporaryDir> copy_;
 };
 
 // The program is ready once it listens for later starts.
@@ -91,6 +164,31 @@ inline void seed(const QString &folder, const QString &sysroot, const QString &e
     seed.start(kBinDir + QStringLiteral("/seed-data"), options + QStringList{folder, entry});
     ASSERT_TRUE(seed.waitForFinished(10000));
     ASSERT_EQ(seed.exitCode(), 0) << seed.readAllStandardError().toStdString();
+}
+
+// Every file of a folder with its bytes, to see that a run changed nothing.
+inline std::map<std::string, std::string> folder_bytes(const fs::path &folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto &entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// Names the first byte that differs rather than printing whole records.
+inline void expect_same_files(const std::map<std::string, std::string> &now,
+                              const std::map<std::string, std::string> &before)
+{
+    for (const auto &[name, bytes] : before) {
+        const auto it = now.find(name);
+        ASSERT_NE(it, now.end()) << name;
+        const auto diff = std::mismatch(bytes.begin(), bytes.end(), it->second.begin(), it->second.end());
+        EXPECT_TRUE(diff.first == bytes.end() && diff.second == it->second.end())
+            << name << " differs from byte " << (diff.first - bytes.begin());
+    }
+    EXPECT_EQ(now.size(), before.size()) << "no file more, no file less";
 }
 
 inline void expect_all_files_written(const fs::path &folder)

@@ -67,7 +67,7 @@ int run_and_stop(Program &program, const QTemporaryDir &runtime)
 {
     EXPECT_TRUE(wait_until_listening(runtime)) << program.errors().toStdString();
     QTest::qWait(300);
-    program.signal(SIGTERM);
+    EXPECT_TRUE(program.signal(SIGTERM)) << "the program is not running";
     return program.exit_code();
 }
 
@@ -93,9 +93,9 @@ TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleans
         process.start(kBinDir + QStringLiteral("/drovik"), {});
         ASSERT_TRUE(wait_until_listening(runtime));
         const auto pid = static_cast<pid_t>(process.processId());
-        ::kill(pid, SIGTERM);
+        ASSERT_TRUE(signal_process(pid, SIGTERM));
         ::usleep(static_cast<useconds_t>(delay_us(random)));
-        ::kill(pid, SIGKILL);
+        signal_process(pid, SIGKILL); // it may have ended already
         ASSERT_TRUE(process.waitForFinished(10000));
         SCOPED_TRACE(round);
         expect_all_files_written(folder);
@@ -121,6 +121,9 @@ TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleans
 
 TEST(DataFaults, AFileTheUserCannotReadIsToldAndKept)
 {
+    const NobodysProgram bin;
+    if (bin.folder().isEmpty())
+        GTEST_SKIP() << bin.why_not();
     QTemporaryDir runtime;
     give_to_nobody(runtime);
     const std::string secret(2532, 's');
@@ -131,7 +134,7 @@ TEST(DataFaults, AFileTheUserCannotReadIsToldAndKept)
             ::chmod((f.toStdString() + "/Провайдер инфо.dat").c_str(), 0600);
             ::chown(f.toLocal8Bit().constData(), kNobody, kNobody);
         },
-        become_nobody);
+        become_nobody, bin.folder());
     EXPECT_EQ(run_and_stop(program, runtime), 1) << "not everything could be saved";
     const QString errors = program.errors();
     EXPECT_TRUE(errors.contains(QStringLiteral("Провайдер инфо.dat: Permission denied"))) << errors.toStdString();
@@ -142,10 +145,14 @@ TEST(DataFaults, AFileTheUserCannotReadIsToldAndKept)
 
 TEST(DataFaults, AFolderTheUserCannotWriteIsToldAtTheStart)
 {
+    const NobodysProgram bin;
+    if (bin.folder().isEmpty())
+        GTEST_SKIP() << bin.why_not();
     QTemporaryDir runtime;
     give_to_nobody(runtime);
     Program program(
-        runtime.path(), {}, [&](const QString &f) { ::chmod(f.toLocal8Bit().constData(), 0755); }, become_nobody);
+        runtime.path(), {}, [&](const QString &f) { ::chmod(f.toLocal8Bit().constData(), 0755); }, become_nobody,
+        bin.folder());
     EXPECT_EQ(run_and_stop(program, runtime), 1);
     const QString errors = program.errors();
     EXPECT_TRUE(errors.contains(QStringLiteral("Нельзя записывать в папку данных ") + program.data.path() +
@@ -173,6 +180,9 @@ TEST(DataFaults, LinkedFilesAreWrittenWhereTheyPoint)
     std::ofstream(other / "settings", std::ios::binary) << std::string(60, '\0');
     ::chmod((other / "settings").c_str(), 0644);
     const ino_t before = inode_of(other / "settings");
+    // What a kill during a write through the link leaves beside its target, and a look-alike.
+    std::ofstream(other / ".settings.AbC123") << "half";
+    std::ofstream(other / ".settings.keep") << "not ours";
     Program program(runtime.path(), {}, [&](const QString &f) {
         fs::create_symlink(other / "settings", f.toStdString() + "/Настройки.ini");
         fs::create_symlink(other / "tariff", f.toStdString() + "/Тариф.dat"); // not there yet
@@ -184,7 +194,28 @@ TEST(DataFaults, LinkedFilesAreWrittenWhereTheyPoint)
     EXPECT_EQ(mode_of(other / "settings"), 0644u);
     EXPECT_EQ(fs::file_size(other / "tariff"), 2160u);
     EXPECT_EQ(mode_of(other / "tariff"), 0600u);
-    EXPECT_TRUE(temporaries(other).empty());
+    EXPECT_TRUE(temporaries(other).empty()) << "the start removed the leftover beside the target";
+    EXPECT_TRUE(fs::exists(other / ".settings.keep"));
+}
+
+TEST(DataFaults, ALinkIntoAMissingFolderIsToldAtTheStartAndNeverWritten)
+{
+    QTemporaryDir runtime, root, elsewhere;
+    add_serial_modem(root); // a machine that would ask the first-run question over empty providers
+    const fs::path gone = fs::path(elsewhere.path().toStdString()) / "unmounted";
+    Program program(runtime.path(), root.path(), [&](const QString &f) {
+        fs::create_symlink(gone / "providers", f.toStdString() + "/Провайдер инфо.dat");
+    });
+    EXPECT_EQ(run_and_stop(program, runtime), 1) << "not everything could be saved";
+    const QString errors = program.errors();
+    EXPECT_TRUE(errors.contains(QStringLiteral("Не удалось прочитать файл Провайдер инфо.dat: ")) &&
+                errors.contains(QString::fromStdString(gone.string())))
+        << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("Запустить калибровку?"))) << "no first run over data out of reach";
+    EXPECT_FALSE(errors.contains(QStringLiteral("Не удалось сохранить"))) << "no write was tried";
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_TRUE(fs::is_symlink(program.folder() / "Провайдер инфо.dat"));
+    EXPECT_EQ(fs::file_size(program.folder() / "Тариф.dat"), 2160u) << "the other four are saved";
 }
 
 TEST(DataFaults, AFullDiskIsToldAndTheExitStatusSaysSo)

@@ -1,6 +1,8 @@
 // The deliverables as built: the program over a data folder of its own, ended by signals, and a
 // second start; both libraries load by full path from the program's folder.
+#include <csignal>
 #include <fstream>
+#include <map>
 
 #include <QDir>
 
@@ -50,18 +52,57 @@ TEST(Program, AStopSignalWhileTheFirstRunQuestionIsOpenStillWritesEveryFile)
     ASSERT_TRUE(wait_until_listening(runtime));
     // The question holds the start-up: no window, no data written yet.
     ASSERT_FALSE(program.process.waitForFinished(1500));
-    program.signal(SIGTERM);
+    ASSERT_TRUE(program.signal(SIGTERM));
     ASSERT_TRUE(program.ended_cleanly()) << program.process.readAllStandardError().toStdString();
     expect_all_files_written(program.folder());
 
-    // No answer was taken: the mail settings were reset before the question, the identity is
-    // not stored, so the next start asks again.
+    // No answer was taken: nothing of the check is stored, so the next start asks again.
     std::ifstream settings(program.folder() / "Настройки.ini", std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(settings), {}};
-    EXPECT_EQ(bytes.substr(23, 4), std::string("\x03" "110"));
+    EXPECT_EQ(bytes[23], '\0') << "pop3_port stays as it was";
     std::ifstream providers(program.folder() / "Провайдер инфо.dat", std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(providers), {});
     EXPECT_EQ(bytes[9 + 102], '\0') << "machine_id stays empty";
+}
+
+TEST(Program, AStopSignalWhileTheFirstRunQuestionIsOpenChangesNoDataFile)
+{
+    QTemporaryDir root;
+    add_serial_modem(root);
+    // Files as this program writes them, with a mail server that the first-run reset clears.
+    QTemporaryDir first_runtime;
+    Program first(first_runtime.path(), root.path(), [&](const QString &folder) {
+        seed(folder, root.path());
+        std::fstream providers(folder.toStdString() + "/Провайдер инфо.dat",
+                               std::ios::in | std::ios::out | std::ios::binary);
+        providers.seekp(9 + 2 * 255 + 102);
+        providers.write("\x04mail", 5);
+    });
+    ASSERT_TRUE(wait_until_listening(first_runtime));
+    ASSERT_TRUE(first.signal(SIGTERM));
+    ASSERT_TRUE(first.ended_cleanly());
+
+    // The same files on another machine: machine_id's first character differs.
+    QTemporaryDir runtime;
+    std::map<std::string, std::string> before;
+    Program program(runtime.path(), root.path(), [&](const QString &folder) {
+        for (const auto &entry : fs::directory_iterator(first.folder()))
+            fs::copy_file(entry.path(), folder.toStdString() / entry.path().filename());
+        std::fstream providers(folder.toStdString() + "/Провайдер инфо.dat",
+                               std::ios::in | std::ios::out | std::ios::binary);
+        providers.seekg(112);
+        const char id = static_cast<char>(providers.get());
+        providers.seekp(112);
+        providers.put(static_cast<char>(id ^ 0x01));
+        providers.close();
+        before = folder_bytes(folder.toStdString());
+    });
+    ASSERT_TRUE(wait_until_listening(runtime));
+    ASSERT_FALSE(program.process.waitForFinished(3000)) << "the question holds the start-up";
+    ASSERT_TRUE(program.signal(SIGTERM));
+    ASSERT_TRUE(program.ended_cleanly());
+    EXPECT_TRUE(program.errors().contains(QStringLiteral("Запустить калибровку?"))) << "the question was open";
+    expect_same_files(folder_bytes(program.folder()), before);
 }
 
 TEST(Program, ASeededFolderIsTakenForThisMachine)
@@ -112,4 +153,55 @@ TEST(Program, VersionIsPrintedBeforeAnythingElse)
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(program.readAllStandardOutput(), QByteArray("Velmora XP " VELMORA_VERSION "\n"));
     EXPECT_TRUE(QDir(data.path()).isEmpty()) << "no data file touched";
+}
+
+namespace {
+
+volatile std::sig_atomic_t g_winches = 0;
+
+} // namespace
+
+// The harness itself: a test must never signal its own runner, whatever became of the program.
+TEST(Harness, AProgramThatEndedOrNeverStartedIsNeverSignalledThroughPidZero)
+{
+    // SIGWINCH does no harm where it lands; here it tells whether this process group was hit.
+    struct sigaction counting {}, previous {};
+    counting.sa_handler = [](int) { g_winches = g_winches + 1; };
+    ::sigaction(SIGWINCH, &counting, &previous);
+
+    QTemporaryDir runtime, empty;
+    Program never(runtime.path(), {}, {}, {}, empty.path()); // no program in that folder
+    never.process.waitForFinished(5000);
+    EXPECT_FALSE(never.signal(SIGWINCH));
+    Program ended(runtime.path(), {}, {}, [] { ::_exit(0); }); // ends before the program runs
+    ended.process.waitForFinished(5000);
+    EXPECT_FALSE(ended.signal(SIGWINCH));
+    EXPECT_FALSE(signal_process(0, SIGWINCH));
+    QTest::qWait(50);
+    EXPECT_EQ(g_winches, 0);
+    ::sigaction(SIGWINCH, &previous, nullptr);
+}
+
+TEST(Harness, AProgramTheUserNobodyCannotReachIsCopiedWhereItCan)
+{
+    // A build folder inside a private one, as under a home folder.
+    QTemporaryDir home;
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0700), 0);
+    const fs::path build = fs::path(home.path().toStdString()) / "bin";
+    fs::create_directory(build);
+    for (const char *file : {"drovik", "Kolvane.so", "Report.so"})
+        fs::copy_file(fs::path(kBinDir.toStdString()) / file, build / file);
+    if (!nobody_can(QDir::tempPath(), X_OK))
+        GTEST_SKIP() << "the user nobody cannot reach " << QDir::tempPath().toStdString();
+    ASSERT_FALSE(nobody_can(QString::fromStdString(build / "drovik"), X_OK));
+
+    const NobodysProgram bin(QString::fromStdString(build.string()));
+    ASSERT_FALSE(bin.folder().isEmpty()) << bin.why_not();
+    EXPECT_FALSE(bin.folder().startsWith(home.path()));
+    EXPECT_TRUE(nobody_can(bin.folder() + QStringLiteral("/drovik"), X_OK));
+    EXPECT_TRUE(nobody_can(bin.folder() + QStringLiteral("/Kolvane.so"), R_OK));
+    EXPECT_TRUE(nobody_can(bin.folder() + QStringLiteral("/Report.so"), R_OK));
+    if (nobody_can(kBinDir + QStringLiteral("/drovik"), X_OK)) {
+        EXPECT_EQ(NobodysProgram().folder(), kBinDir) << "no copy where none is needed";
+    }
 }
