@@ -61,6 +61,7 @@ void BM_PlainRead(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sizeof(DataSet)));
 }
 
+// The exit save: five durable writes, then one sync of the folder they were renamed in.
 void BM_SaveAll(benchmark::State &state)
 {
     Folder folder;
@@ -70,10 +71,28 @@ void BM_SaveAll(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sizeof(DataSet)));
 }
 
+// The same five writes each on its own, as during a run: each syncs the folder after its rename.
+void BM_SaveEachOnItsOwn(benchmark::State &state)
+{
+    Folder folder;
+    auto data = make_data_set();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(save_record(data->settings, folder.path));
+        benchmark::DoNotOptimize(save_record(data->calls, folder.path));
+        benchmark::DoNotOptimize(save_record(data->providers, folder.path));
+        benchmark::DoNotOptimize(save_record(data->tariff, folder.path));
+        benchmark::DoNotOptimize(save_record(data->adapters, folder.path));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sizeof(DataSet)));
+}
+
+// The bare system calls of five durable writes; with argument 1 also the one folder sync that
+// makes the renames last, so BM_SaveAll's own overhead is its distance from /1.
 void BM_PlainDurableWrite(benchmark::State &state)
 {
     Folder folder;
     std::vector<char> buffer(sizeof(DataSet));
+    const bool sync_folder = state.range(0) != 0;
     for (auto _ : state) {
         for (const auto &[name, size] : kFiles) {
             const fs::path target = folder.path / name;
@@ -84,6 +103,11 @@ void BM_PlainDurableWrite(benchmark::State &state)
             ::close(fd);
             ::rename(temp.c_str(), target.c_str());
         }
+        if (sync_folder) {
+            const int dir = ::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY);
+            ::fsync(dir);
+            ::close(dir);
+        }
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sizeof(DataSet)));
 }
@@ -93,6 +117,7 @@ void BM_PlainDurableWrite(benchmark::State &state)
 BENCHMARK(BM_LoadAll);
 BENCHMARK(BM_PlainRead);
 BENCHMARK(BM_SaveAll)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainDurableWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveEachOnItsOwn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainDurableWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
