@@ -210,10 +210,18 @@ TEST_F(FormTest, TheTickComesJustAfterEachWallClockSecondBegins)
 {
     fakes.clock.time = datastore::compose({2026, 12, 8}, {9, 5, 7, 400});
     TForm1 &f = start();
-    EXPECT_EQ(f.Timer1->interval(), 620);
-    fakes.clock.time = datastore::compose({2026, 12, 8}, {9, 5, 8, 21});
-    f.schedule_tick();
-    EXPECT_EQ(f.Timer1->interval(), 999);
+    // Within the first 100 ms of the next second, wherever in this one the clock stands.
+    const auto expect_early_in_next_second = [&](int msec) {
+        SCOPED_TRACE(msec);
+        EXPECT_GE(msec + f.Timer1->interval(), 1000);
+        EXPECT_LT(msec + f.Timer1->interval(), 1100);
+    };
+    expect_early_in_next_second(400);
+    for (const int msec : {0, 21, 99, 100, 500, 980, 999}) {
+        fakes.clock.time = datastore::compose({2026, 12, 8}, {9, 5, 8, msec});
+        f.schedule_tick();
+        expect_early_in_next_second(msec);
+    }
 }
 
 TEST_F(FormTest, TickShowsTheClockAndBringsTheTrayIconForAHiddenWindow)
