@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -198,12 +199,18 @@ TEST(LinuxSingleInstance, ASocketLeftByACrashedProgramIsTakenOver)
 TEST(LinuxDialogs, ABoxEndedFromOutsideGivesNoAnswer)
 {
     LinuxDialogs dialogs;
-    QTimer::singleShot(200, [] {
-        ASSERT_NE(QApplication::activeModalWidget(), nullptr) << "the box should be open";
-        QCoreApplication::exit(0); // what ending the program does
+    std::optional<Answer> answer;
+    // As in the program: the box opens from the application's loop, and ending the program
+    // ends both loops (exec() then also clears the quit it leaves behind for later tests).
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(200, [] {
+            EXPECT_NE(QApplication::activeModalWidget(), nullptr) << "the box should be open";
+            QCoreApplication::exit(0); // what ending the program does
+        });
+        answer = dialogs.message(QStringLiteral("Продолжить?"), MessageIcon::Confirmation, MessageButtons::YesNo);
     });
-    EXPECT_EQ(dialogs.message(QStringLiteral("Продолжить?"), MessageIcon::Confirmation, MessageButtons::YesNo),
-              Answer::None);
+    QCoreApplication::exec();
+    EXPECT_EQ(answer, Answer::None);
 }
 
 TEST(LinuxDialogs, ClickedButtonsGiveTheirAnswer)

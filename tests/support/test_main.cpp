@@ -3,9 +3,31 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// QCoreApplication::exit() outside exec() (how the program ends its nested loops) leaves the
+// application's quit flag set, and every later event loop then returns at once. exec() clears
+// it when it returns, so a test that left it set is followed by one short exec(): the next
+// test starts as it would in a process of its own.
+class ClearLeftoverQuit : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        QEventLoop probe;
+        QTimer::singleShot(0, &probe, [&probe] { probe.exit(0); });
+        if (probe.exec() == 0)
+            return;
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -18,5 +40,6 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ClearLeftoverQuit);
     return RUN_ALL_TESTS();
 }
