@@ -24,7 +24,12 @@ public:
         root_ = dir_.path().toStdString();
         fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                    fs::perms::others_read | fs::perms::others_exec);
-        ok_ = make_certificates() && make_mailbox() && write_config() && start();
+        ok_ = make_certificates() && make_mailbox();
+        for (int attempt = 0; ok_ && attempt < 5 && !started_; ++attempt) {
+            choose_ports();
+            started_ = write_config() && start();
+        }
+        ok_ = ok_ && started_ && listening();
     }
     ~PrivateDovecot()
     {
@@ -93,16 +98,18 @@ private:
         std::ofstream(root_ / "passwd") << "user:{PLAIN}secret:65534:65534::" << (root_ / "home/user").string() << "::\n";
         return true;
     }
-    static int free_port()
+    // Two different free ports: both probes hold theirs until both are chosen. Another process
+    // may still take one before Dovecot binds it; start() then tries other ports.
+    void choose_ports()
     {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        return probe.serverPort();
+        QTcpServer plain, tls;
+        plain.listen(QHostAddress::LocalHost, 0);
+        tls.listen(QHostAddress::LocalHost, 0);
+        port_ = plain.serverPort();
+        tls_port_ = tls.serverPort();
     }
     bool write_config()
     {
-        port_ = free_port();
-        tls_port_ = free_port();
         const std::string d = root_.string();
         std::ofstream(root_ / "dovecot.conf")
             << "base_dir = " << d << "/run\nstate_dir = " << d << "/state\nlog_path = " << d << "/dovecot.log\n"
@@ -125,9 +132,10 @@ private:
         dovecot.setStandardOutputFile(path("dovecot.stderr"), QIODevice::Append);
         dovecot.setStandardErrorFile(path("dovecot.stderr"), QIODevice::Append);
         dovecot.start(QStringLiteral("/usr/sbin/dovecot"), {QStringLiteral("-c"), config()});
-        if (!dovecot.waitForFinished(15000) || dovecot.exitCode() != 0)
-            return false;
-        started_ = true;
+        return dovecot.waitForFinished(15000) && dovecot.exitCode() == 0;
+    }
+    bool listening() const
+    {
         return QTest::qWaitFor([this] {
             QTcpSocket probe;
             probe.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port_));
