@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,8 +42,8 @@ QLineEdit *edit(QWidget *parent, const QString &name, const QString &text, int x
     return box;
 }
 
-// Enter in a field presses nothing: a dialog's buttons would otherwise take it, the first of
-// them ("Добавить") as the default.
+// Not a default: a dialog's buttons would otherwise take Enter in any field, the first of them
+// ("Добавить") as the window's default.
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int width, int height)
 {
     auto *b = named(new QPushButton(text, parent), name);
@@ -257,6 +258,17 @@ void TForm1::connect_handlers()
     connect(RB11, &QRadioButton::clicked, this, &TForm1::RB11Click);
     connect(RB12, &QRadioButton::clicked, this, &TForm1::RB12Click);
     connect(suiButton2, &QPushButton::clicked, this, &TForm1::suiButton2Click);
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // A button that is not a default leaves Enter to the window.
+    if (auto *focused = qobject_cast<QPushButton *>(focusWidget()); focused != nullptr && focused->isEnabled())
+        focused->click();
 }
 
 void TForm1::enable_holiday_list(bool on)

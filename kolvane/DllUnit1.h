@@ -100,6 +100,10 @@ public:
     // values cannot be saved, asks whether to close without saving.
     void reject() override;
 
+protected:
+    // Enter presses the button that has the focus, and nothing in a field.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     // Why the window's values cannot be saved: the box that says so.
     struct Refusal {

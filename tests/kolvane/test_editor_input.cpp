@@ -42,6 +42,14 @@ TEST_F(Editor, EnterInAFieldPressesNoButton)
     EXPECT_EQ(fs::last_write_time("Тариф.dat"), before);
     for (QPushButton *button : {f.suiButton1, f.suiButton2, f.suiButton3, f.suiButton4})
         EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+
+    // A button that has the focus is pressed by Enter as by Space.
+    f.suiButton3->setFocus();
+    QTest::keyClick(f.suiButton3, Qt::Key_Return);
+    EXPECT_EQ(f.HDList->count(), 1);
+    f.suiButton2->setFocus();
+    QTest::keyClick(f.suiButton2, Qt::Key_Enter);
+    EXPECT_EQ(provider_numbers(on_disk()->providers, kP).balance, 105.0f) << "the top-up applied";
 }
 
 TEST_F(Editor, OneBalanceModeIsAlwaysChecked)
