@@ -26,9 +26,16 @@ std::optional<FileError> read_all_files(DataSet &d)
 
 std::optional<FileError> write_all_files(const DataSet &d)
 {
-    return in_order([&] { return save_record(d.settings); }, [&] { return save_record(d.providers); },
-                    [&] { return save_record(d.calls); }, [&] { return save_record(d.tariff); },
-                    [&] { return save_record(d.adapters); });
+    // One sync of the folder after the five renames, not one after each.
+    datastore::FolderSyncBatch batch;
+    std::optional<FileError> error =
+        in_order([&] { return save_record(d.settings); }, [&] { return save_record(d.providers); },
+                 [&] { return save_record(d.calls); }, [&] { return save_record(d.tariff); },
+                 [&] { return save_record(d.adapters); });
+    const std::vector<FileError> unsynced = batch.finish();
+    if (!error && !unsynced.empty())
+        error = unsynced.front();
+    return error;
 }
 
 std::optional<FileError> read_editor_files(DataSet &d)

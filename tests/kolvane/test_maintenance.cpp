@@ -1,13 +1,18 @@
 // Rebuilding the provider slots when the phonebook changes, over whole records.
 #include <cstring>
+#include <filesystem>
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "datastore/tdatetime.h"
+#include "kolvane/file_sets.h"
 #include "kolvane/maintenance.h"
 
 using namespace datastore;
 using namespace kolvane;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -165,4 +170,23 @@ TEST(ChangeRecord, TheHostsNameBlockIsRead)
     EXPECT_EQ(l.count, 2);
     EXPECT_EQ(l.names[0], "abc");
     EXPECT_EQ(l.names[1], std::string(50, 'z'));
+}
+
+TEST(FileSets, TheFiveFilesAreWrittenWithOneSyncOfTheirFolder)
+{
+    QTemporaryDir folder;
+    const fs::path old_dir = fs::current_path();
+    fs::current_path(folder.path().toStdString());
+    int renames = 0;
+    int syncs = 0;
+    observe_write_steps([&](WriteStep step, const fs::path &) {
+        renames += step == WriteStep::Renamed;
+        syncs += step == WriteStep::FolderSynced;
+    });
+    const auto error = write_all_files(*make_data_set());
+    observe_write_steps({});
+    fs::current_path(old_dir);
+    EXPECT_FALSE(error.has_value());
+    EXPECT_EQ(renames, 5);
+    EXPECT_EQ(syncs, 1);
 }
