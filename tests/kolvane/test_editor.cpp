@@ -14,6 +14,7 @@
 #include "datastore/formats.h"
 #include "editor_fixture.h"
 #include "support/child.h"
+#include "support/file_state.h"
 
 using namespace editor_test;
 
@@ -213,14 +214,14 @@ TEST_F(Editor, ABadNumberStopsTheSaveAtItsField)
         dialogs.messages.clear();
         dialogs.answers = {Answer::Yes};
         kolvane::TForm1 &f = open();
-        const auto before = fs::last_write_time("Тариф.dat");
+        const FileState before = file_state("Тариф.dat");
         type(f.pay[1], QStringLiteral("7"));
         c.spoil(f);
         c.press(f);
         ASSERT_FALSE(dialogs.messages.empty());
         EXPECT_TRUE(last_message().contains(QString::fromUtf8(c.field))) << last_message().toStdString();
         EXPECT_EQ(dialogs.messages.back().icon, platform::MessageIcon::Error);
-        EXPECT_EQ(fs::last_write_time("Тариф.dat"), before) << "nothing written";
+        EXPECT_EQ(file_state("Тариф.dat"), before) << "nothing written";
         EXPECT_EQ(provider_numbers(on_disk()->providers, kP).balance, 100.0f);
     }
 }
@@ -229,13 +230,13 @@ TEST_F(Editor, ATopUpBeyondASingleIsRefused)
 {
     provider_numbers(data->providers, kP).balance = 3e38f;
     kolvane::TForm1 &f = open();
-    const auto before = fs::last_write_time("Провайдер инфо.dat");
+    const FileState before = file_state("Провайдер инфо.dat");
     f.RB2->click();
     f.Edit5->setText(QStringLiteral("1e38"));
     f.suiButton2->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(last_message().contains(QStringLiteral("Пополнение счета"))) << last_message().toStdString();
-    EXPECT_EQ(fs::last_write_time("Провайдер инфо.dat"), before) << "nothing written";
+    EXPECT_EQ(file_state("Провайдер инфо.dat"), before) << "nothing written";
     EXPECT_EQ(provider_numbers(on_disk()->providers, kP).balance, 3e38f);
 }
 

@@ -18,6 +18,7 @@
 
 #include "datastore/data_files.h"
 #include "support/child.h"
+#include "support/file_state.h"
 #include "support/qt_print.h"
 
 namespace fs = std::filesystem;
@@ -128,7 +129,7 @@ TEST_F(Exports, AMissingTariffFileIsNamedAndCostsNothing)
 TEST_F(Exports, RefusesSlotsAndCountsOutsideTheRecords)
 {
     write_files();
-    const auto before = fs::last_write_time(folder() / "Провайдер инфо.dat");
+    const FileState before = file_state(folder() / "Провайдер инфо.dat");
     std::uint8_t row = 4;
     EXPECT_EQ(money_on_time(10, 0, &row, 46364.4, 46364.5), 0.0f);
     EXPECT_EQ(row, 4);
@@ -137,7 +138,7 @@ TEST_F(Exports, RefusesSlotsAndCountsOutsideTheRecords)
     change_record(0, block.data());
     EXPECT_GT(last_error(nullptr, 0), 0);
     change_record(10, block.data());
-    EXPECT_EQ(fs::last_write_time(folder() / "Провайдер инфо.dat"), before);
+    EXPECT_EQ(file_state(folder() / "Провайдер инфо.dat"), before) << "nothing written";
 }
 
 TEST_F(Exports, ChangeRecordRebuildsTheSlotsAndKeepsTheSettingsBytes)
