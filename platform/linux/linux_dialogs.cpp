@@ -5,11 +5,16 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace platform {
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="velmora.dialogs.info=true"): tells on standard error
+// which box is open, the one thing a headless run cannot otherwise show.
+Q_LOGGING_CATEGORY(lcDialogs, "velmora.dialogs", QtWarningMsg)
 
 QString caption_of(MessageIcon icon)
 {
@@ -76,6 +81,7 @@ Answer LinuxDialogs::message(const QString &text, MessageIcon icon, MessageButto
         box.setEscapeButton(no);
         break;
     }
+    qCInfo(lcDialogs, "box open: %s", qUtf8Printable(shown));
     run(box);
     // A box closed because the program is ending gives no answer, whatever it shows.
     const QAbstractButton *clicked = box.clickedButton();

@@ -33,6 +33,21 @@ inline bool signal_process(pid_t pid, int sig)
     return pid > 0 && ::kill(pid, sig) == 0;
 }
 
+// What the program under test runs with: no screen, its own runtime folder and made-up machine,
+// and the system's reasons (strerror) in the words the tests expect, whatever the machine's
+// language (C.UTF-8 rather than C, on which Qt warns and switches to UTF-8 itself).
+inline QProcessEnvironment program_environment(const QString &runtime_dir, const QString &sysroot)
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_dir);
+    env.insert(QStringLiteral("VELMORA_SYSROOT"), sysroot);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // Each box the program opens is told on standard error ("velmora.dialogs: box open: TEXT").
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmora.dialogs.info=true"));
+    return env;
+}
+
 // One program with its own data and runtime folders, so parallel tests never meet.
 // The machine it sees is a made-up one: without a sysroot, one with nothing to dial with.
 class Program {
@@ -46,11 +61,8 @@ public:
     {
         if (prepare)
             prepare(data.path());
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_dir);
+        auto env = program_environment(runtime_dir, sysroot.isEmpty() ? empty_root.path() : sysroot);
         env.insert(QStringLiteral("HOME"), runtime_dir);
-        env.insert(QStringLiteral("VELMORA_SYSROOT"), sysroot.isEmpty() ? empty_root.path() : sysroot);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(data.path());
         if (in_child)
@@ -74,12 +86,25 @@ public:
         return process.exitCode();
     }
     bool ended_cleanly() { return exit_code() == 0; }
-    QString errors() { return QString::fromUtf8(process.readAllStandardError()); }
+    // All it wrote to standard error so far.
+    QString errors()
+    {
+        errors_ += QString::fromUtf8(process.readAllStandardError());
+        return errors_;
+    }
+    // Whether the box with `text` opened within `ms` (see program_environment).
+    bool wait_for_box(const QString &text, int ms = 15000)
+    {
+        return QTest::qWaitFor([&] { return errors().contains(QStringLiteral("box open: ") + text); }, ms);
+    }
     fs::path folder() const { return data.path().toStdString(); }
 
     QTemporaryDir data;
     QTemporaryDir empty_root;
     QProcess process;
+
+private:
+    QString errors_;
 };
 
 // Whether the user nobody can reach `path` and use it as `mode` asks (X_OK, R_OK): every folder
@@ -144,6 +169,10 @@ inline bool wait_until_listening(const QTemporaryDir &runtime)
     return QTest::qWaitFor([&] { return QFile::exists(runtime.filePath(QStringLiteral("velmora-xp.socket"))); },
                            15000);
 }
+
+// What a first start on a machine that can dial asks.
+inline const QString kFirstRunQuestion =
+    QStringLiteral("Вы запустили эту копию первый раз на этой машине!\nЗапустить калибровку?");
 
 // A made-up machine that can dial: one serial port with a UART.
 inline void add_serial_modem(const QTemporaryDir &root)

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <QElapsedTimer>
+
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +53,40 @@ ino_t inode_of(const fs::path &file)
     return st.st_ino;
 }
 
+// Tells when a data file's temporary appears in a folder, so a kill can land during the save.
+class TemporaryWatch {
+public:
+    explicit TemporaryWatch(const fs::path &folder) : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE);
+    }
+    ~TemporaryWatch() { ::close(fd_); }
+    // Whether a temporary of `file` (".FILE.XXXXXX") appeared within `ms`.
+    bool wait_for(const std::string &file, int ms)
+    {
+        const std::string prefix = "." + file + ".";
+        QElapsedTimer clock;
+        clock.start();
+        alignas(inotify_event) char buffer[4096];
+        for (pollfd p{fd_, POLLIN, 0}; !clock.hasExpired(ms);) {
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                const std::string name = event->len > 0 ? event->name : "";
+                if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+                    return true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return false;
+    }
+
+private:
+    int fd_;
+};
+
 // A folder the user nobody owns, as a runtime folder must be.
 void give_to_nobody(const QTemporaryDir &dir)
 {
@@ -78,32 +116,40 @@ TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleans
     QTemporaryDir root, data;
     seed(data.path(), root.path());
     const fs::path folder = data.path().toStdString();
+    const char *const kFiles[] = {"Настройки.ini", "Соединения.dat", "Провайдер инфо.dat", "Тариф.dat", "Ethernet.dat"};
     std::mt19937 random(1);
-    std::uniform_int_distribution<int> delay_us(0, 20000);
-    int left_behind = 0;
-    for (int round = 0; round < 30; ++round) {
+    std::uniform_int_distribution<int> delay_us(0, 2000);
+    constexpr int kRounds = 30;
+    int interrupted = 0, left_behind = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
         QTemporaryDir runtime;
         QProcess process;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("VELMORA_SYSROOT"), root.path());
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(program_environment(runtime.path(), root.path()));
         process.setWorkingDirectory(data.path());
         process.start(kBinDir + QStringLiteral("/drovik"), {});
         ASSERT_TRUE(wait_until_listening(runtime));
+        // Each round kills the save at another file: just as its temporary appears, or a moment
+        // later, while it is written, synced or renamed.
+        const std::string file = kFiles[round % 5];
+        TemporaryWatch watch(folder);
         const auto pid = static_cast<pid_t>(process.processId());
         ASSERT_TRUE(signal_process(pid, SIGTERM));
+        const bool saving = watch.wait_for(file, 10000);
         ::usleep(static_cast<useconds_t>(delay_us(random)));
         signal_process(pid, SIGKILL); // it may have ended already
         ASSERT_TRUE(process.waitForFinished(10000));
-        SCOPED_TRACE(round);
+        EXPECT_TRUE(saving) << "no temporary of " << file << " appeared";
+        if (saving && process.exitStatus() == QProcess::CrashExit)
+            ++interrupted;
         expect_all_files_written(folder);
-        for (const char *name : {"Провайдер инфо.dat", "Тариф.dat", "Настройки.ini", "Соединения.dat", "Ethernet.dat"})
+        for (const char *name : kFiles)
             EXPECT_EQ(mode_of(folder / name), 0600u) << name;
         left_behind += static_cast<int>(temporaries(folder).size());
     }
-    std::cout << "temporary files left by 30 kills: " << left_behind << "\n";
+    std::cout << "rounds that interrupted a save: " << interrupted << " of " << kRounds
+              << "; temporary files left behind: " << left_behind << "\n";
+    EXPECT_GE(interrupted, kRounds / 3) << "too few kills landed during a save to tell anything";
 
     // One of its own for certain, and a file that only looks like one.
     std::ofstream(folder / ".Тариф.dat.AbC123") << "half";

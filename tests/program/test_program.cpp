@@ -51,9 +51,11 @@ TEST(Program, AStopSignalWhileTheFirstRunQuestionIsOpenStillWritesEveryFile)
     Program program(runtime.path(), root.path());
     ASSERT_TRUE(wait_until_listening(runtime));
     // The question holds the start-up: no window, no data written yet.
-    ASSERT_FALSE(program.process.waitForFinished(1500));
+    ASSERT_TRUE(program.wait_for_box(kFirstRunQuestion)) << program.errors().toStdString();
+    EXPECT_EQ(program.process.state(), QProcess::Running);
+    EXPECT_TRUE(fs::is_empty(program.folder()));
     ASSERT_TRUE(program.signal(SIGTERM));
-    ASSERT_TRUE(program.ended_cleanly()) << program.process.readAllStandardError().toStdString();
+    ASSERT_TRUE(program.ended_cleanly()) << program.errors().toStdString();
     expect_all_files_written(program.folder());
 
     // No answer was taken: nothing of the check is stored, so the next start asks again.
@@ -98,10 +100,10 @@ TEST(Program, AStopSignalWhileTheFirstRunQuestionIsOpenChangesNoDataFile)
         before = folder_bytes(folder.toStdString());
     });
     ASSERT_TRUE(wait_until_listening(runtime));
-    ASSERT_FALSE(program.process.waitForFinished(3000)) << "the question holds the start-up";
+    ASSERT_TRUE(program.wait_for_box(kFirstRunQuestion)) << program.errors().toStdString();
+    EXPECT_EQ(program.process.state(), QProcess::Running) << "the question holds the start-up";
     ASSERT_TRUE(program.signal(SIGTERM));
-    ASSERT_TRUE(program.ended_cleanly());
-    EXPECT_TRUE(program.errors().contains(QStringLiteral("Запустить калибровку?"))) << "the question was open";
+    ASSERT_TRUE(program.ended_cleanly()) << program.errors().toStdString();
     expect_same_files(folder_bytes(program.folder()), before);
 }
 
