@@ -276,7 +276,7 @@ private:
     bool new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
                   std::function<void(const platform::Pop3Dialogue &)> done);
     void mail_failed(const QString &reason);
-    void show_listing(const platform::Pop3Dialogue &listing);
+    void show_listing(const platform::Pop3Dialogue &listing, bool count_box);
     void calibrate_cards();
     void build_network_page(QWidget *page);
     InterfaceSnapshot take_snapshot();
@@ -452,7 +452,7 @@ private:
     std::vector<std::pair<QString, platform::MessageIcon>> held_notices_;
     std::unique_ptr<platform::Pop3Dialogue> mail_dialogue_;
     std::vector<platform::ListedMessage> listed_mail_;
-    QString mail_note_; // said after the next listing (messages a deletion skipped)
+    QString mail_note_; // messages a deletion skipped: said when the listing after it ends, however it ends
     // At exit every failed write is told, also of a file told before.
     bool exit_save_ = false;
     bool exit_save_failed_ = false;

@@ -25,6 +25,13 @@ QString server_said(const Pop3Reply &reply)
     return QString::fromUtf8(reply.text);
 }
 
+// A refusal in the user's words, then the server's own.
+QString refused(const char *what, const Pop3Reply &reply)
+{
+    const QString said = server_said(reply).trimmed();
+    return QString::fromUtf8(what) + (said.isEmpty() ? QString() : QStringLiteral(". Ответ сервера: ") + said);
+}
+
 QList<QByteArray> words(const QByteArray &text)
 {
     return text.simplified().split(' ');
@@ -134,7 +141,7 @@ Pop3Step Pop3Dialogue::on_reply(const Pop3Reply &reply)
     switch (state_) {
     case State::Greeting:
         if (!reply.ok)
-            return {Pop3Step::Failed, {}, false, server_said(reply)};
+            return {Pop3Step::Failed, {}, false, refused("сервер отказался начать сеанс", reply)};
         return offer_stls_ ? send(State::Capa, "CAPA", kSmallLimit) : login();
     case State::Capa:
         if (reply.ok) {
@@ -156,11 +163,11 @@ Pop3Step Pop3Dialogue::on_reply(const Pop3Reply &reply)
         return on_broken(Pop3ReplyReader::Fault::NotPop3);
     case State::User:
         if (!reply.ok)
-            return quit_with(server_said(reply));
+            return quit_with(refused("сервер не принял имя пользователя", reply));
         return send(State::Pass, "PASS " + password_);
     case State::Pass:
         if (!reply.ok)
-            return quit_with(server_said(reply));
+            return quit_with(refused("сервер не принял имя пользователя или пароль", reply));
         logged_in_ = true;
         return send(State::Stat, "STAT");
     case State::Stat: {

@@ -25,6 +25,16 @@ QByteArray password_of(const datastore::ProviderRecord &providers)
     return datastore::from_cp1251(plain).toUtf8();
 }
 
+// Mail is reached through a dial-up session or, when the user says so, through the network card.
+bool mail_reachable(bool online, const datastore::SettingsRecord &settings, QLabel &status)
+{
+    if (online || settings.mail_via_lan != 0)
+        return true;
+    status.setText(QStringLiteral("Проверка почты: нет связи - модем не подключен, а \"Соединение через сетевую "
+                                  "карту\" не отмечено."));
+    return false;
+}
+
 } // namespace
 
 bool TForm1::new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
@@ -55,7 +65,11 @@ bool TForm1::new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
 void TForm1::mail_failed(const QString &reason)
 {
     mail_status = QStringLiteral("\rОшибка проверки почты!");
-    Label61->setText(QStringLiteral("Проверка почты: ошибка соединения с сервером!\n") + reason);
+    Label61->setText(QStringLiteral("Проверка почты: ошибка соединения с сервером!\n") + reason.left(1).toUpper() +
+                     reason.mid(1) + std::exchange(mail_note_, QString()));
+    // What was listed may be another mailbox's by now, or gone: nothing stays to be ticked and deleted.
+    MailLV->setRowCount(0);
+    listed_mail_.clear();
 }
 
 void TForm1::mailTimer()
@@ -66,10 +80,14 @@ void TForm1::mailTimer()
         datastore::pop3_user(data_->providers).text().toUtf8(), password_of(data_->providers), true));
     dialogue->on_mailbox_open(
         [this] { Label61->setText(QStringLiteral("Проверка почты: обработка принятых писем... Подождите")); });
-    new_mail(std::move(dialogue), [this](const platform::Pop3Dialogue &listing) { show_listing(listing); });
+    // The handlers that start a check raise the flag as soon as it has begun; the count box goes by
+    // the flag as the check found it.
+    const bool count_box = !clock_hint_active;
+    new_mail(std::move(dialogue),
+             [this, count_box](const platform::Pop3Dialogue &listing) { show_listing(listing, count_box); });
 }
 
-void TForm1::show_listing(const platform::Pop3Dialogue &listing)
+void TForm1::show_listing(const platform::Pop3Dialogue &listing, bool count_box)
 {
     listed_mail_ = listing.messages();
     MailLV->setRowCount(0);
@@ -91,7 +109,7 @@ void TForm1::show_listing(const platform::Pop3Dialogue &listing)
         MailLV->item(r, 0)->setCheckState(row.ticked ? Qt::Checked : Qt::Unchecked);
     }
     const QString count = QString::number(listing.count());
-    if (!clock_hint_active)
+    if (count_box)
         inform(QStringLiteral("Сообщений на сервере: ") + count, platform::MessageIcon::None);
     mail_status = QStringLiteral("\rСообщений на сервере: ") + count;
     Label61->setText(QStringLiteral("Проверка почты: обработка закончена.") + note);
@@ -106,6 +124,7 @@ void TForm1::mail_session_ended()
     Label61->setText(QStringLiteral("Проверка почты: неактивна"));
     MailLV->setRowCount(0);
     listed_mail_.clear();
+    mail_note_.clear();
 }
 
 void TForm1::enable_mail_timer(bool on)
@@ -115,7 +134,7 @@ void TForm1::enable_mail_timer(bool on)
 
 void TForm1::fsBitBtn14Click()
 {
-    if (online || settings().mail_via_lan == 1) {
+    if (mail_reachable(online, settings(), *Label61)) {
         mailTimer();
         clock_hint_active = true;
     }
@@ -129,7 +148,9 @@ void TForm1::N23Click()
 
 void TForm1::fsBitBtn13Click()
 {
-    if ((!online && settings().mail_via_lan == 0) || mail_status == kNoNewMail || mail_busy())
+    // Only what the last check listed can be deleted.
+    if (mail_status == kNoNewMail || listed_mail_.empty() || mail_busy() ||
+        !mail_reachable(online, settings(), *Label61))
         return;
     const platform::Answer answer =
         svc_.dialogs.message(QStringLiteral("Восстановить сообщения будет невозможно. Продолжить?"),
@@ -148,9 +169,12 @@ void TForm1::fsBitBtn13Click()
     dialogue->on_mailbox_open(
         [this] { Label61->setText(QStringLiteral("Проверка почты: Идет удаление писем с сервера... Подождите")); });
     new_mail(std::move(dialogue), [this](const platform::Pop3Dialogue &deletion) {
-        if (deletion.count_changed())
+        if (deletion.count_changed()) {
             mail_note_ = QStringLiteral("\nЧисло сообщений изменилось.");
-        else if (deletion.skipped() > 0)
+            mailTimer();
+            return;
+        }
+        if (deletion.skipped() > 0)
             mail_note_ = QStringLiteral("\nНе удалены письма, которые сдвинулись после проверки: ") +
                          QString::number(deletion.skipped());
         mailTimer();

@@ -2,12 +2,16 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <initializer_list>
 
 #include "datastore/scramble.h"
 #include "drovik/Unit1.h"
@@ -17,7 +21,6 @@
 void TForm1::build_mail_page(QWidget *page)
 {
     auto *settings_group = named(new QGroupBox(QStringLiteral("Почтовые настройки"), page), "GroupBox8");
-    settings_group->setGeometry(6, 0, 318, 202);
     auto *grid = new QGridLayout(settings_group);
     grid->setContentsMargins(6, 2, 6, 2);
     grid->setVerticalSpacing(2);
@@ -31,31 +34,34 @@ void TForm1::build_mail_page(QWidget *page)
     row(2, QStringLiteral("Пароль"), fsEdit3, "fsEdit3", QString());
     row(3, QStringLiteral("Порт (110)"), fsEdit4, "fsEdit4", QStringLiteral("110"));
     row(4, QStringLiteral("Ваш e-mail:"), Address, "Address", QString());
+    fsEdit3->setEchoMode(QLineEdit::Password);
     suiButton15 = named(new QPushButton(QStringLiteral("Сохранить"), settings_group), "suiButton15");
     grid->addWidget(suiButton15, 5, 0);
     grid->addWidget(new QLabel(QStringLiteral("Проверка почты каждые 5 минут"), settings_group), 6, 0, 1, 2);
 
-    Label61 = named(new QLabel(QStringLiteral("Проверка почты: неактивна"), page), "Label61");
-    Label61->setGeometry(330, 2, 252, 50);
-    Label61->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label61->setWordWrap(true);
-    Label61->setTextFormat(Qt::PlainText);
     proxy = named(new QCheckBox(QStringLiteral("Соединение через сетевую карту"), page), "proxy");
-    proxy->setGeometry(330, 54, 252, 20);
     suiCheckBox12 = named(new QCheckBox(QStringLiteral("Проверять почту"), page), "suiCheckBox12");
-    suiCheckBox12->setGeometry(330, 76, 252, 20);
     suiButton16 = named(new QPushButton(QStringLiteral("Проверить почту"), page), "suiButton16");
-    suiButton16->setGeometry(330, 100, 252, 28);
     suiButton17 = named(new QPushButton(QStringLiteral("Удалить с сервера отмеченное"), page), "suiButton17");
-    suiButton17->setGeometry(330, 132, 252, 28);
     auto *warning = new QLabel(QStringLiteral("Будьте осторожны! Не пользуйтесь проверкой почты, если у вас имеются "
                                               "строго конфенденциальные данные!"),
                                page);
     warning->setWordWrap(true);
-    warning->setGeometry(330, 162, 252, 44);
+    auto *actions = new QVBoxLayout;
+    actions->setSpacing(2);
+    for (QWidget *w : std::initializer_list<QWidget *>{proxy, suiCheckBox12, suiButton16, suiButton17, warning})
+        actions->addWidget(w);
+    actions->addStretch(1);
+
+    // The whole width of the page, as tall as its text: an error with the server's words runs to
+    // several lines and is never cut.
+    Label61 = named(new QLabel(QStringLiteral("Проверка почты: неактивна"), page), "Label61");
+    Label61->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label61->setWordWrap(true);
+    Label61->setTextFormat(Qt::PlainText);
+    Label61->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     MailLV = named(new QTableWidget(0, 5, page), "MailLV");
-    MailLV->setGeometry(6, 208, 576, 146);
     MailLV->setHorizontalHeaderLabels({QStringLiteral("Кому"), QStringLiteral("От"), QStringLiteral("Отправитель"),
                                        QStringLiteral("Тема сообщения"), QStringLiteral("Размер")});
     const int widths[] = {110, 110, 110, 170, 60};
@@ -68,6 +74,17 @@ void TForm1::build_mail_page(QWidget *page)
     MailLV->verticalHeader()->hide();
     MailLV->verticalHeader()->setDefaultSectionSize(20);
     MailLV->setWordWrap(false);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(6);
+    top->addWidget(settings_group, 318);
+    top->addLayout(actions, 252);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(6, 0, 6, 6);
+    column->setSpacing(4);
+    column->addLayout(top);
+    column->addWidget(Label61);
+    column->addWidget(MailLV, 1);
 
     connect(suiButton15, &QPushButton::clicked, this, &TForm1::fsBitBtn11Click);
     connect(suiButton16, &QPushButton::clicked, this, &TForm1::fsBitBtn14Click);

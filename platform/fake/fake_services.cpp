@@ -95,28 +95,74 @@ bool FakeDialup::create_entry()
     return dialogs_work;
 }
 
+FakePop3Client::FakePop3Client()
+{
+    next_turn_.setSingleShot(true);
+    next_turn_.setInterval(0);
+    QObject::connect(&next_turn_, &QTimer::timeout, &next_turn_, [this] {
+        if (answer())
+            next_turn_.start();
+    });
+}
+
 void FakePop3Client::run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue,
                          std::function<void(const QString &)> done)
 {
     endpoints.push_back(endpoint);
+    if (busy()) {
+        done(QStringLiteral("идет другая проверка почты"));
+        return;
+    }
+    dialogue_ = &dialogue;
+    done_ = std::move(done);
+    if (!synchronous) {
+        next_turn_.start();
+        return;
+    }
+    while (answer()) {
+    }
+}
+
+bool FakePop3Client::answer()
+{
+    if (dialogue_ == nullptr)
+        return false;
     if (!connect_error.isEmpty()) {
-        done(connect_error);
-        return;
+        finish(connect_error);
+        return false;
     }
-    while (!replies.empty()) {
-        const Pop3Reply reply = replies.front();
-        replies.erase(replies.begin());
-        Pop3Step step = dialogue.on_reply(reply);
-        if (step.action == Pop3Step::StartTls)
-            step = dialogue.tls_started();
-        if (step.action == Pop3Step::Send) {
-            sent.push_back(step.command);
-            continue;
-        }
-        done(step.action == Pop3Step::Finished ? QString() : step.error);
-        return;
+    if (replies.empty()) {
+        finish(QStringLiteral("the script ended"));
+        return false;
     }
-    done(QStringLiteral("the script ended"));
+    const Pop3Reply reply = replies.front();
+    replies.erase(replies.begin());
+    Pop3Step step = dialogue_->on_reply(reply);
+    if (step.action == Pop3Step::StartTls)
+        step = dialogue_->tls_started();
+    if (step.action == Pop3Step::Send) {
+        sent.push_back(step.command);
+        return true;
+    }
+    finish(step.action == Pop3Step::Finished ? QString() : step.error);
+    return false;
+}
+
+void FakePop3Client::cancel()
+{
+    finish(QStringLiteral("проверка прервана"));
+}
+
+void FakePop3Client::finish(const QString &error)
+{
+    next_turn_.stop();
+    if (dialogue_ == nullptr)
+        return;
+    dialogue_ = nullptr;
+    // `done` may start the next conversation.
+    const auto done = std::move(done_);
+    done_ = nullptr;
+    done(error);
 }
 
 bool FakeTariffLibrary::load()

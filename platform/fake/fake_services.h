@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <QTimer>
+
 #include "platform/fake/fake_dialogs.h"
 #include "platform/pop3_dialogue.h"
 #include "platform/services.h"
@@ -165,17 +167,30 @@ public:
 };
 
 // A POP3 server that answers from a script: the replies in order, whatever is sent; each
-// conversation takes the replies it needs and leaves the rest for the next.
+// conversation takes the replies it needs and leaves the rest for the next. Like a real server it
+// answers each command on a later turn of the event loop, so `done` runs after `run` returns;
+// `synchronous` makes it answer everything before `run` returns.
 class FakePop3Client : public Pop3Client {
 public:
+    FakePop3Client();
     std::vector<Pop3Reply> replies;
     std::vector<QByteArray> sent;
     std::vector<Pop3Endpoint> endpoints;
     QString connect_error; // non-empty: the connection fails with it
+    bool synchronous = false;
 
     void run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue, std::function<void(const QString &)> done) override;
-    void cancel() override {}
-    bool busy() const override { return false; }
+    void cancel() override;
+    bool busy() const override { return dialogue_ != nullptr; }
+
+private:
+    // Takes the next reply; false once the conversation has ended.
+    bool answer();
+    void finish(const QString &error);
+
+    Pop3Dialogue *dialogue_ = nullptr;
+    std::function<void(const QString &)> done_;
+    QTimer next_turn_;
 };
 
 struct TariffCall {

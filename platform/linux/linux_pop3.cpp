@@ -1,8 +1,130 @@
 #include "linux_pop3.h"
 
+#include <algorithm>
+
 #include <QSslConfiguration>
 
 namespace platform {
+
+namespace {
+
+QString quoted(const QString &text)
+{
+    return QStringLiteral("«") + text + QStringLiteral("»");
+}
+
+// Who the certificate names and who vouched for it, where it says.
+QString holder_and_issuer(const QSslCertificate &certificate)
+{
+    if (certificate.isNull())
+        return {};
+    return QStringLiteral(": выдан для ") + quoted(certificate.subjectInfo(QSslCertificate::CommonName).join(u' ')) +
+           QStringLiteral(", заверен ") + quoted(certificate.issuerInfo(QSslCertificate::CommonName).join(u' '));
+}
+
+QString names_of(const QSslCertificate &certificate)
+{
+    if (certificate.isNull())
+        return {};
+    QStringList names = certificate.subjectAlternativeNames().values();
+    if (names.isEmpty())
+        names = certificate.subjectInfo(QSslCertificate::CommonName);
+    return QStringLiteral(", а для ") + quoted(names.join(QStringLiteral(", ")));
+}
+
+QString day_of(const QDateTime &when, bool known)
+{
+    return known ? QLatin1Char(' ') + when.toLocalTime().toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+} // namespace
+
+QString certificate_refusal(const QList<QSslError> &errors, const QString &host)
+{
+    if (errors.isEmpty())
+        return QStringLiteral("сертификат сервера не принят");
+    // The most telling first: a name or a date the user can check before an authority.
+    const QSslError::SslError order[] = {
+        QSslError::HostNameMismatch, QSslError::CertificateExpired, QSslError::CertificateNotYetValid,
+        QSslError::CertificateRevoked, QSslError::SelfSignedCertificate, QSslError::SelfSignedCertificateInChain,
+        QSslError::UnableToGetLocalIssuerCertificate, QSslError::UnableToGetIssuerCertificate,
+        QSslError::UnableToVerifyFirstCertificate, QSslError::CertificateUntrusted, QSslError::CertificateRejected};
+    QSslError chosen = errors.front();
+    for (const QSslError::SslError kind : order) {
+        const auto found =
+            std::find_if(errors.begin(), errors.end(), [kind](const QSslError &e) { return e.error() == kind; });
+        if (found != errors.end()) {
+            chosen = *found;
+            break;
+        }
+    }
+    const QSslCertificate certificate = chosen.certificate();
+    switch (chosen.error()) {
+    case QSslError::HostNameMismatch:
+        return QStringLiteral("сертификат сервера выдан не для ") + quoted(host) + names_of(certificate);
+    case QSslError::CertificateExpired:
+        return QStringLiteral("срок действия сертификата сервера истек") +
+               day_of(certificate.expiryDate(), !certificate.isNull());
+    case QSslError::CertificateNotYetValid:
+        return QStringLiteral("сертификат сервера еще не действует") +
+               (certificate.isNull() ? QString()
+                                     : QStringLiteral(": он с") + day_of(certificate.effectiveDate(), true));
+    case QSslError::CertificateRevoked: return QStringLiteral("сертификат сервера отозван");
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::UnableToVerifyFirstCertificate:
+    case QSslError::CertificateUntrusted:
+    case QSslError::CertificateRejected:
+        return QStringLiteral("сертификат сервера не заверен известным удостоверяющим центром (возможно, "
+                              "самоподписанный)") +
+               holder_and_issuer(certificate);
+    default: return QStringLiteral("сертификат сервера не принят: ") + chosen.errorString();
+    }
+}
+
+QString LinuxPop3Client::connection_failure(QAbstractSocket::SocketError error) const
+{
+    const QString port = QString::number(port_);
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("сервер ") + quoted(host_) + QStringLiteral(" отказал в соединении на порту ") + port;
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("сервер ") + quoted(host_) + QStringLiteral(" не найден: проверьте его имя");
+    case QAbstractSocket::RemoteHostClosedError:
+        return heard_ ? QStringLiteral("сервер закрыл соединение")
+                      : QStringLiteral("сервер закрыл соединение, не прислав приветствия POP3");
+    case QAbstractSocket::NetworkError:
+    case QAbstractSocket::SocketTimeoutError:
+        return QStringLiteral("нет связи с сервером ") + quoted(host_);
+    case QAbstractSocket::SslHandshakeFailedError:
+        // The library's words say which part of the handshake failed.
+        if (implicit_ && !heard_)
+            return QStringLiteral("сервер на порту ") + port +
+                   QStringLiteral(" не начал защищенное соединение (TLS): возможно, этот порт для соединений без "
+                                  "шифрования (") +
+                   socket_->errorString() + QLatin1Char(')');
+        return QStringLiteral("не удалось начать защищенное соединение (TLS) с сервером (") + socket_->errorString() +
+               QLatin1Char(')');
+    default: return QStringLiteral("ошибка соединения с сервером (") + socket_->errorString() + QLatin1Char(')');
+    }
+}
+
+QString LinuxPop3Client::time_out() const
+{
+    const QString port = QString::number(port_);
+    if (socket_ == nullptr || socket_->state() != QAbstractSocket::ConnectedState)
+        return QStringLiteral("сервер ") + quoted(host_) +
+               QStringLiteral(" не ответил на попытку соединения на порту ") + port;
+    if (!heard_ && !implicit_)
+        return QStringLiteral("сервер на порту ") + port +
+               QStringLiteral(" не прислал приветствия POP3: возможно, этот порт только для защищенных соединений "
+                              "(TLS), а их программа ведет на порту 995");
+    if (!heard_ && !socket_->isEncrypted())
+        return QStringLiteral("сервер на порту ") + port + QStringLiteral(" не начал защищенное соединение (TLS)");
+    return QStringLiteral("сервер не ответил вовремя");
+}
 
 LinuxPop3Client::LinuxPop3Client(std::filesystem::path root) : root_(std::move(root))
 {
@@ -15,7 +137,7 @@ LinuxPop3Client::LinuxPop3Client(std::filesystem::path root) : root_(std::move(r
                 return;
             }
         }
-        finish(QStringLiteral("сервер не ответил вовремя"));
+        finish(time_out());
     });
 }
 
@@ -36,6 +158,10 @@ void LinuxPop3Client::run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue, 
     reader_.expect(false); // the greeting
     reply_timeout_ms_ = endpoint.reply_timeout_ms;
     logged_in_ = false;
+    heard_ = false;
+    host_ = endpoint.host;
+    port_ = endpoint.port;
+    implicit_ = endpoint.security == Pop3Security::Implicit;
     delete socket_;
     socket_ = new QSslSocket;
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -52,10 +178,10 @@ void LinuxPop3Client::run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue, 
             act(*step);
             return;
         }
-        finish(socket_->errorString());
+        finish(connection_failure(socket_->error()));
     });
     QObject::connect(socket_, &QSslSocket::sslErrors, socket_, [this](const QList<QSslError> &errors) {
-        finish(errors.isEmpty() ? QStringLiteral("TLS") : errors.front().errorString());
+        finish(certificate_refusal(errors, host_));
     });
     deadline_.start(endpoint.timeout_ms);
     if (endpoint.security == Pop3Security::Implicit)
@@ -73,7 +199,9 @@ void LinuxPop3Client::on_bytes()
 {
     if (socket_ == nullptr)
         return;
-    reader_.feed(socket_->readAll());
+    const QByteArray bytes = socket_->readAll();
+    heard_ = heard_ || !bytes.isEmpty();
+    reader_.feed(bytes);
     if (logged_in_)
         deadline_.start(reply_timeout_ms_);
     while (dialogue_ != nullptr) {

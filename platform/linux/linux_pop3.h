@@ -11,6 +11,9 @@
 
 namespace platform {
 
+// Why the certificate a server showed for `host` was refused, in the user's words.
+QString certificate_refusal(const QList<QSslError> &errors, const QString &host);
+
 // POP3 over Qt Network: plain, STLS or implicit TLS, certificates checked against the
 // authorities in etc/ssl/certs/ca-certificates.crt under `root`. A failed check or upgrade ends
 // the conversation; it never goes on in plain text. The endpoint's first limit covers connecting
@@ -29,6 +32,9 @@ private:
     void act(const Pop3Step &step);
     void send(const Pop3Step &step);
     void finish(const QString &error);
+    // What went wrong, in the user's words.
+    QString connection_failure(QAbstractSocket::SocketError error) const;
+    QString time_out() const;
 
     std::filesystem::path root_;
     QSslSocket *socket_ = nullptr;
@@ -38,6 +44,11 @@ private:
     std::function<void(const QString &)> done_;
     int reply_timeout_ms_ = 0;
     bool logged_in_ = false;
+    // For the texts of failures: where the conversation went, and whether the server spoke.
+    QString host_;
+    int port_ = 0;
+    bool implicit_ = false;
+    bool heard_ = false;
 };
 
 } // namespace platform

@@ -1,4 +1,5 @@
 // The "Почта" page on the real window over a scripted POP3 server.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,23 @@ namespace {
 Pop3Reply ok(const char *text = "", std::vector<QByteArray> lines = {}) { return {true, text, std::move(lines)}; }
 Pop3Reply err(const char *text) { return {false, text, {}}; }
 
+// The status line shows its whole text: as tall as its text needs at its width, inside its page
+// and clear of every other control there.
+::testing::AssertionResult shows_whole(const QLabel &label)
+{
+    const QRect box = label.geometry();
+    const QWidget &page = *label.parentWidget();
+    if (label.heightForWidth(box.width()) > box.height())
+        return ::testing::AssertionFailure() << box.height() << " px for " << label.heightForWidth(box.width());
+    if (!page.rect().contains(box))
+        return ::testing::AssertionFailure() << "outside its page";
+    for (const QWidget *other : page.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (other != &label && other->isVisible() && other->geometry().intersects(box))
+            return ::testing::AssertionFailure() << "under " << other->objectName().toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 class MailPage : public Monitor {
 protected:
     void extra(DataSet &d) override
@@ -47,9 +65,26 @@ protected:
                               ok("2 1000"), ok("", {"From: ivan@mail.ru", "To: me@home.ru", "Subject: <b>hi</b>"}),
                               ok("3 0"), ok("bye")};
     }
+    // The fake server answers on later turns of the event loop: waits until it has said all.
+    void settle() { ASSERT_TRUE(wait_until([&] { return !form->mail_busy(); }, 5000)); }
+    void check()
+    {
+        form->suiButton16->click();
+        settle();
+    }
     QString cell(int r, int c) { return form->MailLV->item(r, c)->text(); }
     bool ticked(int r) { return form->MailLV->item(r, 0)->checkState() == Qt::Checked; }
+    std::vector<QString> boxes()
+    {
+        std::vector<QString> texts;
+        for (const auto &m : fakes.dialogs.messages)
+            texts.push_back(m.text);
+        return texts;
+    }
 };
+
+const QString kListed = QStringLiteral("Проверка почты: обработка закончена.");
+const QString kFailed = QStringLiteral("Проверка почты: ошибка соединения с сервером!\n");
 
 } // namespace
 
@@ -57,6 +92,8 @@ TEST_F(MailPage, ListsTheMailboxWithItsTicks)
 {
     three_messages();
     form->suiButton16->click();
+    EXPECT_EQ(form->MailLV->rowCount(), 0) << "the server answers later";
+    settle();
     ASSERT_EQ(form->MailLV->rowCount(), 3);
     EXPECT_EQ(fakes.pop3.sent.front(), QByteArray("CAPA"));
     EXPECT_EQ(fakes.pop3.sent[2], QByteArray("PASS secret"));
@@ -71,22 +108,45 @@ TEST_F(MailPage, ListsTheMailboxWithItsTicks)
     EXPECT_EQ(cell(1, 2), QStringLiteral("list@lists.ru"));
     EXPECT_EQ(cell(2, 3), QStringLiteral("<b>hi</b>")) << "shown as text";
     EXPECT_EQ(cell(2, 4), QStringLiteral("0"));
-    EXPECT_EQ(form->Label61->text(), QStringLiteral("Проверка почты: обработка закончена."));
+    EXPECT_EQ(form->Label61->text(), kListed);
     EXPECT_EQ(form->mail_status, QStringLiteral("\rСообщений на сервере: 3"));
-    ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
-    EXPECT_EQ(fakes.dialogs.messages[0].text, QStringLiteral("Сообщений на сервере: 3"));
+    EXPECT_EQ(boxes(), std::vector<QString>{QStringLiteral("Сообщений на сервере: 3")})
+        << "the button raised the flag only after the check began";
     EXPECT_EQ(form->PageControl1->currentWidget(), form->suiTabSheet5);
 
     // The balloons are on: the count goes there, not into a box.
     three_messages();
-    form->suiButton16->click();
+    check();
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
+}
+
+TEST_F(MailPage, TheCountBoxGoesByTheFlagAsEachCheckFoundIt)
+{
+    three_messages();
+    form->N23Click();
+    EXPECT_TRUE(form->clock_hint_active);
+    settle();
+    EXPECT_EQ(boxes(), std::vector<QString>{QStringLiteral("Сообщений на сервере: 3")}) << "the tray's check";
+
+    // A deletion begun with the flag down lists afresh with the box, and raises the flag after.
+    form->clock_hint_active = false;
+    fakes.pop3.replies = {ok(), ok(), ok(), ok(), ok("3 5000"), ok("", {"1 a", "2 b", "3 c"}), ok(), ok(), ok("bye"),
+                          ok(), ok(), ok(), ok(), ok("1 10"), ok("", {"1 c"}), ok("", {"To: me@home.ru"}), ok("1 10"),
+                          ok("bye")};
+    fakes.dialogs.answers = {Answer::Yes};
+    form->suiButton17->click();
+    settle();
+    EXPECT_EQ(fakes.pop3.sent.back(), QByteArray("QUIT"));
+    EXPECT_EQ(boxes(), (std::vector<QString>{QStringLiteral("Сообщений на сервере: 3"),
+                                             QStringLiteral("Восстановить сообщения будет невозможно. Продолжить?"),
+                                             QStringLiteral("Сообщений на сервере: 1")}));
+    EXPECT_TRUE(form->clock_hint_active);
 }
 
 TEST_F(MailPage, DeletesOnlyWhatIsStillWhereItWasListed)
 {
     three_messages();
-    form->suiButton16->click();
+    check();
     form->MailLV->item(1, 0)->setCheckState(Qt::Unchecked);
     form->MailLV->item(2, 0)->setCheckState(Qt::Checked);
     // Since the listing message 1 went and another came: 3 is now someone else.
@@ -96,39 +156,104 @@ TEST_F(MailPage, DeletesOnlyWhatIsStillWhereItWasListed)
     fakes.dialogs.answers = {Answer::Yes};
     form->suiButton17->click();
     EXPECT_EQ(fakes.dialogs.messages.back().text, QStringLiteral("Восстановить сообщения будет невозможно. Продолжить?"));
+    settle();
     const std::vector<QByteArray> deletion(fakes.pop3.sent.begin(), fakes.pop3.sent.begin() + 7);
     EXPECT_EQ(deletion, (std::vector<QByteArray>{"CAPA", "USER me", "PASS secret", "STAT", "UIDL", "DELE 1", "QUIT"}));
     EXPECT_EQ(form->Label61->text(),
               QStringLiteral("Проверка почты: новых писем на сервере нет\nНе удалены письма, которые сдвинулись после проверки: 1"));
 
     // An empty mailbox: the delete button does nothing.
-    const std::size_t boxes = fakes.dialogs.messages.size();
+    const std::size_t shown = fakes.dialogs.messages.size();
     form->suiButton17->click();
-    EXPECT_EQ(fakes.dialogs.messages.size(), boxes);
+    EXPECT_EQ(fakes.dialogs.messages.size(), shown);
+}
+
+TEST_F(MailPage, ANoteOnSkippedDeletionsEndsWithItsConversation)
+{
+    three_messages();
+    check();
+    // Message 1 moved; the listing after the deletion is refused.
+    fakes.pop3.replies = {ok(), ok(), ok(), ok(), ok("3 5000"), ok("", {"1 x", "2 b", "3 c"}), ok(), ok("bye"),
+                          err("[IN-USE] mailbox locked")};
+    fakes.dialogs.answers = {Answer::Yes};
+    form->suiButton17->click();
+    settle();
+    EXPECT_EQ(form->Label61->text(), kFailed + QStringLiteral("Сервер отказался начать сеанс. Ответ сервера: [IN-USE] "
+                                                              "mailbox locked\nНе удалены письма, которые сдвинулись "
+                                                              "после проверки: 1"));
+
+    three_messages();
+    check();
+    EXPECT_EQ(form->Label61->text(), kListed) << "the note went with its conversation";
+}
+
+TEST_F(MailPage, AFailedCheckClearsTheListing)
+{
+    three_messages();
+    check();
+    ASSERT_EQ(form->MailLV->rowCount(), 3);
+    fakes.pop3.connect_error = QStringLiteral("сервер «pop.home.ru» не найден");
+    check();
+    EXPECT_EQ(form->Label61->text(), kFailed + QStringLiteral("Сервер «pop.home.ru» не найден"));
+    EXPECT_EQ(form->MailLV->rowCount(), 0);
+
+    // Nothing left to delete: no question, no connection.
+    const std::size_t runs = fakes.pop3.endpoints.size();
+    fakes.dialogs.answers = {Answer::Yes};
+    form->suiButton17->click();
+    settle();
+    EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
+    EXPECT_EQ(fakes.pop3.endpoints.size(), runs);
 }
 
 TEST_F(MailPage, FailuresAreSaidOnThePage)
 {
     fakes.pop3.replies = {ok(), ok(), ok(), err("[AUTH] Authentication failed."), ok()};
-    form->suiButton16->click();
-    EXPECT_EQ(form->Label61->text(),
-              QStringLiteral("Проверка почты: ошибка соединения с сервером!\n[AUTH] Authentication failed."));
+    check();
+    EXPECT_EQ(form->Label61->text(), kFailed + QStringLiteral("Сервер не принял имя пользователя или пароль. Ответ "
+                                                              "сервера: [AUTH] Authentication failed."));
     EXPECT_EQ(form->mail_status, QStringLiteral("\rОшибка проверки почты!"));
 
     form->settings().pop3_port.assign(QStringLiteral("11o"));
     const std::size_t runs = fakes.pop3.endpoints.size();
-    form->suiButton16->click();
+    check();
     EXPECT_EQ(fakes.pop3.endpoints.size(), runs) << "no connection";
     EXPECT_TRUE(form->Label61->text().contains(QStringLiteral("11o")));
 
     form->settings().pop3_port.assign(QStringLiteral("995"));
     fakes.pop3.connect_error = QStringLiteral("refused");
-    form->suiButton16->click();
+    check();
     EXPECT_EQ(fakes.pop3.endpoints.back().security, platform::Pop3Security::Implicit);
+
+    // Neither a session nor the network card: nothing to check through, and the page says so.
+    form->settings().mail_via_lan = 0;
+    const std::size_t before = fakes.pop3.endpoints.size();
+    check();
+    EXPECT_EQ(fakes.pop3.endpoints.size(), before);
+    EXPECT_EQ(form->Label61->text(), QStringLiteral("Проверка почты: нет связи - модем не подключен, а \"Соединение через "
+                                                    "сетевую карту\" не отмечено."));
+}
+
+TEST_F(MailPage, TheStatusIsShownWholeAtAnyTypeSize)
+{
+    form->show();
+    form->PageControl1->setCurrentWidget(form->suiTabSheet5);
+    fakes.pop3.connect_error =
+        QStringLiteral("сертификат сервера не заверен известным удостоверяющим центром: выдан для «mail.example.org», "
+                       "заверен «Example Intermediate Certification Authority G2»");
+    for (const double scale : {1.0, 1.5}) {
+        QFont type = QApplication::font();
+        type.setPointSizeF(type.pointSizeF() * scale);
+        form->setFont(type);
+        check();
+        ASSERT_TRUE(wait_until([&] { return shows_whole(*form->Label61); }, 2000)) << scale << " "
+                                                                                    << shows_whole(*form->Label61).message();
+    }
 }
 
 TEST_F(MailPage, ThePasswordBoxShowsStarsAndKeepsAMask)
 {
+    EXPECT_EQ(form->fsEdit3->echoMode(), QLineEdit::Password) << "never shown while typed";
     form->TabSheet5Show();
     EXPECT_EQ(form->fsEdit3->text(), QStringLiteral("******"));
     form->fsEdit3->setText(QStringLiteral("new*pass"));
@@ -152,6 +277,7 @@ TEST_F(MailPage, TheSessionChecksAtTwoSecondsAndClearsThePageAtItsEnd)
     tick(); // 2 s into the session after the provider check
     EXPECT_EQ(fakes.pop3.endpoints.size(), 1u);
     EXPECT_TRUE(form->mail->isActive());
+    settle();
     EXPECT_EQ(form->MailLV->rowCount(), 3);
     fakes.dialup.connections.clear();
     tick();
@@ -209,6 +335,28 @@ TEST_F(RealMail, AMailboxOnARealServerIsListedAndCleaned)
         << f.Label61->text().toStdString();
     EXPECT_EQ(f.MailLV->item(0, 3)->text(), QStringLiteral("mine"));
     EXPECT_EQ(server.messages(), 1);
+}
+
+TEST_F(RealMail, RefusalsAreSaidInRussianWithTheServersWords)
+{
+    PrivateDovecot server;
+    ASSERT_TRUE(server.ok());
+    QTemporaryDir elsewhere;
+    platform::LinuxPop3Client stranger(elsewhere.path().toStdString()); // trusts no authority
+    TForm1 &f = start_on(server, stranger, QStringLiteral("localhost"));
+    f.suiButton16->click();
+    ASSERT_TRUE(wait_until([&] { return !f.mail_busy(); }, 20000));
+    EXPECT_EQ(f.Label61->text(), QStringLiteral("Проверка почты: ошибка соединения с сервером!\nСертификат сервера не "
+                                                "заверен известным удостоверяющим центром (возможно, самоподписанный): "
+                                                "выдан для «localhost», заверен «Velmora test authority»"));
+
+    platform::LinuxPop3Client client(server.trust_root());
+    TForm1 &g = start_on(server, client, QStringLiteral("localhost"));
+    pop3_password(g.data().providers).assign_bytes(scramble("wrong", "947", ScrambleDirection::Forward));
+    g.suiButton16->click();
+    ASSERT_TRUE(wait_until([&] { return !g.mail_busy(); }, 20000));
+    EXPECT_EQ(g.Label61->text(), QStringLiteral("Проверка почты: ошибка соединения с сервером!\nСервер не принял имя "
+                                                "пользователя или пароль. Ответ сервера: [AUTH] Authentication failed."));
 }
 
 TEST_F(RealMail, ABigMailboxIsListedWholeAndHalfOfItDeleted)

@@ -164,23 +164,92 @@ TEST_F(RealPop3, DeletesTheTickedMessageAndOnlyIt)
     EXPECT_TRUE(after.messages()[0].headers.contains("Subject: keep"));
 }
 
-TEST_F(RealPop3, RefusalsAreTold)
+TEST_F(RealPop3, RefusalsAreToldInRussianWithTheServersWords)
 {
     auto wrong = Pop3Dialogue::listing("user", "wrong", true);
-    const auto refused = converse(client, plain(), wrong);
-    ASSERT_TRUE(refused.has_value());
-    EXPECT_FALSE(refused->isEmpty());
+    EXPECT_EQ(converse(client, plain(), wrong),
+              QStringLiteral("сервер не принял имя пользователя или пароль. Ответ сервера: [AUTH] Authentication failed."));
 
     // A client that trusts another authority refuses the server's certificate, STLS and POP3S.
     QTemporaryDir elsewhere;
     LinuxPop3Client stranger(elsewhere.path().toStdString());
     for (const Pop3Endpoint &endpoint : {plain(), implicit()}) {
         auto listing = Pop3Dialogue::listing("user", "secret", true);
-        const auto error = converse(stranger, endpoint, listing);
-        ASSERT_TRUE(error.has_value());
-        EXPECT_FALSE(error->isEmpty()) << endpoint.port;
+        EXPECT_EQ(converse(stranger, endpoint, listing),
+                  QStringLiteral("сертификат сервера не заверен известным удостоверяющим центром (возможно, "
+                                 "самоподписанный): выдан для «localhost», заверен «Velmora test authority»"))
+            << endpoint.port;
         EXPECT_EQ(listing.count(), 0) << "never logged in";
     }
+
+    // The POP3S port taken for a plain one: it waits for TLS, the client for a greeting.
+    Pop3Endpoint tls_only = plain();
+    tls_only.port = server.tls_port();
+    tls_only.timeout_ms = 1000;
+    auto listing = Pop3Dialogue::listing("user", "secret", true);
+    EXPECT_EQ(converse(client, tls_only, listing),
+              QStringLiteral("сервер на порту %1 не прислал приветствия POP3: возможно, этот порт только для "
+                             "защищенных соединений (TLS), а их программа ведет на порту 995")
+                  .arg(server.tls_port()));
+
+    // And the plain port taken for POP3S.
+    Pop3Endpoint plain_only = implicit();
+    plain_only.port = server.port();
+    auto handshake = Pop3Dialogue::listing("user", "secret", true);
+    const auto no_tls = converse(client, plain_only, handshake);
+    ASSERT_TRUE(no_tls.has_value());
+    EXPECT_TRUE(no_tls->startsWith(QStringLiteral("сервер на порту %1 не начал защищенное соединение (TLS): возможно, "
+                                                  "этот порт для соединений без шифрования")
+                                       .arg(server.port())))
+        << no_tls->toStdString();
+}
+
+TEST(Pop3Client, ConnectionFailuresAreToldInRussian)
+{
+    QTemporaryDir root;
+    LinuxPop3Client client(root.path().toStdString());
+    int closed_port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closed_port = probe.serverPort();
+    }
+    auto refused = Pop3Dialogue::listing("user", "secret", true);
+    EXPECT_EQ(converse(client, {QStringLiteral("127.0.0.1"), closed_port, Pop3Security::StartTls, 5000}, refused),
+              QStringLiteral("сервер «127.0.0.1» отказал в соединении на порту %1").arg(closed_port));
+
+    // A server that takes the connection and closes it without a word.
+    QTcpServer closing;
+    ASSERT_TRUE(closing.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&closing, &QTcpServer::newConnection, &closing,
+                     [&] { closing.nextPendingConnection()->disconnectFromHost(); });
+    auto hung_up = Pop3Dialogue::listing("user", "secret", true);
+    EXPECT_EQ(converse(client, {QStringLiteral("127.0.0.1"), closing.serverPort(), Pop3Security::StartTls, 5000}, hung_up),
+              QStringLiteral("сервер закрыл соединение, не прислав приветствия POP3"));
+}
+
+TEST(Pop3Client, CertificateRefusalsAreToldInRussian)
+{
+    struct Case {
+        QSslError::SslError error;
+        QString text;
+    };
+    const QString untrusted =
+        QStringLiteral("сертификат сервера не заверен известным удостоверяющим центром (возможно, самоподписанный)");
+    for (const Case &c : {Case{QSslError::SelfSignedCertificate, untrusted},
+                          Case{QSslError::SelfSignedCertificateInChain, untrusted},
+                          Case{QSslError::UnableToGetLocalIssuerCertificate, untrusted},
+                          Case{QSslError::CertificateUntrusted, untrusted},
+                          Case{QSslError::CertificateExpired, QStringLiteral("срок действия сертификата сервера истек")},
+                          Case{QSslError::CertificateNotYetValid, QStringLiteral("сертификат сервера еще не действует")},
+                          Case{QSslError::HostNameMismatch, QStringLiteral("сертификат сервера выдан не для «pop.home.ru»")},
+                          Case{QSslError::CertificateRevoked, QStringLiteral("сертификат сервера отозван")}}) {
+        EXPECT_EQ(certificate_refusal({QSslError(c.error)}, QStringLiteral("pop.home.ru")), c.text) << c.error;
+    }
+    // The most telling of several: the name before the authority.
+    EXPECT_EQ(certificate_refusal({QSslError(QSslError::SelfSignedCertificate), QSslError(QSslError::HostNameMismatch)},
+                                  QStringLiteral("pop.home.ru")),
+              QStringLiteral("сертификат сервера выдан не для «pop.home.ru»"));
 }
 
 TEST(Pop3Client, AServerThatNeverAnswersMeetsTheTimeLimit)
@@ -195,7 +264,9 @@ TEST(Pop3Client, AServerThatNeverAnswersMeetsTheTimeLimit)
     QTimer ticking;
     QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
     ticking.start(100);
-    EXPECT_EQ(converse(client, endpoint, listing), QStringLiteral("сервер не ответил вовремя"));
+    const auto error = converse(client, endpoint, listing);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->contains(QStringLiteral("не прислал приветствия POP3"))) << error->toStdString();
     EXPECT_GE(ticks, 5) << "the event loop kept running meanwhile";
     EXPECT_FALSE(client.busy());
 }
@@ -302,7 +373,9 @@ TEST(Pop3Client, ARefusedLogInIsToldAtOnce)
             return false;
         }));
         auto listing = Pop3Dialogue::listing("user", "wrong", true);
-        EXPECT_EQ(list_from(refusing.endpoint(15000, 15000), listing), QStringLiteral("wrong password")) << leaving;
+        EXPECT_EQ(list_from(refusing.endpoint(15000, 15000), listing),
+                  QStringLiteral("сервер не принял имя пользователя или пароль. Ответ сервера: wrong password"))
+            << leaving;
     }
 }
 

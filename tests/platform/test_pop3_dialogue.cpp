@@ -72,7 +72,8 @@ TEST(Pop3Dialogue, LogInRules)
         run.play(d, {ok(), ok(), err("[AUTH] Authentication failed."), ok()});
         EXPECT_EQ(run.sent, (std::vector<QByteArray>{"USER me", "PASS wrong", "QUIT"}));
         EXPECT_EQ(run.last.action, Pop3Step::Failed);
-        EXPECT_EQ(run.last.error, QStringLiteral("[AUTH] Authentication failed."));
+        EXPECT_EQ(run.last.error, QStringLiteral("сервер не принял имя пользователя или пароль. Ответ сервера: [AUTH] "
+                                                 "Authentication failed."));
     }
     {
         // An error after the log-in is told, the connection ended with QUIT.
@@ -224,7 +225,8 @@ TEST(Pop3Dialogue, AConnectionClosedAfterQuit)
         ASSERT_EQ(run.sent.back(), QByteArray("QUIT"));
         ASSERT_TRUE(d.on_closed().has_value());
         EXPECT_EQ(d.on_closed()->action, Pop3Step::Failed);
-        EXPECT_EQ(d.on_closed()->error, QStringLiteral("wrong password"));
+        EXPECT_EQ(d.on_closed()->error,
+                  QStringLiteral("сервер не принял имя пользователя или пароль. Ответ сервера: wrong password"));
     }
     {
         // A listing read to its end stands; a deletion the server never confirmed does not.
