@@ -57,7 +57,7 @@ for page in modem network mail settings about; do
     if [[ "$page" == mail ]]; then
         # "Проверить почту", then the box with the count closed.
         eval "$(xdotool getwindowgeometry --shell "$window")"
-        xdotool mousemove $((X + 462)) $((Y + 142)) click 1
+        xdotool mousemove $((X + 460)) $((Y + 85)) click 1
         sleep 1.5
         xdotool key Return
         sleep 0.5
