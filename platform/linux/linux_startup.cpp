@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#include <xcb/xcb.h>
+#include "x11_atom.h"
 
 namespace platform {
 namespace {
@@ -23,14 +23,6 @@ xcb_connection_t *x11_connection()
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return found;
-}
 
 } // namespace
 
@@ -76,8 +68,8 @@ QByteArray remove_message(const QByteArray &id)
 void send_startup_message(xcb_connection_t *c, const QByteArray &message)
 {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const xcb_atom_t begin = atom(c, "_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = atom(c, "_NET_STARTUP_INFO");
+    const xcb_atom_t begin = x11_atom(c, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = x11_atom(c, "_NET_STARTUP_INFO");
     // A window of its own names the sender, so that listeners never join the pieces of two
     // messages sent at once.
     const xcb_window_t sender = xcb_generate_id(c);
@@ -100,7 +92,7 @@ void send_startup_message(xcb_connection_t *c, const QByteArray &message)
 
 void set_startup_id(xcb_connection_t *c, std::uint32_t window, const QByteArray &id)
 {
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom(c, "_NET_STARTUP_ID"), atom(c, "UTF8_STRING"), 8,
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, x11_atom(c, "_NET_STARTUP_ID"), x11_atom(c, "UTF8_STRING"), 8,
                         static_cast<std::uint32_t>(id.size()), id.constData());
     xcb_flush(c);
 }

@@ -2,27 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include <QGuiApplication>
 #include <QWidget>
 
-#include <xcb/xcb.h>
+#include "x11_atom.h"
 
 namespace platform {
-namespace {
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return found;
-}
-
-} // namespace
 
 bool LinuxTaskbar::set_entry_shown(QWidget &window, bool shown)
 {
@@ -31,8 +18,8 @@ bool LinuxTaskbar::set_entry_shown(QWidget &window, bool shown)
         return false;
     xcb_connection_t *c = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = x11_atom(c, "_NET_WM_STATE");
+    const xcb_atom_t skip = x11_atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
         return false;
 
