@@ -55,14 +55,18 @@ public:
     // `prepare` fills the data folder before the program starts; `in_child` runs in the new
     // process just before the program does (limits, another user).
     // `bin_dir`: where the program and its libraries are (a copy another user can reach).
+    // `more_env`: variables to set beyond program_environment's.
     explicit Program(const QString &runtime_dir, const QString &sysroot = {},
                      const std::function<void(const QString &)> &prepare = {},
-                     const std::function<void()> &in_child = {}, const QString &bin_dir = kBinDir)
+                     const std::function<void()> &in_child = {}, const QString &bin_dir = kBinDir,
+                     const std::map<QString, QString> &more_env = {})
     {
         if (prepare)
             prepare(data.path());
         auto env = program_environment(runtime_dir, sysroot.isEmpty() ? empty_root.path() : sysroot);
         env.insert(QStringLiteral("HOME"), runtime_dir);
+        for (const auto &[name, value] : more_env)
+            env.insert(name, value);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(data.path());
         if (in_child)

@@ -1,6 +1,9 @@
 // The real program over data files in trouble: killed while saving, files it cannot read, links,
 // a folder it cannot write, a full disk. It must tell, lose nothing it did not have to, and say
 // in its exit status when it could not save.
+#include <cerrno>
+#include <clocale>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -264,16 +267,45 @@ TEST(DataFaults, ALinkIntoAMissingFolderIsToldAtTheStartAndNeverWritten)
     EXPECT_EQ(fs::file_size(program.folder() / "Тариф.dat"), 2160u) << "the other four are saved";
 }
 
+namespace {
+
+void limit_files_below_the_call_log()
+{
+    const rlimit limit{100000, 100000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+} // namespace
+
 TEST(DataFaults, AFullDiskIsToldAndTheExitStatusSaysSo)
 {
     QTemporaryDir runtime;
-    Program program(runtime.path(), {}, {}, [] {
-        const rlimit limit{100000, 100000}; // the call log does not fit
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    Program program(runtime.path(), {}, {}, limit_files_below_the_call_log);
     EXPECT_EQ(run_and_stop(program, runtime), 1);
     EXPECT_TRUE(program.errors().contains(QStringLiteral("Соединения.dat: File too large")));
     EXPECT_FALSE(fs::exists(program.folder() / "Соединения.dat"));
     EXPECT_TRUE(temporaries(program.folder()).empty());
     EXPECT_EQ(fs::file_size(program.folder() / "Ethernet.dat"), 62560u);
+}
+
+// The other tests run the program in the C locale; a user's machine gives the system's reason
+// in the user's language, and the program passes it on as it comes.
+TEST(DataFaults, TheSystemsReasonIsToldInTheUsersLanguage)
+{
+    const char *kLocale = "ru_RU.UTF-8";
+    const locale_t russian = ::newlocale(LC_ALL_MASK, kLocale, nullptr);
+    if (russian == nullptr)
+        GTEST_SKIP() << "the locale " << kLocale << " is not installed (Debian: package locales, "
+                     << "\"ru_RU.UTF-8 UTF-8\" in /etc/locale.gen, then locale-gen)";
+    const QString reason = QString::fromUtf8(::strerror_l(EFBIG, russian));
+    ::freelocale(russian);
+    if (reason == QStringLiteral("File too large"))
+        std::cout << "glibc's Russian messages are not installed: the reason comes in English\n";
+
+    QTemporaryDir runtime;
+    Program program(runtime.path(), {}, {}, limit_files_below_the_call_log, kBinDir,
+                    {{QStringLiteral("LC_ALL"), QString::fromLatin1(kLocale)}});
+    EXPECT_EQ(run_and_stop(program, runtime), 1);
+    const QString errors = program.errors();
+    EXPECT_TRUE(errors.contains(QStringLiteral("Соединения.dat: ") + reason)) << errors.toStdString();
 }

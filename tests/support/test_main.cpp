@@ -34,6 +34,9 @@ int main(int argc, char **argv)
     // Test discovery runs the binary outside CTest's environment, so the defaults are set here.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tests expect the system's reasons (strerror) in the C locale's words; QApplication
+    // takes the locale from the environment. A test that wants another language sets its own.
+    qputenv("LC_ALL", "C.UTF-8");
     QTemporaryDir runtime_dir(QDir::tempPath() + QStringLiteral("/velmora-test-runtime-XXXXXX"));
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime_dir.isValid())
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_dir.path()));
