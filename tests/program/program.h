@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,12 +11,15 @@
 #include <string>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include "support/child.h"
@@ -173,6 +177,43 @@ inline bool wait_until_listening(const QTemporaryDir &runtime)
     return QTest::qWaitFor([&] { return QFile::exists(runtime.filePath(QStringLiteral("velmora-xp.socket"))); },
                            15000);
 }
+
+// What happens to the names in a folder (inotify) from the watch's making on, so a test waits for
+// what the program does to its files rather than sleeping.
+class FolderWatch {
+public:
+    FolderWatch(const fs::path &folder, std::uint32_t events) : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        ::inotify_add_watch(fd_, folder.c_str(), events);
+    }
+    ~FolderWatch() { ::close(fd_); }
+    FolderWatch(const FolderWatch &) = delete;
+    FolderWatch &operator=(const FolderWatch &) = delete;
+
+    // Whether one of the events happened to a name that `match` takes within `ms`; the events
+    // read on the way are spent.
+    bool wait_for(const std::function<bool(const std::string &)> &match, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        alignas(inotify_event) char buffer[4096];
+        for (pollfd p{fd_, POLLIN, 0}; !clock.hasExpired(ms);) {
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0 && match(event->name))
+                    return true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return false;
+    }
+
+private:
+    int fd_;
+};
 
 // What a first start on a machine that can dial asks.
 inline const QString kFirstRunQuestion =

@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <QElapsedTimer>
-
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,40 +51,6 @@ ino_t inode_of(const fs::path &file)
     ::stat(file.c_str(), &st);
     return st.st_ino;
 }
-
-// Tells when a data file's temporary appears in a folder, so a kill can land during the save.
-class TemporaryWatch {
-public:
-    explicit TemporaryWatch(const fs::path &folder) : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
-    {
-        ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE);
-    }
-    ~TemporaryWatch() { ::close(fd_); }
-    // Whether a temporary of `file` (".FILE.XXXXXX") appeared within `ms`.
-    bool wait_for(const std::string &file, int ms)
-    {
-        const std::string prefix = "." + file + ".";
-        QElapsedTimer clock;
-        clock.start();
-        alignas(inotify_event) char buffer[4096];
-        for (pollfd p{fd_, POLLIN, 0}; !clock.hasExpired(ms);) {
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            for (ssize_t at = 0; at < n;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                const std::string name = event->len > 0 ? event->name : "";
-                if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
-                    return true;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-        return false;
-    }
-
-private:
-    int fd_;
-};
 
 // A folder the user nobody owns, as a runtime folder must be.
 void give_to_nobody(const QTemporaryDir &dir)
@@ -135,10 +97,15 @@ TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleans
         // Each round kills the save at another file: just as its temporary appears, or a moment
         // later, while it is written, synced or renamed.
         const std::string file = kFiles[round % 5];
-        TemporaryWatch watch(folder);
+        FolderWatch watch(folder, IN_CREATE);
         const auto pid = static_cast<pid_t>(process.processId());
         ASSERT_TRUE(signal_process(pid, SIGTERM));
-        const bool saving = watch.wait_for(file, 10000);
+        const std::string prefix = "." + file + ".";
+        const bool saving = watch.wait_for(
+            [&](const std::string &name) {
+                return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
+            },
+            10000);
         ::usleep(static_cast<useconds_t>(delay_us(random)));
         signal_process(pid, SIGKILL); // it may have ended already
         ASSERT_TRUE(process.waitForFinished(10000));

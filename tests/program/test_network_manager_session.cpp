@@ -1,5 +1,9 @@
 // The real program over a mock NetworkManager on a private bus: a mobile-broadband session of a
 // profile is the provider's call, priced while it lasts and logged when it ends.
+#include <algorithm>
+
+#include <QElapsedTimer>
+
 #include "datastore/data_files.h"
 #include "program.h"
 #include "support/private_bus.h"
@@ -39,12 +43,31 @@ TEST_F(NetworkManagerSession, IsPricedAndLoggedAsTheProvidersCall)
     qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
     ASSERT_TRUE(wait_until_listening(runtime));
 
+    // Each step waits for what the program does about the last, however slowly the machine runs.
+    const fs::path stats = fs::path(root.path().toStdString()) / "sys/class/net/ppp0/statistics";
+    FolderWatch written(program.folder(), IN_MOVED_TO);
     const QString session = nm_mock({QStringLiteral("activate"), profile, modem, QStringLiteral("0")});
-    QTest::qWait(3500);
+    ASSERT_TRUE(written.wait_for([](const std::string &name) { return name == "Провайдер инфо.dat"; }, 30000))
+        << "the session's start writes the data files";
+    QElapsedTimer since_start;
+    since_start.start();
+
     counters(root, 3 * 1048576, 1048576);
-    QTest::qWait(1500);
+    FolderWatch read(stats, IN_CLOSE_NOWRITE);
+    for (const char *counter : {"rx_bytes", "tx_bytes"})
+        ASSERT_TRUE(read.wait_for([&](const std::string &name) { return name == counter; }, 30000)) << counter;
+    // The call must last long enough to cost something.
+    QTest::qWait(static_cast<int>(std::max<qint64>(0, 3000 - since_start.elapsed())));
+
     nm_mock({QStringLiteral("deactivate"), session, modem});
-    QTest::qWait(2000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            datastore::ProviderRecord on_disk{};
+            datastore::load_record(on_disk, program.folder());
+            return datastore::next_call(on_disk, 1) == 2;
+        },
+        30000))
+        << "the session's end logs the call";
     program.signal(SIGTERM);
     ASSERT_TRUE(program.ended_cleanly()) << program.errors().toStdString();
 
