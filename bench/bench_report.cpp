@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_services.h"
 #include "report/report_form.h"
 
 #include "report/csv_report.h"
@@ -85,7 +86,8 @@ void BM_WindowListing(benchmark::State &state)
     report::ReportInputs inputs;
     inputs.names.fill(QStringLiteral("-"));
     inputs.names[0] = QStringLiteral("Домашний интернет");
-    report::TForm1 window(nullptr, inputs, dialogs, [](const QString &) { return true; });
+    platform::FakeClock clock;
+    report::TForm1 window(nullptr, inputs, dialogs, clock, [](const QString &) { return true; });
     window.FormCreate();
     window.FormShow();
     window.DTP11->setDate({2000, 1, 1});

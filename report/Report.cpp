@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include "datastore/cp1251.h"
+#include "platform/linux/linux_clock.h"
 #include "platform/linux/linux_dialogs.h"
 #include "report/report_form.h"
 
@@ -64,8 +65,10 @@ REPORT_EXPORT void show_report_form(std::intptr_t app_window, const std::uint8_t
         report::ReportInputs inputs{names_of(provider_names), text_of(card1_text, card1_len),
                                     text_of(card2_text, card2_len)};
         platform::LinuxDialogs dialogs;
+        platform::LinuxClock clock;
         // Deleted before returning: the host unloads the library right after.
-        report::TForm1 window(reinterpret_cast<QWidget *>(app_window), std::move(inputs), dialogs, open_with_desktop);
+        report::TForm1 window(reinterpret_cast<QWidget *>(app_window), std::move(inputs), dialogs, clock,
+                              open_with_desktop);
         window.FormCreate();
         window.FormShow();
         window.exec();

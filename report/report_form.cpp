@@ -45,8 +45,9 @@ QDateEdit *date_picker(QWidget *parent, const char *name, int x, int y)
 
 } // namespace
 
-TForm1::TForm1(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, FileOpener open_file)
-    : QDialog(owner), inputs_(std::move(inputs)), dialogs_(dialogs), open_file_(std::move(open_file)),
+TForm1::TForm1(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, platform::Clock &clock,
+               FileOpener open_file)
+    : QDialog(owner), inputs_(std::move(inputs)), dialogs_(dialogs), clock_(clock), open_file_(std::move(open_file)),
       data_(datastore::make_data_set())
 {
     setObjectName(QStringLiteral("TForm1"));
@@ -154,9 +155,15 @@ void TForm1::FormCreate()
     told(datastore::load_record_strict(data_->adapters));
 }
 
+QDate TForm1::today() const
+{
+    const datastore::CivilDate d = datastore::decode_date(clock_.now());
+    return QDate(d.year, d.month, d.day);
+}
+
 void TForm1::FormShow()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = this->today();
     set_range(QDate(today.year(), today.month(), 1), today);
     Panel1Push();
     show_listing(Listing{provider_captions(), {}, {}});
@@ -299,7 +306,7 @@ void TForm1::DTP11Change()
 
 void TForm1::suiButton2Click()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = this->today();
     datastore::TDateTime first = 0;
     if (report_kind_ == 1)
         first = datastore::call_start(data_->calls, report_provider_, 1);
@@ -316,7 +323,7 @@ void TForm1::suiButton4Click()
 {
     if (report_kind_ == 0)
         return;
-    const auto [first, last] = previous_month(QDate::currentDate());
+    const auto [first, last] = previous_month(today());
     set_range(first, last);
     relist();
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "datastore/data_files.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "report/chart_data.h"
 #include "report/listing.h"
@@ -36,7 +37,9 @@ using FileOpener = std::function<bool(const QString &path)>;
 // The report window: a provider's calls or a card's readings by date range, saved as HTML.
 class TForm1 : public QDialog {
 public:
-    TForm1(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, FileOpener open_file);
+    // `clock` gives "today" for the default ranges and the saved reports' names.
+    TForm1(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, platform::Clock &clock,
+           FileOpener open_file);
     ~TForm1() override;
 
     // Reads the three files; what cannot be read is told once and stays zero.
@@ -94,9 +97,11 @@ private:
     QString report_name() const;
     // Saves under "NAME отчет DATE" + suffix in the data folder and says how it went.
     void save_as(const QString &suffix, const std::function<bool(const QString &file)> &write);
+    QDate today() const;
 
     ReportInputs inputs_;
     platform::Dialogs &dialogs_;
+    platform::Clock &clock_;
     FileOpener open_file_;
     std::unique_ptr<datastore::DataSet> data_;
     Listing listing_;

@@ -36,7 +36,7 @@ bool TForm1::ListViewConfHTML(const QString &file) const
 void TForm1::save_as(const QString &suffix, const std::function<bool(const QString &)> &write)
 {
     // Beside the data files: an installed program's own folder is not the user's to write.
-    const bool saved = write(report_file_name(report_name(), QDate::currentDate(), suffix));
+    const bool saved = write(report_file_name(report_name(), today(), suffix));
     dialogs_.message(saved ? QStringLiteral("Отчет сохранен") : QStringLiteral("Ошибка сохранения отчета"),
                      platform::MessageIcon::None, platform::MessageButtons::Ok);
 }

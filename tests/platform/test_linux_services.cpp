@@ -29,6 +29,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include "datastore/qt_time.h"
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/linux_dialogs.h"
 #include "platform/linux/linux_single_instance.h"
@@ -279,13 +280,12 @@ TEST(QtTranslations, EndWithTheirObject)
 TEST(LinuxClock, NowIsLocalTimeWithMilliseconds)
 {
     LinuxClock clock;
-    const QDateTime before = QDateTime::currentDateTime();
+    // Between two readings of Qt's local clock, to the millisecond, also across a midnight.
+    const datastore::TDateTime before = datastore::to_tdatetime(QDateTime::currentDateTime());
     const datastore::TDateTime now = clock.now();
-    const auto decoded = datastore::decode(now);
-    EXPECT_EQ(decoded.date, (datastore::CivilDate{before.date().year(), before.date().month(), before.date().day()}));
-    const int ms_of_day = ((decoded.time.hour * 60 + decoded.time.minute) * 60 + decoded.time.second) * 1000 +
-                          decoded.time.msec;
-    EXPECT_NEAR(ms_of_day, before.time().msecsSinceStartOfDay(), 1000);
+    const datastore::TDateTime after = datastore::to_tdatetime(QDateTime::currentDateTime());
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, after);
 
     const auto t0 = clock.now();
     clock.wait(30);

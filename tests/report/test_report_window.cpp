@@ -26,6 +26,7 @@
 #include "datastore/cp1251.h"
 #include "datastore/data_files.h"
 #include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_services.h"
 #include "report/report_form.h"
 #include "support/qt_print.h"
 
@@ -48,8 +49,7 @@ protected:
         data = make_data_set();
         provider_texts(data->providers, 2).name.assign(QStringLiteral("МТС"));
         provider_numbers(data->providers, 2).price_mb_in = 1;
-        const double today = encode_date({QDate::currentDate().year(), QDate::currentDate().month(),
-                                          QDate::currentDate().day()});
+        const double today = date_of(clock.now());
         call_start(data->calls, 2, 1) = today + 0.25;
         call_end(data->calls, 2, 1) = today + 0.3;
         call_duration(data->calls, 2, 1) = 0.05;
@@ -70,7 +70,7 @@ protected:
                             QStringLiteral("-")};
             inputs.card1 = QStringLiteral("Intel I211 (eth0)");
         }
-        window = std::make_unique<report::TForm1>(nullptr, inputs, dialogs, [this](const QString &path) {
+        window = std::make_unique<report::TForm1>(nullptr, inputs, dialogs, clock, [this](const QString &path) {
             opened.push_back(path);
             return opener_works;
         });
@@ -88,7 +88,7 @@ protected:
     {
         window->suiButton3->click();
         EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Отчет сохранен"));
-        std::ifstream in(QString(name + QStringLiteral(" отчет ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) +
+        std::ifstream in(QString(name + QStringLiteral(" отчет ") + today().toString(QStringLiteral("dd.MM.yyyy")) +
                                  QStringLiteral(".html"))
                              .toStdString(),
                          std::ios::binary);
@@ -96,8 +96,16 @@ protected:
         return from_cp1251(std::string_view(bytes));
     }
 
+    // The window's "today", by the same clock it reads.
+    QDate today()
+    {
+        const CivilDate d = decode_date(clock.now());
+        return QDate(d.year, d.month, d.day);
+    }
+
     QTemporaryDir dir_;
     fs::path old_dir_;
+    platform::FakeClock clock;
     std::unique_ptr<DataSet> data;
     platform::FakeDialogs dialogs;
     std::unique_ptr<report::TForm1> window;
@@ -120,7 +128,7 @@ TEST_F(ReportWindow, OpensFoldedWithTheNamesAndCardsGiven)
     EXPECT_FALSE(w.Radio1->isEnabled());
     EXPECT_EQ(w.LV->y(), 48);
     EXPECT_EQ(w.LV->horizontalHeaderItem(0)->text(), QStringLiteral("Начало сеанса"));
-    EXPECT_EQ(w.DTP11->date(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+    EXPECT_EQ(w.DTP11->date(), QDate(today().year(), today().month(), 1));
     EXPECT_EQ(w.report_kind(), 0);
 
     w.Panel1Pop();
@@ -151,7 +159,7 @@ TEST_F(ReportWindow, ListsAProviderThenACardAndDatesRelist)
     EXPECT_EQ(w.LV->rowCount(), 3);
     EXPECT_FLOAT_EQ(w.listed_cost_total(), 4) << "kept from the provider listing";
 
-    w.DTP11->setDate(QDate::currentDate().addDays(1)); // a range after the reading
+    w.DTP11->setDate(today().addDays(1)); // a range after the reading
     EXPECT_EQ(w.LV->rowCount(), 2);
     w.suiButton2->click(); // "Показать всё"
     EXPECT_EQ(w.LV->rowCount(), 3);
@@ -162,7 +170,7 @@ TEST_F(ReportWindow, ListsAProviderThenACardAndDatesRelist)
 TEST_F(ReportWindow, ReportsAreSavedInTheDataFolderAndReplacedTheSameDay)
 {
     report::TForm1 &w = open();
-    const QString date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString date = today().toString(QStringLiteral("dd.MM.yyyy"));
     w.suiButton3->click();
     EXPECT_TRUE(fs::exists(QString(QStringLiteral(" отчет ") + date + QStringLiteral(".html")).toStdString()))
         << "saved before anything was listed";
@@ -190,7 +198,7 @@ TEST_F(ReportWindow, ReportsAreSavedInTheDataFolderAndReplacedTheSameDay)
 // dates its rows come from.
 TEST_F(ReportWindow, FoldingThePanelKeepsTheRangeTheReportNames)
 {
-    const QDate first = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addMonths(-1);
+    const QDate first = QDate(today().year(), today().month(), 1).addMonths(-1);
     const QDate last = first.addDays(first.daysInMonth() - 1);
     const double day = encode_date({first.year(), first.month(), 10});
     call_start(data->calls, 2, 2) = day + 0.5;
@@ -221,9 +229,9 @@ TEST_F(ReportWindow, TheChartLabelsWholeDaysAndNamesItsUnit)
 {
     report::TForm1 &w = open();
     w.Radio1->click();
-    const QDate today = QDate::currentDate();
-    w.DTP11->setDate(today);
-    w.DTP21->setDate(today);
+    const QDate day = today();
+    w.DTP11->setDate(day);
+    w.DTP21->setDate(day);
     QChart *chart = w.chart_view->chart();
     const auto axes = chart->axes(Qt::Horizontal);
     ASSERT_EQ(axes.size(), 1);
@@ -237,7 +245,7 @@ TEST_F(ReportWindow, TheChartLabelsWholeDaysAndNamesItsUnit)
         EXPECT_EQ(tick.time(), QTime(0, 0)) << tick.toString(Qt::ISODate).toStdString();
         labels << tick.toString(days->format());
     }
-    EXPECT_EQ(labels.first(), today.toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(labels.first(), day.toString(QStringLiteral("dd.MM.yyyy")));
     EXPECT_EQ(labels.removeDuplicates(), 0) << labels.join(u' ').toStdString();
     ASSERT_EQ(chart->series().size(), 2);
     EXPECT_EQ(chart->series()[0]->name(), QStringLiteral("Принято Мбайт за интервал"));
@@ -301,7 +309,7 @@ TEST_F(ReportWindow, ASaveReplacesALinkAtTheReportsNameAndNotItsTarget)
     QTemporaryDir elsewhere;
     const fs::path outside = elsewhere.path().toStdString();
     std::ofstream(outside / "kept.html") << "not a report";
-    const QString date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString date = today().toString(QStringLiteral("dd.MM.yyyy"));
     const fs::path html = QString(QStringLiteral("МТС отчет ") + date + QStringLiteral(".html")).toStdString();
     const fs::path csv = QString(QStringLiteral("МТС отчет ") + date + QStringLiteral(".csv")).toStdString();
     fs::create_symlink(outside / "kept.html", html);
@@ -381,7 +389,7 @@ TEST_F(ReportWindow, ABrowserReadsTheSavedReport)
     click_provider(1);
     w.suiButton3->click();
     ASSERT_EQ(dialogs.messages.back().text, QStringLiteral("Отчет сохранен"));
-    const QString date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString date = today().toString(QStringLiteral("dd.MM.yyyy"));
     const QString saved = QDir::current().absoluteFilePath(QStringLiteral("МТС <Москва> отчет ") + date + QStringLiteral(".html"));
     ASSERT_TRUE(QFile::exists(saved));
     // A copy that also shows, as text, the page's lines as the browser lays them out.
