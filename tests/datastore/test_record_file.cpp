@@ -248,6 +248,8 @@ TEST_F(RecordFiles, WhatIsNotARegularFileIsAFailedReadThatNeverWaits)
     EXPECT_EQ(outcome.error->reason, "not a regular file");
 
     // Permissions, as a user who cannot read the file.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the rest needs root to act as the user nobody";
     fs::remove(file);
     write_bytes(file, 2160, 'x');
     ::chmod(file.c_str(), 0600);
@@ -286,6 +288,8 @@ TEST_F(RecordFiles, AFolderThatCannotBeWrittenIsFoundAtOnce)
 {
     EXPECT_FALSE(check_writable_folder(dir()).has_value());
     EXPECT_TRUE(entries().empty()) << "the check leaves nothing behind";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the rest needs root to act as the user nobody";
     ::chmod(dir().c_str(), 0755);
     EXPECT_TRUE(in_child_as_nobody([&] {
         const auto error = check_writable_folder(dir());

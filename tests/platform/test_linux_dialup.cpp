@@ -63,6 +63,8 @@ TEST(LinuxDialup, PhonebookInOrderWithoutRegardToCase)
 
 TEST(LinuxDialup, AnUnreadablePhonebookIsEmptyAndToldOnce)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the user nobody";
     Tree t;
     t.file("etc/ppp/peers/home", "");
     ::chmod(t.dir.path().toStdString().c_str(), 0755);
@@ -188,6 +190,8 @@ TEST(LinuxDialup, HangUpEndsThatPppdOnly)
 
 TEST(LinuxDialup, AHangUpRefusedByTheSystemIsReported)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the user nobody";
     StandIn pppd("pppd call Home"); // started by root
     ASSERT_TRUE(pppd.ready);
     Tree t;

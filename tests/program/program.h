@@ -131,6 +131,10 @@ class NobodysProgram {
 public:
     explicit NobodysProgram(const QString &bin_dir = kBinDir)
     {
+        if (::geteuid() != 0) {
+            why_not_ = "needs root to run the program as the user nobody";
+            return;
+        }
         if (!nobody_can(QDir::tempPath(), X_OK)) {
             why_not_ = "the user nobody cannot reach " + QDir::tempPath().toStdString() +
                        ", where the test makes its data folders; set TMPDIR to a folder it can reach";

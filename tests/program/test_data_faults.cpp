@@ -58,9 +58,9 @@ void give_to_nobody(const QTemporaryDir &dir)
     ASSERT_EQ(::chown(dir.path().toLocal8Bit().constData(), kNobody, kNobody), 0);
 }
 
-void become_nobody()
+void run_as_nobody()
 {
-    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+    if (!become_nobody())
         ::_exit(120);
 }
 
@@ -150,7 +150,7 @@ TEST(DataFaults, AFileTheUserCannotReadIsToldAndKept)
             ::chmod((f.toStdString() + "/Провайдер инфо.dat").c_str(), 0600);
             ::chown(f.toLocal8Bit().constData(), kNobody, kNobody);
         },
-        become_nobody, bin.folder());
+        run_as_nobody, bin.folder());
     EXPECT_EQ(run_and_stop(program, runtime), 1) << "not everything could be saved";
     const QString errors = program.errors();
     EXPECT_TRUE(errors.contains(QStringLiteral("Провайдер инфо.dat: Permission denied"))) << errors.toStdString();
@@ -167,7 +167,7 @@ TEST(DataFaults, AFolderTheUserCannotWriteIsToldAtTheStart)
     QTemporaryDir runtime;
     give_to_nobody(runtime);
     Program program(
-        runtime.path(), {}, [&](const QString &f) { ::chmod(f.toLocal8Bit().constData(), 0755); }, become_nobody,
+        runtime.path(), {}, [&](const QString &f) { ::chmod(f.toLocal8Bit().constData(), 0755); }, run_as_nobody,
         bin.folder());
     EXPECT_EQ(run_and_stop(program, runtime), 1);
     const QString errors = program.errors();

@@ -186,6 +186,8 @@ TEST(Harness, AProgramThatEndedOrNeverStartedIsNeverSignalledThroughPidZero)
 
 TEST(Harness, AProgramTheUserNobodyCannotReachIsCopiedWhereItCan)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the user nobody";
     // A build folder inside a private one, as under a home folder.
     QTemporaryDir home;
     ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0700), 0);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QDateEdit>
 #include <QDateTimeAxis>
@@ -383,6 +384,9 @@ TEST_F(ReportWindow, AFileThatCannotBeReadIsToldAndTheWindowOpens)
 // cells.
 TEST_F(ReportWindow, ABrowserReadsTheSavedReport)
 {
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        GTEST_SKIP() << "chromium is not installed (Debian package chromium; the test command installs it)";
     provider_texts(data->providers, 2).name.assign(QStringLiteral("МТС <Москва>"));
     provider_numbers(data->providers, 2).balance = 16;
     report::TForm1 &w = open();
@@ -404,13 +408,13 @@ TEST_F(ReportWindow, ABrowserReadsTheSavedReport)
 
     QTemporaryDir profile;
     QProcess browser;
-    browser.start(QStringLiteral("chromium"),
+    browser.start(chromium,
                   {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
                    QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
                    QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
                    QStringLiteral("--disable-sync"), QStringLiteral("--user-data-dir=") + profile.path(),
                    QStringLiteral("--dump-dom"), QUrl::fromLocalFile(file).toString()});
-    ASSERT_TRUE(browser.waitForFinished(60000)) << "chromium is installed by the test command";
+    ASSERT_TRUE(browser.waitForFinished(60000)) << browser.errorString().toStdString();
     const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
     EXPECT_TRUE(dom.contains(QStringLiteral("<title>HTML-Отчет: МТС &lt;Москва&gt;</title>"))) << dom.toStdString();
     EXPECT_TRUE(dom.contains(QStringLiteral("<b>Провайдер: МТС &lt;Москва&gt;</b>")));

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <functional>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,9 +33,16 @@ inline bool in_child_with_file_limit(rlim_t limit, const std::function<bool()> &
         check);
 }
 
+// Makes this process the user nobody with nobody's group alone: root's supplementary groups
+// would otherwise still open whatever their members may reach. Only root can.
+inline bool become_nobody()
+{
+    return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+}
+
 // Runs `check` in a child process as the user nobody (a root test meets refusals there too) and
-// tells whether it returned true.
+// tells whether it returned true. A caller skips where it does not run as root.
 inline bool in_child_as_nobody(const std::function<bool()> &check)
 {
-    return in_child([] { return ::setgid(65534) == 0 && ::setuid(65534) == 0; }, check);
+    return in_child(become_nobody, check);
 }
