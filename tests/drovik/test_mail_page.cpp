@@ -314,6 +314,8 @@ protected:
 
 TEST_F(RealMail, AMailboxOnARealServerIsListedAndCleaned)
 {
+    if (!PrivateDovecot::why_not().empty())
+        GTEST_SKIP() << PrivateDovecot::why_not();
     PrivateDovecot server;
     ASSERT_TRUE(server.ok());
     server.deliver("From: Ivan <ivan@mail.ru>\r\nTo: user@localhost\r\nSubject: mine\r\n\r\nbody\r\n");
@@ -339,6 +341,8 @@ TEST_F(RealMail, AMailboxOnARealServerIsListedAndCleaned)
 
 TEST_F(RealMail, RefusalsAreSaidInRussianWithTheServersWords)
 {
+    if (!PrivateDovecot::why_not().empty())
+        GTEST_SKIP() << PrivateDovecot::why_not();
     PrivateDovecot server;
     ASSERT_TRUE(server.ok());
     QTemporaryDir elsewhere;
@@ -361,6 +365,8 @@ TEST_F(RealMail, RefusalsAreSaidInRussianWithTheServersWords)
 
 TEST_F(RealMail, ABigMailboxIsListedWholeAndHalfOfItDeleted)
 {
+    if (!PrivateDovecot::why_not().empty())
+        GTEST_SKIP() << PrivateDovecot::why_not();
     PrivateDovecot server;
     ASSERT_TRUE(server.ok());
     for (int i = 1; i <= 300; ++i)

@@ -122,7 +122,12 @@ std::optional<QString> list_from(const Pop3Endpoint &endpoint, Pop3Dialogue &lis
 
 class RealPop3 : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.ok()) << "a private Dovecot must start"; }
+    void SetUp() override
+    {
+        if (!PrivateDovecot::why_not().empty())
+            GTEST_SKIP() << PrivateDovecot::why_not();
+        ASSERT_TRUE(server.ok()) << "a private Dovecot must start";
+    }
     Pop3Endpoint plain() const { return {QStringLiteral("127.0.0.1"), server.port(), Pop3Security::StartTls, 10000}; }
     Pop3Endpoint implicit() const { return {QStringLiteral("localhost"), server.tls_port(), Pop3Security::Implicit, 10000}; }
 
@@ -260,14 +265,15 @@ TEST(Pop3Client, AServerThatNeverAnswersMeetsTheTimeLimit)
     LinuxPop3Client client(root.path().toStdString());
     auto listing = Pop3Dialogue::listing("user", "secret", true);
     const Pop3Endpoint endpoint{QStringLiteral("127.0.0.1"), silent.serverPort(), Pop3Security::StartTls, 1000};
-    int ticks = 0;
+    // A client that blocked while it waited would let no tick run before it was done.
+    int ticks_while_waiting = 0;
     QTimer ticking;
-    QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&ticking, &QTimer::timeout, [&] { ticks_while_waiting += client.busy() ? 1 : 0; });
     ticking.start(100);
     const auto error = converse(client, endpoint, listing);
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->contains(QStringLiteral("не прислал приветствия POP3"))) << error->toStdString();
-    EXPECT_GE(ticks, 5) << "the event loop kept running meanwhile";
+    EXPECT_GT(ticks_while_waiting, 0) << "the event loop kept running meanwhile";
     EXPECT_FALSE(client.busy());
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <QProcess>
 #include <QString>
@@ -37,6 +38,14 @@ public:
             QProcess::execute(QStringLiteral("/usr/sbin/dovecot"), {QStringLiteral("-c"), config(), QStringLiteral("stop")});
     }
     bool ok() const { return ok_; }
+    // Why no server can start here, or empty: Dovecot serves mail as the user nobody, which a
+    // test can only arrange as root.
+    static std::string why_not()
+    {
+        if (::geteuid() != 0)
+            return "needs root: the private Dovecot's mailbox belongs to the user nobody";
+        return {};
+    }
     int port() const { return port_; }
     int tls_port() const { return tls_port_; }
     // A folder holding the authority as the system's trust store, for LinuxPop3Client's root.
