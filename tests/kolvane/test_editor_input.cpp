@@ -12,6 +12,7 @@
 #include <QStyleOptionFrame>
 
 #include "editor_fixture.h"
+#include "support/file_state.h"
 
 using namespace editor_test;
 using kolvane::TForm1;
@@ -29,7 +30,7 @@ TEST_F(Editor, EnterInAFieldPressesNoButton)
     f.RB2->click();          // so can the top-up
     f.suiButton1->click();
     ASSERT_TRUE(dialogs.messages.empty());
-    const auto before = fs::last_write_time("Тариф.dat");
+    const FileState before = file_state("Тариф.dat");
     for (QWidget *field : std::initializer_list<QWidget *>{f.pay[0], f.pay[7], f.Edit8, f.Edit5, f.AH[0], f.HDDate}) {
         SCOPED_TRACE(field->objectName().toStdString());
         field->setFocus();
@@ -39,7 +40,7 @@ TEST_F(Editor, EnterInAFieldPressesNoButton)
     EXPECT_EQ(f.HDList->count(), 0) << "no holiday added";
     EXPECT_TRUE(dialogs.messages.empty()) << "no balance change asked";
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(fs::last_write_time("Тариф.dat"), before);
+    EXPECT_EQ(file_state("Тариф.dat"), before) << "nothing written";
     for (QPushButton *button : {f.suiButton1, f.suiButton2, f.suiButton3, f.suiButton4})
         EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
 
