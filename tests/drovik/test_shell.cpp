@@ -15,34 +15,12 @@
 
 #include "datastore/scramble.h"
 #include "form_fixture.h"
+#include "support/file_state.h"
 
 namespace fs = std::filesystem;
 using platform::Answer;
 
 namespace {
-
-std::map<std::string, std::string> file_bytes(const fs::path &folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto &entry : fs::directory_iterator(folder)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
-    }
-    return files;
-}
-
-// Names the first byte that differs rather than printing whole records.
-void expect_same_bytes(const std::map<std::string, std::string> &now, const std::map<std::string, std::string> &before)
-{
-    ASSERT_EQ(now.size(), before.size());
-    for (const auto &[name, bytes] : before) {
-        const auto it = now.find(name);
-        ASSERT_NE(it, now.end()) << name;
-        const auto diff = std::mismatch(bytes.begin(), bytes.end(), it->second.begin(), it->second.end());
-        EXPECT_TRUE(diff.first == bytes.end() && diff.second == it->second.end())
-            << name << " differs from byte " << (diff.first - bytes.begin());
-    }
-}
 
 std::unique_ptr<datastore::SettingsRecord> settings_with(void (*change)(datastore::SettingsRecord &))
 {
@@ -418,7 +396,7 @@ TEST_F(FirstRun, NoAnswerChangesNothingOnDisk)
     store(*std::make_unique<datastore::TariffRecord>());
     store(*std::make_unique<datastore::CallLogRecord>());
     store(*std::make_unique<datastore::AdapterStatsRecord>());
-    const auto before = file_bytes(folder());
+    const auto before = folder_bytes(folder());
     ASSERT_EQ(before.size(), 5u);
 
     fakes.dialogs.answers = {Answer::None}; // a stop signal closed the question
@@ -428,7 +406,7 @@ TEST_F(FirstRun, NoAnswerChangesNothingOnDisk)
     EXPECT_EQ(datastore::pop3_user(f.data().providers).text(), QStringLiteral("ivan"));
     EXPECT_EQ(f.settings().provider_count, 3);
     EXPECT_TRUE(f.FormDestroy());
-    expect_same_bytes(file_bytes(folder()), before);
+    expect_same_files(folder_bytes(folder()), before);
 }
 
 TEST_F(FormTest, AMissingTariffLibraryIsToldOnce)

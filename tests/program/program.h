@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "support/child.h"
+#include "support/file_state.h"
 
 namespace program_test {
 
@@ -242,31 +243,6 @@ inline void seed(const QString &folder, const QString &sysroot, const QString &e
     seed.start(kBinDir + QStringLiteral("/seed-data"), options + QStringList{folder, entry});
     ASSERT_TRUE(seed.waitForFinished(10000));
     ASSERT_EQ(seed.exitCode(), 0) << seed.readAllStandardError().toStdString();
-}
-
-// Every file of a folder with its bytes, to see that a run changed nothing.
-inline std::map<std::string, std::string> folder_bytes(const fs::path &folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto &entry : fs::directory_iterator(folder)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
-    }
-    return files;
-}
-
-// Names the first byte that differs rather than printing whole records.
-inline void expect_same_files(const std::map<std::string, std::string> &now,
-                              const std::map<std::string, std::string> &before)
-{
-    for (const auto &[name, bytes] : before) {
-        const auto it = now.find(name);
-        ASSERT_NE(it, now.end()) << name;
-        const auto diff = std::mismatch(bytes.begin(), bytes.end(), it->second.begin(), it->second.end());
-        EXPECT_TRUE(diff.first == bytes.end() && diff.second == it->second.end())
-            << name << " differs from byte " << (diff.first - bytes.begin());
-    }
-    EXPECT_EQ(now.size(), before.size()) << "no file more, no file less";
 }
 
 inline void expect_all_files_written(const fs::path &folder)

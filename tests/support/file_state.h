@@ -1,9 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
@@ -30,4 +34,29 @@ inline FileState file_state(const std::filesystem::path &file)
 inline void PrintTo(const FileState &state, std::ostream *os)
 {
     *os << "inode " << state.inode << ", " << state.bytes.size() << " bytes";
+}
+
+// Every file of a folder with its bytes, to see that a run changed nothing.
+inline std::map<std::string, std::string> folder_bytes(const std::filesystem::path &folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// Names the first byte that differs rather than printing whole records.
+inline void expect_same_files(const std::map<std::string, std::string> &now,
+                              const std::map<std::string, std::string> &before)
+{
+    for (const auto &[name, bytes] : before) {
+        const auto it = now.find(name);
+        ASSERT_NE(it, now.end()) << name;
+        const auto diff = std::mismatch(bytes.begin(), bytes.end(), it->second.begin(), it->second.end());
+        EXPECT_TRUE(diff.first == bytes.end() && diff.second == it->second.end())
+            << name << " differs from byte " << (diff.first - bytes.begin());
+    }
+    EXPECT_EQ(now.size(), before.size()) << "no file more, no file less";
 }
