@@ -119,6 +119,14 @@ KOLVANE_EXPORT float money_on_time(std::uint8_t ProviderIndex, std::uint8_t, std
         }
         std::uint8_t row = *Row;
         const float cost = price_span(data->providers, data->tariff, ProviderIndex, row, StartTime, EndTime, datastore::to_tdatetime(QDateTime::currentDateTime()));
+        // Sound prices can still make a cost no single holds (3e38 an hour for two hours).
+        if (!std::isfinite(cost)) {
+            set_last_error(QStringLiteral("%1: стоимость сеанса по тарифу провайдера «%2» слишком велика. Проверьте "
+                                          "цены этого тарифа.")
+                               .arg(QString::fromUtf8(datastore::RecordFile<datastore::TariffRecord>::name),
+                                    datastore::provider_texts(data->providers, ProviderIndex).name.text()));
+            return 0;
+        }
         *Row = row;
         return cost;
     } catch (const std::exception &e) {

@@ -246,6 +246,19 @@ TEST_F(Exports, APriceNoTariffCanHoldIsRefusedNamingItsRow)
         }
     }
 
+    // Each price a single, their cost none.
+    {
+        SCOPED_TRACE("3e38 an hour for two hours");
+        write_files();
+        auto tariff = std::make_unique<TariffRecord>();
+        ASSERT_FALSE(load_record_strict(*tariff, folder()).has_value());
+        hour_price(*tariff, 1, 1) = 3e38f;
+        ASSERT_FALSE(save_record(*tariff, folder()).has_value());
+        std::uint8_t row = 5;
+        EXPECT_EQ(money_on_time(1, 0, &row, start, start + 2.0 / 24), 0.0f);
+        EXPECT_NE(error_text().find("слишком велика"), std::string::npos) << error_text();
+    }
+
     // A new installation's tariff: every byte zero, nothing charged and nothing wrong.
     ASSERT_FALSE(save_record(*std::make_unique<TariffRecord>(), folder()).has_value());
     std::uint8_t row = 5;
