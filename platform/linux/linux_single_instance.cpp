@@ -16,15 +16,19 @@ namespace {
 constexpr char kActivate[] = "activate";
 constexpr char kStartupId[] = "startup-id ";
 constexpr char kActivationToken[] = "activation-token ";
-// Far more than any id; a peer that sends more is no later start of ours.
+// A line, with its break, is read no further than this, and an id may be no longer than
+// kMaxId: each byte of an X11 id becomes part of a window property and of 20-byte messages to
+// every client of the display. Far more than any real id; whoever sends more is no later start
+// of ours.
 constexpr qsizetype kMaxRequest = 4096;
+constexpr qsizetype kMaxId = 1024;
 
 QByteArray request(const StartupId &startup)
 {
     QByteArray text;
-    if (!startup.x11.isEmpty())
+    if (!startup.x11.isEmpty() && startup.x11.size() <= kMaxId)
         text += kStartupId + startup.x11 + '\n';
-    if (!startup.wayland.isEmpty())
+    if (!startup.wayland.isEmpty() && startup.wayland.size() <= kMaxId)
         text += kActivationToken + startup.wayland + '\n';
     return text + kActivate + '\n';
 }
@@ -39,19 +43,41 @@ LinuxSingleInstance::LinuxSingleInstance(QString socket_name) : socket_name_(std
             auto startup = std::make_shared<StartupId>();
             QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, peer, startup] {
                 while (peer->canReadLine()) {
-                    const QByteArray line = peer->readLine().chopped(1);
+                    QByteArray line = peer->readLine(kMaxRequest);
+                    if (!line.endsWith('\n')) {
+                        // No end within reason: no id, but a start that still wants the window.
+                        peer->abort();
+                        come_forward_later({});
+                        return;
+                    }
+                    line.chop(1);
                     if (line.startsWith(kStartupId))
                         startup->x11 = line.mid(qsizetype(sizeof kStartupId) - 1);
                     else if (line.startsWith(kActivationToken))
                         startup->wayland = line.mid(qsizetype(sizeof kActivationToken) - 1);
                     else if (line == kActivate)
-                        come_forward(std::exchange(*startup, {}));
+                        come_forward_later(std::exchange(*startup, {}));
+                    if (startup->x11.size() > kMaxId || startup->wayland.size() > kMaxId) {
+                        peer->abort();
+                        come_forward_later({});
+                        return;
+                    }
                 }
-                if (peer->bytesAvailable() > kMaxRequest)
+                if (peer->bytesAvailable() > kMaxRequest) {
                     peer->abort();
+                    come_forward_later({});
+                }
             });
         }
     });
+}
+
+void LinuxSingleInstance::come_forward_later(StartupId startup)
+{
+    // Coming forward may open a box with a loop of its own, in which the later start ends and
+    // its socket is deleted: it runs after the socket's signal, never inside it.
+    QMetaObject::invokeMethod(
+        &server_, [this, startup = std::move(startup)] { come_forward(startup); }, Qt::QueuedConnection);
 }
 
 void LinuxSingleInstance::come_forward(const StartupId &startup)

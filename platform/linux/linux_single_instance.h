@@ -26,6 +26,7 @@ public:
 
 private:
     QString socket_path() const;
+    void come_forward_later(StartupId startup);
     void come_forward(const StartupId &startup);
 
     QString socket_name_;

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -80,6 +81,53 @@ TEST(LinuxSingleInstance, ALaterStartHandsItsActivationTokenToTheFirst)
     older.waitForBytesWritten(1000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tokens.size() == 3; }, 5000));
     EXPECT_EQ(tokens.mid(1), (QList<QByteArray>{{}, {}}));
+}
+
+// Coming forward may open a box whose loop runs while the later start has already gone.
+TEST(LinuxSingleInstance, AnActivationThatRunsALoopOutlivesTheLaterStart)
+{
+    const QString name = QStringLiteral("velmora-test-%1.socket").arg(QUuid::createUuid().toString(QUuid::Id128));
+    LinuxSingleInstance first(name);
+    int requests = 0;
+    first.on_activation_request([&] {
+        QEventLoop box;
+        QTimer::singleShot(200, &box, &QEventLoop::quit);
+        box.exec();
+        ++requests;
+    });
+    ASSERT_TRUE(first.claim());
+
+    LinuxSingleInstance second(name);
+    second.set_startup({"velmora-2_TIME42", "token-of-the-menu"});
+    EXPECT_FALSE(second.claim());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 1; }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(requests, 1);
+}
+
+// A line with no end within reason is no id: the window still comes forward, without it.
+TEST(LinuxSingleInstance, AnOverlongIdIsNotHandedOn)
+{
+    const QString name = QStringLiteral("velmora-test-%1.socket").arg(QUuid::createUuid().toString(QUuid::Id128));
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    LinuxSingleInstance first(name);
+    QList<QByteArray> tokens;
+    first.on_activation_request([&] { tokens << qgetenv("XDG_ACTIVATION_TOKEN"); });
+    ASSERT_TRUE(first.claim());
+
+    const QByteArray huge(200 * 1024, 'x');
+    for (const QByteArray &id : {huge, huge.left(2000)}) {
+        QLocalSocket peer;
+        peer.connectToServer(QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(name));
+        ASSERT_TRUE(peer.waitForConnected(1000));
+        peer.write("activation-token " + id + "\nactivate\n");
+        peer.waitForBytesWritten(1000);
+        const qsizetype before = tokens.size();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tokens.size() > before; }, 5000)) << id.size();
+        QTest::qWait(100);
+        EXPECT_EQ(tokens, QList<QByteArray>(before + 1, QByteArray())) << id.size();
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+    }
 }
 
 namespace {
