@@ -5,6 +5,9 @@
 #include <string>
 #include <utility>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace datastore {
 
 std::unique_ptr<DataSet> make_data_set()
@@ -58,9 +61,25 @@ bool is_temporary_of(const std::string &entry, const std::string &name)
     });
 }
 
-// Removes what `is_temporary_of` one of `names` in `folder`; a link or a folder of such a name
-// is nobody's temporary file.
-int remove_temporaries_in(const std::filesystem::path &folder, const std::vector<std::string> &names)
+// A write makes and renames its temporary within seconds; one untouched for longer is what a
+// killed write left.
+constexpr time_t kInFlightSeconds = 60;
+
+// Whether the file at `path` may be taken as a temporary of ours: a regular file (a link or a
+// folder of such a name is nobody's temporary). Outside the data folder the name is also another
+// writer's (rsync's temporary, a write through another link to the same target): there only a
+// file of this user that no write can still be making is ours.
+bool may_remove(const std::filesystem::path &path, bool shared_folder)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return !shared_folder || (st.st_uid == ::geteuid() && st.st_mtime + kInFlightSeconds < ::time(nullptr));
+}
+
+// Removes what `is_temporary_of` one of `names` in `folder` and `may_remove` allows.
+int remove_temporaries_in(const std::filesystem::path &folder, const std::vector<std::string> &names,
+                          bool shared_folder)
 {
     std::error_code ec;
     int removed = 0;
@@ -68,7 +87,7 @@ int remove_temporaries_in(const std::filesystem::path &folder, const std::vector
         const std::string file = entry.path().filename().string();
         const bool ours = std::any_of(names.begin(), names.end(),
                                       [&](const std::string &name) { return is_temporary_of(file, name); });
-        if (ours && entry.is_regular_file(ec) && !entry.is_symlink(ec) && std::filesystem::remove(entry.path(), ec))
+        if (ours && may_remove(entry.path(), shared_folder) && std::filesystem::remove(entry.path(), ec))
             ++removed;
     }
     return removed;
@@ -92,7 +111,7 @@ int remove_leftover_temporaries(const std::filesystem::path &folder)
     }
     int removed = 0;
     for (const auto &[dir, names] : names_in)
-        removed += remove_temporaries_in(dir, names);
+        removed += remove_temporaries_in(dir, names, dir != where);
     return removed;
 }
 

@@ -71,8 +71,9 @@ std::vector<FileError> save_all(const DataSet &data, const std::filesystem::path
 
 // Removes the temporary files that writes of the five files left when the process was killed
 // (".NAME.XXXXXX" beside them, and beside the target of a file that is a link, named after the
-// target; nothing else) and returns how many. Only for the program once it
-// is the single instance: another running writer may be using them.
+// target; nothing else) and returns how many. Beside a target in another folder, where other
+// writers use the same names, only this user's files older than a minute go. Only for the
+// program once it is the single instance: another running writer may be using them.
 int remove_leftover_temporaries(const std::filesystem::path &folder = {});
 
 } // namespace datastore

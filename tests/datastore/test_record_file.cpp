@@ -1,3 +1,4 @@
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -34,6 +35,12 @@ protected:
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
+    // A file as a kill long ago left it: older than any write still in flight.
+    void write_old(const fs::path &file)
+    {
+        write_bytes(file, 10, 'o');
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
     std::vector<std::string> entries()
     {
         std::vector<std::string> names;
@@ -43,6 +50,8 @@ protected:
         return names;
     }
 };
+
+constexpr uid_t kNobody = 65534;
 
 SettingsRecord settings_filled_with(std::uint8_t byte)
 {
@@ -313,10 +322,10 @@ TEST_F(RecordFiles, TemporariesBesideALinksTargetAreRemovedByTheSameRule)
                                            ".hop.a1B2c3",   ".Тариф.dat.a1B2c3",      ".other.a1B2c3",
                                            ".settings.a1B2c3", "deeper/.tariff.a1B2c3"};
     for (const auto &name : leftovers)
-        write_bytes(other / name, 10, 'l');
+        write_old(other / name);
     for (const auto &name : kept)
         if (name != "tariff")
-            write_bytes(other / name, 10, 'k');
+            write_old(other / name);
     fs::create_symlink(other / "tariff", other / ".tariff.LINKED");
 
     EXPECT_EQ(remove_leftover_temporaries(dir()), 3);
@@ -325,6 +334,33 @@ TEST_F(RecordFiles, TemporariesBesideALinksTargetAreRemovedByTheSameRule)
     for (const auto &name : kept)
         EXPECT_TRUE(fs::exists(other / name)) << name;
     EXPECT_TRUE(fs::is_symlink(other / ".tariff.LINKED"));
+}
+
+// Beside a link's target the same name is another writer's too: rsync's temporary, or a write
+// through another link to the same target. Only a leftover of ours that no write can still be
+// making is taken.
+TEST_F(RecordFiles, BesideALinksTargetOnlyOurOwnOldTemporariesAreRemoved)
+{
+    QTemporaryDir elsewhere;
+    const fs::path other(elsewhere.path().toStdString());
+    fs::create_symlink(other / "tariff", record_path<TariffRecord>(dir()));
+    write_old(other / ".tariff.Old123");
+    write_bytes(other / ".tariff.Fresh1", 10, 'f');
+    const bool as_root = ::geteuid() == 0;
+    if (as_root) {
+        write_old(other / ".tariff.Theirs");
+        ASSERT_EQ(::chown((other / ".tariff.Theirs").c_str(), kNobody, kNobody), 0);
+    }
+    // In the data folder the program, once it is the single instance, is the only writer.
+    write_bytes(dir() / ".Тариф.dat.Fresh1", 10, 'f');
+
+    EXPECT_EQ(remove_leftover_temporaries(dir()), 2);
+    EXPECT_FALSE(fs::exists(other / ".tariff.Old123"));
+    EXPECT_TRUE(fs::exists(other / ".tariff.Fresh1")) << "a write still in flight";
+    EXPECT_FALSE(fs::exists(dir() / ".Тариф.dat.Fresh1"));
+    if (!as_root)
+        GTEST_SKIP() << "a temporary of another user needs root to make";
+    EXPECT_TRUE(fs::exists(other / ".tariff.Theirs")) << "another user's";
 }
 
 TEST_F(RecordFiles, ALinkIntoAMissingFolderIsAFailedReadNotAFirstStart)
