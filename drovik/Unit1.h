@@ -436,6 +436,7 @@ private:
     // The running session holds the tariff library (one without a provider, or whose load failed,
     // does not): its end releases only its own hold.
     bool session_holds_library_ = false;
+    QTimer *hang_up_patience_ = nullptr;
     bool window_locked_ = false;
     std::array<bool, 2> store_warning_told_{};
     Qt::WindowFlags unlocked_flags_;

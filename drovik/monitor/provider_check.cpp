@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kHangUpPatienceMs = 30000;
 const QString kHangUpRefused = QStringLiteral("Не удалось разорвать связь: ");
 
 } // namespace
@@ -150,20 +149,21 @@ void TForm1::Inet_disconnect()
     Button21->setEnabled(false);
     Button21->setText(QStringLiteral("Связь разрывается..."));
     Button21->repaint();
+    // Taken before the hang-up: NetworkManager's answer is awaited in an event loop, where a tick
+    // may already end this session.
+    const std::uint64_t session = sessions_ended_;
     if (const auto refused = svc_.dialup.hang_up(link_handle)) {
         restore_hang_up_button();
         svc_.dialogs.message(kHangUpRefused + *refused, platform::MessageIcon::Error, platform::MessageButtons::Ok);
         return;
     }
-    // A line that stays up after all may be dropped again.
-    QTimer::singleShot(kHangUpPatienceMs, this, [this, session = sessions_ended_] {
-        if (sessions_ended_ == session)
-            restore_hang_up_button();
-    });
+    if (sessions_ended_ == session)
+        hang_up_patience_->start();
 }
 
 void TForm1::restore_hang_up_button()
 {
+    hang_up_patience_->stop();
     Button21->setText(QStringLiteral("Разорвать связь"));
     Button21->setEnabled(true);
 }

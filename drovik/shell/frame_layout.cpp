@@ -93,6 +93,10 @@ void TForm1::build_frame()
     });
     connect(Timer2, &QTimer::timeout, this, &TForm1::check_prov);
     connect(autopower, &QTimer::timeout, this, &TForm1::autopowerTimer);
+    // A line that stays up after a hang-up may be dropped again.
+    hang_up_patience_ = timer(this, "hang_up_patience", 30000);
+    hang_up_patience_->setSingleShot(true);
+    connect(hang_up_patience_, &QTimer::timeout, this, &TForm1::restore_hang_up_button);
 }
 
 void TForm1::build_about_page(QWidget *page)

@@ -388,6 +388,36 @@ TEST_F(Monitor, TheListThePanelAndItsButtonsNameOneProvider)
     EXPECT_EQ(form->current_provider, 1);
 }
 
+// NetworkManager answers a hang-up in an event loop, where the next tick may already see the line gone.
+class SlowHangUpDialup : public platform::FakeDialup {
+public:
+    TForm1 *form = nullptr;
+    std::optional<QString> hang_up(platform::ConnectionHandle link) override
+    {
+        connections.clear();
+        form->Timer1Timer();
+        return FakeDialup::hang_up(link);
+    }
+};
+
+TEST_F(FormTest, AHangUpAnsweredAfterTheLineWentLeavesTheNextSessionsButtonAlone)
+{
+    SlowHangUpDialup dialup;
+    TForm1 f(fakes.services({.dialup = &dialup}), folder());
+    f.Timer1->stop();
+    dialup.form = &f;
+    dialup.entries = {QStringLiteral("Дом")};
+    dialup.stats[kHandle] = {100, 50, 57600};
+    dialup.connections = {{QStringLiteral("Дом"), kHandle}};
+    f.Timer1Timer();
+    ASSERT_TRUE(f.online);
+    f.Button21->click();
+    EXPECT_FALSE(f.online);
+    EXPECT_FALSE(f.findChild<QTimer *>(QStringLiteral("hang_up_patience"))->isActive())
+        << "a timer of the ended session would give the next one's pressed button back";
+    EXPECT_TRUE(f.Button21->isEnabled());
+}
+
 TEST_F(Monitor, TheHangUpButtonAnswersAtOnceAndAgainAfterARefusal)
 {
     connect_line();
