@@ -82,20 +82,26 @@ bool TForm1::save_ethernet()
 
 void TForm1::write_all_records()
 {
-    // The folders are synced once after the last rename, not after each file.
-    datastore::FolderSyncBatch batch;
-    Save_ini();
-    if (!tariff_window_open_) {
-        save_call();
-        save_prov();
-        save_tarif();
+    // A failed file's box waits for the folder sync: its event loop could run other saves under
+    // this batch, and their renames would then wait for the user to close it.
+    hold_notices();
+    {
+        // The folders are synced once after the last rename, not after each file.
+        datastore::FolderSyncBatch batch;
+        Save_ini();
+        if (!tariff_window_open_) {
+            save_call();
+            save_prov();
+            save_tarif();
+        }
+        save_ethernet();
+        for (const auto &error : batch.finish()) {
+            exit_save_failed_ = exit_save_failed_ || exit_save_;
+            inform(QStringLiteral("Не удалось закрепить на диске изменения в папке ") + error.text(),
+                   platform::MessageIcon::Error);
+        }
     }
-    save_ethernet();
-    for (const auto &error : batch.finish()) {
-        exit_save_failed_ = exit_save_failed_ || exit_save_;
-        inform(QStringLiteral("Не удалось закрепить на диске изменения в папке ") + error.text(),
-               platform::MessageIcon::Error);
-    }
+    release_notices();
 }
 
 void TForm1::load_library_files()

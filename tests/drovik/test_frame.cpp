@@ -140,6 +140,25 @@ TEST_F(FormTest, TheExitSaveSyncsTheDataFolderOnceAfterTheLastRename)
                                                "sync " + folder().string()}));
 }
 
+TEST_F(FormTest, ABoxForAFailedSaveComesAfterTheFolderIsSynced)
+{
+    TForm1 &f = start();
+    fs::remove_all(folder() / "Ethernet.dat");
+    fs::create_directories(folder() / "Ethernet.dat" / "inside"); // the rename over it fails
+    bool synced = false;
+    std::vector<bool> synced_at_box;
+    datastore::observe_write_steps([&](datastore::WriteStep step, const fs::path &) {
+        synced = synced || step == datastore::WriteStep::FolderSynced;
+    });
+    fakes.dialogs.on_message = [&](const platform::ShownMessage &) {
+        synced_at_box.push_back(synced);
+        return platform::Answer::Ok;
+    };
+    f.fsBitBtn7Click();
+    datastore::observe_write_steps({});
+    EXPECT_EQ(synced_at_box, std::vector<bool>{true}) << "the box held the other files' renames unsynced";
+}
+
 TEST_F(FormTest, AFileThatCannotBeReadIsToldOnceAndNeverWritten)
 {
     fs::create_directories(folder() / "Провайдер инфо.dat" / "inside");
