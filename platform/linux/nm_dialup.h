@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
+#include <QTimer>
 #include <QVariantMap>
 
 #include "platform/dialup.h"
@@ -83,6 +84,8 @@ private:
     };
 
     void reload();
+    // Asks for the whole picture; the cache is kept, and brought up to date by the answers.
+    void load();
     void forget();
     void forget_a_lost_bus();
     void call(const QDBusMessage &message, std::function<void(const QDBusMessage &)> done);
@@ -111,8 +114,10 @@ private:
     bool present_ = false;
     // NetworkManager answered at some time in this run.
     bool seen_ = false;
-    // Every answer asked for at the last (re)start has come.
+    // Every answer asked for at the last (re)start has come, and none was an error.
     bool loaded_ = true;
+    // Asks for the picture again when an answer of it failed.
+    QTimer retry_;
     // Replies to calls made before NetworkManager last came or went are dropped.
     unsigned epoch_ = 0;
     int loading_ = 0;

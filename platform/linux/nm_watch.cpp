@@ -15,6 +15,25 @@ namespace platform {
 
 using namespace nm;
 
+namespace {
+
+// A refused or lost answer of the first picture is asked for again after this long.
+constexpr int kReloadRetryMs = 2000;
+
+// Answers that asking again would not change: NetworkManager is away (its return is watched),
+// or the object asked about is gone (its removal is signalled).
+bool settled_by(const QDBusMessage &error)
+{
+    static const QStringList settled{QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
+                                     QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
+                                     QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
+                                     QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
+                                     QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod")};
+    return settled.contains(error.errorName());
+}
+
+} // namespace
+
 bool is_dialup_profile(const QVariantMap &connection_setting, const QVariantMap &bluetooth_setting)
 {
     const QString type = connection_setting.value(QStringLiteral("type")).toString();
@@ -27,6 +46,9 @@ NetworkManagerDialup::NetworkManagerDialup(QDBusConnection bus, std::filesystem:
     : bus_(std::move(bus)), root_(std::move(root)), terminal_(terminal)
 {
     qDBusRegisterMetaType<Settings>();
+    retry_.setSingleShot(true);
+    retry_.setInterval(kReloadRetryMs);
+    connect(&retry_, &QTimer::timeout, this, [this] { load(); });
     if (!bus_.isConnected())
         return;
     auto *watcher = new QDBusServiceWatcher(kService, bus_,
@@ -50,16 +72,33 @@ NetworkManagerDialup::NetworkManagerDialup(QDBusConnection bus, std::filesystem:
 void NetworkManagerDialup::reload()
 {
     forget();
+    load();
+}
+
+void NetworkManagerDialup::load()
+{
+    // Asked again after a failed answer, NetworkManager is the same: what the cache holds is read
+    // again in place, so the sessions keep their handles and their first counters.
+    ++epoch_;
+    loading_ = 0;
     loaded_ = false;
     fetch_all(kManagerPath, kManagerInterface, [this](const QVariantMap &manager) {
         present_ = true;
         seen_ = true;
         apply_active_list(manager.value(QStringLiteral("ActiveConnections")));
     });
+    for (const auto &[path, s] : sessions_)
+        fetch_all(path, kActiveInterface, [this, path](const QVariantMap &p) { apply_session(path, p); });
+    for (const auto &[path, d] : devices_)
+        fetch_all(path, kDeviceInterface, [this, path](const QVariantMap &p) { apply_device(path, p); });
+    for (const auto &[path, a] : addresses_)
+        fetch_all(path, kIp4Interface, [this, path](const QVariantMap &p) { apply_address(path, p); });
     call(QDBusMessage::createMethodCall(kService, kSettingsPath, kSettingsInterface,
                                         QStringLiteral("ListConnections")),
          [this](const QDBusMessage &reply) {
-             for (const QString &path : paths_of(reply.arguments().value(0)))
+             const QStringList listed = paths_of(reply.arguments().value(0));
+             std::erase_if(profiles_, [&](const auto &p) { return !listed.contains(p.first); });
+             for (const QString &path : listed)
                  fetch_profile(path);
          });
 }
@@ -68,6 +107,7 @@ void NetworkManagerDialup::forget()
 {
     ++epoch_;
     loading_ = 0;
+    retry_.stop();
     present_ = false;
     profiles_.clear();
     sessions_.clear();
@@ -81,14 +121,18 @@ void NetworkManagerDialup::call(const QDBusMessage &message, std::function<void(
     ++loading_;
     auto *watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, epoch = epoch_, done = std::move(done)] {
+            [this, watcher, epoch = epoch_, first_picture = !loaded_, done = std::move(done)] {
                 watcher->deleteLater();
                 if (epoch != epoch_)
                     return;
                 const QDBusMessage reply = watcher->reply();
                 if (reply.type() == QDBusMessage::ReplyMessage)
                     done(reply);
-                if (--loading_ == 0)
+                else if (first_picture && !retry_.isActive() && !settled_by(reply))
+                    // The provider slots are rebuilt from the phonebook by position: a list short
+                    // of a profile must not pass for the whole one. It is all asked for again.
+                    retry_.start();
+                if (--loading_ == 0 && !retry_.isActive())
                     loaded_ = true;
             });
 }

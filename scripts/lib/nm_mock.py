@@ -6,7 +6,8 @@ nm_mock.py ADDRESS profile NAME gsm|cdma|pppoe|dun|wifi|vpn   prints the profile
 nm_mock.py ADDRESS device NUMBER IP_IFACE CARRIER CLIENT PEER  prints the device's path
 nm_mock.py ADDRESS activate PROFILE DEVICE NAME [STATE]          prints the session's path
 nm_mock.py ADDRESS deactivate SESSION DEVICE
-nm_mock.py ADDRESS refuse METHOD PATH INTERFACE IN_SIGNATURE     the method answers "not authorized"
+nm_mock.py ADDRESS refuse METHOD PATH INTERFACE IN_SIGNATURE [TIMES]
+                                 the method answers "not authorized", for ever or only the next TIMES calls
 nm_mock.py ADDRESS modem NUMBER MAKER MODEL PORT                 a modem of the ModemManager stand-in
 """
 import sys
@@ -30,6 +31,22 @@ SETTINGS = {
     'wifi': ('802-11-wireless', {'802-11-wireless': {'ssid': dbus.ByteArray(b'home'), 'mode': 'infrastructure'}}),
     'vpn': ('vpn', {'vpn': {'service-type': 'org.freedesktop.NetworkManager.openvpn'}}),
 }
+
+REFUSAL = ("raise dbus.exceptions.DBusException('Not authorized to do that', "
+           "name='org.freedesktop.NetworkManager.PermissionDenied')")
+
+# Runs inside the mock, which calls a method's code that is a function with the object and the
+# call's arguments: the method's own code is kept aside and comes back after the refusals.
+REFUSE_NEXT = f'''
+interface, method, times = args
+kept = self.methods[interface][method]
+def refuse(obj, *_, kept=kept, left=[times], interface=interface, method=method):
+    left[0] -= 1
+    if left[0] <= 0:
+        obj.methods[interface][method] = kept
+    {REFUSAL}
+self.methods[interface][method] = kept[:2] + (refuse,) + kept[3:]
+'''
 
 
 def main(address, command, *args):
@@ -72,11 +89,13 @@ def main(address, command, *args):
         session, device = args
         nm.RemoveActiveConnection(device, session, dbus_interface=MOCK)
     elif command == 'refuse':
-        method, path, interface, signature = args
+        method, path, interface, signature = args[:4]
         target = bus.get_object(NM, path)
-        target.AddMethod(interface, method, signature, '',
-                         "raise dbus.exceptions.DBusException('Not authorized to do that', "
-                         "name='org.freedesktop.NetworkManager.PermissionDenied')", dbus_interface=MOCK)
+        if len(args) > 4:
+            target.AddMethod(MOCK, 'RefuseNext', 'ssi', '', REFUSE_NEXT, dbus_interface=MOCK)
+            target.RefuseNext(interface, method, int(args[4]), dbus_interface=MOCK)
+        else:
+            target.AddMethod(interface, method, signature, '', REFUSAL, dbus_interface=MOCK)
     elif command == 'modem':
         number, maker, model, port = args
         mm = bus.get_object(MM, MM_PATH)

@@ -178,6 +178,43 @@ TEST_F(NetworkManagerBus, RenameSendsTheWholeProfileWithTheNewName)
     EXPECT_EQ(nm.phonebook_entries().back(), QStringLiteral("Ростелеком"));
 }
 
+// A refused part of the first picture: the list of profiles, or one profile's settings.
+class RefusedAtStart : public NetworkManagerBus, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RefusedAtStart, APartialPhonebookIsNotKnownUntilAskedAgain)
+{
+    const QString gsm = nm_mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
+    const QString modem = nm_mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
+                                   QStringLiteral("ttyUSB2"), QStringLiteral("10.64.12.7"), QStringLiteral("10.64.0.1")});
+    nm_mock({QStringLiteral("activate"), gsm, modem, QStringLiteral("0")});
+    counters("ppp0", 1000, 200);
+    const QString pppoe = nm_mock({QStringLiteral("profile"), QStringLiteral("Ростелеком"), QStringLiteral("pppoe")});
+    const bool whole_list = GetParam();
+    nm_mock({QStringLiteral("refuse"), whole_list ? QStringLiteral("ListConnections") : QStringLiteral("GetSettings"),
+             whole_list ? QStringLiteral("/org/freedesktop/NetworkManager/Settings") : pppoe,
+             whole_list ? QStringLiteral("org.freedesktop.NetworkManager.Settings")
+                        : QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection"),
+             QString(), QStringLiteral("1")});
+    NetworkManagerDialup nm(bus(), tree.root());
+    nm.wait_until_loaded(5000);
+    ASSERT_TRUE(calls().contains(QStringLiteral("raised"))) << calls().toStdString();
+    EXPECT_FALSE(nm.phonebook_known()) << "the provider slots would be rebuilt from a partial list";
+    EXPECT_TRUE(nm.present());
+    counters("ppp0", 5000, 700);
+
+    // The refusal was once: the next round of questions gets the whole list, and the session
+    // already seen stays the same session, counted from where it was first seen.
+    ASSERT_TRUE(wait_until([&] { return nm.phonebook_known(); }, 10000));
+    EXPECT_EQ(nm.phonebook_entries(), (std::vector<QString>{QStringLiteral("МТС"), QStringLiteral("Ростелеком")}));
+    ASSERT_EQ(nm.active_connections().size(), 1u);
+    const ConnectionHandle session = nm.active_connections().front().handle;
+    EXPECT_EQ(session, NetworkManagerDialup::kFirstHandle);
+    ASSERT_TRUE(nm.statistics(session));
+    EXPECT_EQ(nm.statistics(session)->bytes_in, 4000);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListOrProfile, RefusedAtStart, ::testing::Bool());
+
 TEST_F(NetworkManagerBus, EditAndCreateUseTheConnectionEditorElseNmtuiElseSayWhatToInstall)
 {
     nm_mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
