@@ -256,6 +256,8 @@ private:
     void release_notices();
     void show_current_provider();
     void select_entry_of(int p);
+    // The list row of slot p (the slots follow the list through `slot_map`), -1 when none.
+    int row_of_slot(int p) const;
     void tell_dialog_failure();
     // What the dial-up layer has to say about the phonebook, once.
     void tell_phonebook_notice();

@@ -41,10 +41,11 @@ void TForm1::suiButton1Click()
 void TForm1::suiButton11Click()
 {
     const int p = current_provider;
-    if (p < 1 || p > datastore::kSlots || p > lstEntries->count())
+    const int row = row_of_slot(p);
+    if (row < 0)
         return;
     const QString old = datastore::provider_texts(data_->providers, p).name.text();
-    const QString entry = lstEntries->item(p - 1)->text();
+    const QString entry = lstEntries->item(row)->text();
     const auto typed = svc_.dialogs.input_box(QStringLiteral("Переименование ") + old + QStringLiteral(" в:"),
                                               QStringLiteral("New Connection Name"), QString());
     if (!typed || !svc_.dialup.is_valid_new_entry_name(*typed))

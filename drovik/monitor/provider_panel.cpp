@@ -57,14 +57,17 @@ void TForm1::Change_prov(int p)
 void TForm1::select_entry_of(int p)
 {
     const QSignalBlocker quiet(lstEntries);
+    lstEntries->setCurrentRow(row_of_slot(p));
+}
+
+int TForm1::row_of_slot(int p) const
+{
     const int rows = p >= 1 && p <= datastore::kSlots ? std::min(lstEntries->count(), datastore::kSlots) : 0;
     for (int row = 0; row < rows; ++row) {
-        if (datastore::slot_of_entry(data_->providers, row + 1) == p) {
-            lstEntries->setCurrentRow(row);
-            return;
-        }
+        if (datastore::slot_of_entry(data_->providers, row + 1) == p)
+            return row;
     }
-    lstEntries->setCurrentRow(-1);
+    return -1;
 }
 
 void TForm1::show_current_provider()

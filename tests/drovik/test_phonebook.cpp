@@ -134,6 +134,23 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(Monitor, RenameActsOnTheEntryOfTheShownSlot)
+{
+    // After a rebuild the slots need not follow the list in order.
+    provider_texts(form->data().providers, 1).name.assign(QStringLiteral("Работа"));
+    provider_texts(form->data().providers, 2).name.assign(QStringLiteral("Дом"));
+    form->data().providers.slot_map[0] = 2;
+    form->data().providers.slot_map[1] = 1;
+    form->FormShow();
+    form->lstEntries->setCurrentRow(1);
+    ASSERT_EQ(form->current_provider, 1);
+    fakes.dialogs.inputs = {QStringLiteral("Офис")};
+    form->suiButton11->click();
+    ASSERT_EQ(fakes.dialup.renames.size(), 1u);
+    EXPECT_EQ(fakes.dialup.renames[0], std::make_pair(QStringLiteral("Работа"), QStringLiteral("Офис")));
+    EXPECT_EQ(provider_texts(form->data().providers, 1).name.text(), QStringLiteral("Офис"));
+}
+
 TEST_F(Monitor, EditAndCreateOpenThePlatformsDialogsOrSayTheyCannot)
 {
     form->FormShow();
