@@ -1,13 +1,16 @@
 // The real program over data files in trouble: killed while saving, files it cannot read, links,
 // a folder it cannot write, a full disk. It must tell, lose nothing it did not have to, and say
 // in its exit status when it could not save.
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +77,29 @@ int run_and_stop(Program &program, const QTemporaryDir &runtime)
     return program.exit_code();
 }
 
+// This thread kept on the processor it runs on, for as long as the object lives.
+struct OnOneProcessor {
+    OnOneProcessor()
+    {
+        const int cpu = ::sched_getcpu();
+        CPU_ZERO(&one);
+        if (cpu >= 0 && ::sched_getaffinity(0, sizeof before, &before) == 0) {
+            CPU_SET(cpu, &one);
+            ok = ::sched_setaffinity(0, sizeof one, &one) == 0;
+        }
+    }
+    ~OnOneProcessor()
+    {
+        if (ok)
+            ::sched_setaffinity(0, sizeof before, &before);
+    }
+    OnOneProcessor(const OnOneProcessor &) = delete;
+    OnOneProcessor &operator=(const OnOneProcessor &) = delete;
+
+    cpu_set_t one{}, before{};
+    bool ok = false;
+};
+
 } // namespace
 
 TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleansUp)
@@ -84,6 +110,16 @@ TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleans
     const char *const kFiles[] = {"Настройки.ini", "Соединения.dat", "Провайдер инфо.dat", "Тариф.dat", "Ethernet.dat"};
     std::mt19937 random(1);
     std::uniform_int_distribution<int> delay_us(0, 2000);
+    // The program and this test share one processor, the program at the lowest priority: the
+    // moment its temporary appears, the test's wake-up takes the processor from it, so a kill at
+    // once lands in the save even where a whole save takes microseconds (tmpfs). A kill after a
+    // sleep lets the save go on to the writing, syncing or renaming, or past its end.
+    const OnOneProcessor pinned;
+    ASSERT_TRUE(pinned.ok);
+    const auto slow_and_beside_the_test = [one = pinned.one] {
+        ::sched_setaffinity(0, sizeof one, &one);
+        ::setpriority(PRIO_PROCESS, 0, 19);
+    };
     constexpr int kRounds = 30;
     int interrupted = 0, left_behind = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -92,30 +128,36 @@ TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleans
         QProcess process;
         process.setProcessEnvironment(program_environment(runtime.path(), root.path()));
         process.setWorkingDirectory(data.path());
+        process.setChildProcessModifier(slow_and_beside_the_test);
         process.start(kBinDir + QStringLiteral("/drovik"), {});
         ASSERT_TRUE(wait_until_listening(runtime));
         // Each round kills the save at another file: just as its temporary appears, or a moment
         // later, while it is written, synced or renamed.
         const std::string file = kFiles[round % 5];
+        const ino_t before = inode_of(folder / file);
         FolderWatch watch(folder, IN_CREATE);
         const auto pid = static_cast<pid_t>(process.processId());
         ASSERT_TRUE(signal_process(pid, SIGTERM));
         const std::string prefix = "." + file + ".";
-        const bool saving = watch.wait_for(
-            [&](const std::string &name) {
-                return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
-            },
-            10000);
-        ::usleep(static_cast<useconds_t>(delay_us(random)));
+        const auto is_its_temporary = [&](const std::string &name) {
+            return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
+        };
+        const bool saving = watch.wait_for(is_its_temporary, 10000);
+        if (round % 2 == 1) // every file both ways: 5 files, 30 rounds
+            ::usleep(static_cast<useconds_t>(delay_us(random)));
         signal_process(pid, SIGKILL); // it may have ended already
         ASSERT_TRUE(process.waitForFinished(10000));
         EXPECT_TRUE(saving) << "no temporary of " << file << " appeared";
-        if (saving && process.exitStatus() == QProcess::CrashExit)
+        // A kill that lands once the file is renamed into place (in the rest of the save, or in
+        // the teardown after it) cut nothing of this file's write.
+        const auto left = temporaries(folder);
+        const bool cut = std::any_of(left.begin(), left.end(), is_its_temporary) || inode_of(folder / file) == before;
+        if (saving && cut)
             ++interrupted;
         expect_all_files_written(folder);
         for (const char *name : kFiles)
             EXPECT_EQ(mode_of(folder / name), 0600u) << name;
-        left_behind += static_cast<int>(temporaries(folder).size());
+        left_behind += static_cast<int>(left.size());
     }
     std::cout << "rounds that interrupted a save: " << interrupted << " of " << kRounds
               << "; temporary files left behind: " << left_behind << "\n";
@@ -196,8 +238,9 @@ TEST(DataFaults, LinkedFilesAreWrittenWhereTheyPoint)
     std::ofstream(other / "settings", std::ios::binary) << std::string(60, '\0');
     ::chmod((other / "settings").c_str(), 0644);
     const ino_t before = inode_of(other / "settings");
-    // What a kill during a write through the link leaves beside its target, and a look-alike.
+    // What a kill during a write through the link long ago left beside its target, and a look-alike.
     std::ofstream(other / ".settings.AbC123") << "half";
+    fs::last_write_time(other / ".settings.AbC123", fs::file_time_type::clock::now() - std::chrono::hours(1));
     std::ofstream(other / ".settings.keep") << "not ours";
     Program program(runtime.path(), {}, [&](const QString &f) {
         fs::create_symlink(other / "settings", f.toStdString() + "/Настройки.ini");
