@@ -18,8 +18,10 @@ QString holder_and_issuer(const QSslCertificate &certificate)
 {
     if (certificate.isNull())
         return {};
-    return QStringLiteral(": выдан для ") + quoted(certificate.subjectInfo(QSslCertificate::CommonName).join(u' ')) +
-           QStringLiteral(", заверен ") + quoted(certificate.issuerInfo(QSslCertificate::CommonName).join(u' '));
+    const QString holder = certificate.subjectInfo(QSslCertificate::CommonName).join(u' ');
+    const QString issuer = certificate.issuerInfo(QSslCertificate::CommonName).join(u' ');
+    return QStringLiteral(": выдан для ") + quoted(in_brief(holder)) + QStringLiteral(", заверен ") +
+           quoted(in_brief(issuer));
 }
 
 QString names_of(const QSslCertificate &certificate)
@@ -29,7 +31,7 @@ QString names_of(const QSslCertificate &certificate)
     QStringList names = certificate.subjectAlternativeNames().values();
     if (names.isEmpty())
         names = certificate.subjectInfo(QSslCertificate::CommonName);
-    return QStringLiteral(", а для ") + quoted(names.join(QStringLiteral(", ")));
+    return QStringLiteral(", а для ") + quoted(in_brief(names.join(QStringLiteral(", "))));
 }
 
 QString day_of(const QDateTime &when, bool known)
@@ -214,8 +216,10 @@ void LinuxPop3Client::on_bytes()
             return;
         const Pop3Step step = dialogue_->on_reply(*reply);
         // A server answers only what it was asked: bytes beyond this reply are not its answers,
-        // and before a TLS handshake they may be anyone's.
-        if (reader_.stray()) {
+        // and before a TLS handshake they may be anyone's. Once nothing more is to be sent they
+        // can change nothing: a deletion the server confirmed at QUIT is done.
+        const bool sends = step.action == Pop3Step::Send || step.action == Pop3Step::StartTls;
+        if (sends && reader_.stray()) {
             act(dialogue_->on_broken(Pop3ReplyReader::Fault::NotPop3));
             return;
         }

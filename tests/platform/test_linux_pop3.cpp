@@ -1,5 +1,6 @@
 // The POP3 client against a real server (a private Dovecot on loopback, with TLS both ways) and
 // against hostile ones scripted in the test.
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -257,6 +258,43 @@ TEST(Pop3Client, CertificateRefusalsAreToldInRussian)
               QStringLiteral("сертификат сервера выдан не для «pop.home.ru»"));
 }
 
+TEST(Pop3Client, ACertificateWithManyNamesIsToldInAFewLines)
+{
+    // Hundreds of alternative names and common names, as a shared host's certificate may carry.
+    QTemporaryDir dir;
+    QStringList names, subject;
+    for (int n = 0; n < 400; ++n)
+        names << QStringLiteral("DNS:mail%1.hosting-customer.example.net").arg(n);
+    for (int n = 0; n < 40; ++n)
+        subject << QStringLiteral("CN=customer%1.shared-hosting.example.net").arg(n);
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QLatin1Char('/') + subject.join(QLatin1Char('/')), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=") + names.join(QLatin1Char(',')), QStringLiteral("-keyout"),
+                   dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"), dir.filePath(QStringLiteral("cert.pem"))});
+    ASSERT_TRUE(openssl.waitForFinished(30000) && openssl.exitCode() == 0) << openssl.readAllStandardError().toStdString();
+    const auto certificates = QSslCertificate::fromPath(dir.filePath(QStringLiteral("cert.pem")));
+    ASSERT_EQ(certificates.size(), 1);
+    ASSERT_EQ(certificates[0].subjectAlternativeNames().size(), 400);
+
+    struct Case {
+        QSslError::SslError error;
+        QString start;
+    };
+    for (const Case &c : {Case{QSslError::HostNameMismatch, QStringLiteral("сертификат сервера выдан не для «pop.home.ru», а для «mail")},
+                          Case{QSslError::SelfSignedCertificate,
+                               QStringLiteral("сертификат сервера не заверен известным удостоверяющим центром (возможно, "
+                                              "самоподписанный): выдан для «customer")}}) {
+        const QString text = certificate_refusal({QSslError(c.error, certificates[0])}, QStringLiteral("pop.home.ru"));
+        EXPECT_TRUE(text.startsWith(c.start)) << text.left(300).toStdString();
+        EXPECT_LT(text.size(), 1000) << c.error;
+        EXPECT_TRUE(text.contains(QStringLiteral("…»"))) << "cut, and said to be";
+    }
+}
+
 TEST(Pop3Client, AServerThatNeverAnswersMeetsTheTimeLimit)
 {
     QTcpServer silent;
@@ -409,6 +447,28 @@ TEST(Pop3Client, HostileServers)
         EXPECT_EQ(list_from(eager.endpoint(), listing), QStringLiteral("сервер ответил не по протоколу POP3"));
         for (const QByteArray &command : eager.received)
             EXPECT_FALSE(command.startsWith("PASS")) << command.toStdString();
+    }
+    {
+        // QUIT answered with more than asked in the same segment: the server has committed by
+        // then, and the listing and the deletion stand.
+        auto chatty = [] {
+            return mailbox(2, [](QTcpSocket &peer, const QByteArray &command) {
+                if (command != "QUIT")
+                    return false;
+                peer.write("+OK bye\r\n* and something more\r\n");
+                peer.disconnectFromHost();
+                return true;
+            });
+        };
+        ScriptedServer listing_server(chatty());
+        auto listing = Pop3Dialogue::listing("user", "secret", true);
+        EXPECT_EQ(list_from(listing_server.endpoint(), listing), QString());
+        EXPECT_EQ(listing.messages().size(), 2u);
+        ScriptedServer deletion_server(chatty());
+        auto deletion = Pop3Dialogue::deletion("user", "secret", true, {{2, "uid2"}}, 2);
+        EXPECT_EQ(list_from(deletion_server.endpoint(), deletion), QString());
+        EXPECT_EQ(deletion.deleted(), 1);
+        EXPECT_EQ(deletion_server.received.back(), QByteArray("QUIT"));
     }
     {
         // QUIT never answered: the listing was whole, and stands.
