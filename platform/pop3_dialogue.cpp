@@ -20,9 +20,26 @@ constexpr qsizetype kKeptBudget = 64 << 20;
 // What a listed message takes beyond its headers.
 constexpr qsizetype kMessageCost = 256;
 
+// Less room than this left in the budget is taken as none: few header blocks fit in less, and
+// a reply refused for want of it would be told as one too long.
+constexpr qsizetype kLeastHeaderRoom = 64 * 1024;
+// The most quoted from a server in a status line.
+constexpr qsizetype kBriefLength = 300;
+
+QString server_said(const QByteArray &text)
+{
+    return in_brief(QString::fromUtf8(text));
+}
+
 QString server_said(const Pop3Reply &reply)
 {
-    return QString::fromUtf8(reply.text);
+    return server_said(reply.text);
+}
+
+QString budget_spent()
+{
+    return QStringLiteral("писем на сервере больше, чем можно показать: их заголовки превысили ") +
+           QString::number(kKeptBudget >> 20) + QStringLiteral(" МБ");
 }
 
 // A refusal in the user's words, then the server's own.
@@ -52,6 +69,17 @@ std::optional<Int> whole_number(const QByteArray &word)
 }
 
 } // namespace
+
+QString in_brief(const QString &said)
+{
+    if (said.size() <= kBriefLength)
+        return said;
+    qsizetype end = kBriefLength;
+    // Never half of a character outside the basic plane.
+    if (said.at(end - 1).isHighSurrogate())
+        --end;
+    return said.left(end) + QStringLiteral("…");
+}
 
 Pop3Dialogue::Pop3Dialogue(Goal goal, QByteArray user, QByteArray password, bool offer_stls)
     : goal_(goal), user_(std::move(user)), password_(std::move(password)), offer_stls_(offer_stls)
@@ -96,7 +124,7 @@ Pop3Step Pop3Dialogue::quit_with(const QString &error)
 Pop3Step Pop3Dialogue::not_pop3(const char *command, const QByteArray &said)
 {
     return quit_with(QString::fromLatin1(command) + QStringLiteral(": сервер ответил не по протоколу POP3: \"") +
-                     QString::fromUtf8(said) + QLatin1Char('"'));
+                     server_said(said) + QLatin1Char('"'));
 }
 
 Pop3Step Pop3Dialogue::tls_started()
@@ -109,6 +137,9 @@ Pop3Step Pop3Dialogue::on_broken(Pop3ReplyReader::Fault fault) const
     if (state_ == State::Tls)
         return {Pop3Step::Drop, {}, false,
                 QStringLiteral("сервер прислал данные прежде начала TLS: соединение могли подменить")};
+    // Headers cut short by the budget, not by their own limit: the budget is what ran out.
+    if (fault == Pop3ReplyReader::Fault::TooLong && asked_ == "TOP" && asked_limit_ < kHeaderLimit)
+        return {Pop3Step::Drop, {}, false, budget_spent()};
     if (fault == Pop3ReplyReader::Fault::TooLong)
         return {Pop3Step::Drop, {}, false,
                 QStringLiteral("ответ сервера на ") + QString::fromLatin1(asked_) + QStringLiteral(" длиннее ") +
@@ -260,9 +291,8 @@ Pop3Step Pop3Dialogue::next_message()
     if (n > count_)
         return send(State::Quit, "QUIT");
     const qsizetype left = kKeptBudget - kept_ - kMessageCost;
-    if (left <= 0)
-        return quit_with(QStringLiteral("писем на сервере больше, чем можно показать: их заголовки превысили ") +
-                         QString::number(kKeptBudget >> 20) + QStringLiteral(" МБ"));
+    if (left < kLeastHeaderRoom)
+        return quit_with(budget_spent());
     const auto uidl = uidls_.find(n);
     messages_.push_back({n, uidl != uidls_.end() ? uidl->second : QByteArray(), {}, 0});
     return send(State::Top, "TOP " + QByteArray::number(n) + " 0", std::min(kHeaderLimit, left));

@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// What a server (or its certificate) says, cut to a few lines: the page's status line grows with
+// its text, and a server may say 64 KB in one line.
+QString in_brief(const QString &said);
+
 // What a POP3 client does next, as the dialogue decides it from the server's last reply.
 struct Pop3Step {
     enum Action {

@@ -214,6 +214,16 @@ TEST_F(MailPage, FailuresAreSaidOnThePage)
                                                               "сервера: [AUTH] Authentication failed."));
     EXPECT_EQ(form->mail_status, QStringLiteral("\rОшибка проверки почты!"));
 
+    // A server's refusal of 64 KB: the page says its own words and only the start of the server's.
+    const QByteArray wordy = QByteArray("wordy ").repeated(64 * 1024 / 6);
+    fakes.pop3.replies = {ok(), ok(), ok(), {false, wordy, {}}, ok()};
+    check();
+    const QString refused = form->Label61->text();
+    EXPECT_TRUE(refused.startsWith(kFailed + QStringLiteral("Сервер не принял имя пользователя или пароль. Ответ "
+                                                           "сервера: wordy wordy")))
+        << refused.left(200).toStdString();
+    EXPECT_LT(refused.size(), 1000);
+
     form->settings().pop3_port.assign(QStringLiteral("11o"));
     const std::size_t runs = fakes.pop3.endpoints.size();
     check();

@@ -203,6 +203,81 @@ TEST(Pop3Dialogue, WhatTheRepliesKeepIsBounded)
     EXPECT_TRUE(run.last.error.contains(QStringLiteral("64 МБ"))) << run.last.error.toStdString();
 }
 
+TEST(Pop3Dialogue, TheBudgetsEndIsToldAsSuch)
+{
+    // Lines of up to 1000 octets that the reader would count as `cost` at most.
+    auto block_of = [](qsizetype cost) {
+        std::vector<QByteArray> lines;
+        for (; cost > Pop3ReplyReader::kLineCost; cost -= 1000 + Pop3ReplyReader::kLineCost)
+            lines.push_back(QByteArray(std::min<qsizetype>(1000, cost - Pop3ReplyReader::kLineCost), 'h'));
+        return lines;
+    };
+    // Every header block takes all but a kilobyte of the room it is given, down to blocks of an
+    // ordinary 4 KB: the room left for the last ones shrinks to almost nothing. Or, once the
+    // budget bounds the room, a block a kilobyte larger than it.
+    for (const bool overflowing : {false, true}) {
+        auto d = Pop3Dialogue::listing("me", "secret", false);
+        Script run;
+        run.play(d, {ok(), ok(), ok(), ok("100000 0"), err("no UIDL")});
+        while (run.last.action == Pop3Step::Send && run.sent.back().startsWith("TOP")) {
+            const qsizetype room = run.last.reply_limit;
+            const qsizetype cost = overflowing && room < (1 << 20) ? room + 1024
+                                   : room > 5 * 1024                ? room - 1024
+                                                                    : 4 * 1024;
+            run.play(d, {ok("", block_of(cost))});
+            if (run.last.action == Pop3Step::Send)
+                run.play(d, {{true, QByteArray::number(d.messages().back().number) + " 10", {}}});
+        }
+        if (run.last.action == Pop3Step::Send && run.sent.back() == "QUIT")
+            run.play(d, {ok("bye")});
+        EXPECT_GT(d.messages().size(), 50u) << overflowing;
+        EXPECT_NE(run.last.action, Pop3Step::Send) << overflowing;
+        EXPECT_TRUE(run.last.error.contains(QStringLiteral("64 МБ"))) << overflowing << ": " << run.last.error.toStdString();
+    }
+}
+
+TEST(Pop3Dialogue, TheServersWordsAreCutToAFewLines)
+{
+    // 64 KB of words: a server may say as much as the reader takes in one line.
+    const QByteArray words = QByteArray("wordy ").repeated(64 * 1024 / 6);
+    const Pop3Reply wordy_err{false, words, {}};
+    const Pop3Reply wordy_count{true, "2 " + words + "x", {}};
+    struct Case {
+        const char *what;
+        std::vector<Pop3Reply> replies;
+        QString start;
+    };
+    const Case cases[] = {
+        {"greeting", {wordy_err}, QStringLiteral("сервер отказался начать сеанс. Ответ сервера: wordy wordy")},
+        {"STLS", {ok(), ok("", {"STLS"}), wordy_err}, QStringLiteral("STLS: wordy wordy")},
+        {"PASS", {ok(), ok("", {"USER"}), ok(), wordy_err, ok()},
+         QStringLiteral("сервер не принял имя пользователя или пароль. Ответ сервера: wordy wordy")},
+        {"STAT", {ok(), ok("", {"USER"}), ok(), ok(), wordy_err, ok()}, QStringLiteral("STAT: wordy wordy")},
+        {"STAT not POP3", {ok(), ok("", {"USER"}), ok(), ok(), Pop3Reply{true, "x" + words, {}}, ok()},
+         QStringLiteral("STAT: сервер ответил не по протоколу POP3: \"xwordy wordy")},
+        {"TOP", {ok(), ok("", {"USER"}), ok(), ok(), ok("1 10"), err("no UIDL"), wordy_err, ok()},
+         QStringLiteral("TOP: wordy wordy")},
+        {"LIST not POP3", {ok(), ok("", {"USER"}), ok(), ok(), ok("1 10"), err("no UIDL"), ok(), wordy_count, ok()},
+         QStringLiteral("LIST: сервер ответил не по протоколу POP3: \"2 wordy wordy")},
+        {"QUIT", {ok(), ok("", {"USER"}), ok(), ok(), ok("0 0"), wordy_err}, QStringLiteral("QUIT: wordy wordy")},
+    };
+    for (const Case &c : cases) {
+        auto d = Pop3Dialogue::listing("me", "secret", true);
+        Script run;
+        run.play(d, c.replies);
+        ASSERT_NE(run.last.action, Pop3Step::Send) << c.what;
+        EXPECT_TRUE(run.last.error.startsWith(c.start)) << c.what << ": " << run.last.error.left(200).toStdString();
+        EXPECT_LT(run.last.error.size(), 1000) << c.what;
+        EXPECT_TRUE(run.last.error.contains(QStringLiteral("…"))) << c.what << ": cut, and said to be";
+    }
+    auto deletion = Pop3Dialogue::deletion("me", "secret", false, {{1, "a"}}, 1);
+    Script run;
+    run.play(deletion, {ok(), ok(), ok(), ok("1 10"), ok("", {"1 a"}), wordy_err});
+    EXPECT_EQ(run.last.action, Pop3Step::Drop);
+    EXPECT_TRUE(run.last.error.startsWith(QStringLiteral("DELE: wordy"))) << run.last.error.left(200).toStdString();
+    EXPECT_LT(run.last.error.size(), 1000);
+}
+
 TEST(Pop3Dialogue, NoReplyIsTakenWhileTlsStarts)
 {
     auto d = Pop3Dialogue::listing("me", "secret", true);
