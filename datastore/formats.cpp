@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <string>
-#include <vector>
 
 namespace datastore {
 namespace {
@@ -14,47 +13,62 @@ struct Token {
     QChar literal;
 };
 
-std::vector<Token> tokenize(const QString &pattern)
+// The token at `i` of a pattern; moves `i` past it. Walked in place: dates are rendered for every
+// row of a report, and a vector of tokens per call cost more than the rendering.
+Token next_token(const QString &pattern, qsizetype &i)
 {
-    std::vector<Token> tokens;
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QChar c = pattern.at(i);
-        const char f = c.toLatin1();
-        if (f == 'd' || f == 'M' || f == 'y' || f == 'H' || f == 'h' || f == 'm' || f == 's') {
-            int n = 0;
-            while (i < pattern.size() && pattern.at(i) == c) {
-                ++n;
-                ++i;
-            }
-            tokens.push_back({f == 'h' ? 'H' : f, n, {}});
-        } else {
-            tokens.push_back({0, 0, c});
+    const QChar c = pattern.at(i);
+    const char f = c.toLatin1();
+    if (f == 'd' || f == 'M' || f == 'y' || f == 'H' || f == 'h' || f == 'm' || f == 's') {
+        int n = 0;
+        while (i < pattern.size() && pattern.at(i) == c) {
+            ++n;
             ++i;
         }
+        return {f == 'h' ? 'H' : f, n, {}};
     }
-    return tokens;
+    ++i;
+    return {0, 0, c};
 }
 
-QString number(int value, int width)
+// The number's digits, zeros in front up to `width` characters.
+void append_number(QString &out, int value, int width)
 {
-    return QString::number(value).rightJustified(width, u'0');
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (auto pad = width - (end - digits); pad > 0; --pad)
+        out += u'0';
+    for (const char *d = digits; d != end; ++d)
+        out += QLatin1Char(*d);
+}
+
+void render(QString &out, const QString &pattern, const DecodedDateTime &v)
+{
+    for (qsizetype i = 0; i < pattern.size();) {
+        const Token t = next_token(pattern, i);
+        const int width = t.count >= 2 ? 2 : 1;
+        switch (t.field) {
+        case 'd': append_number(out, v.date.day, width); break;
+        case 'M': append_number(out, v.date.month, width); break;
+        case 'y':
+            if (t.count <= 2)
+                append_number(out, v.date.year % 100, 2);
+            else
+                append_number(out, v.date.year, 4);
+            break;
+        case 'H': append_number(out, v.time.hour, width); break;
+        case 'm': append_number(out, v.time.minute, width); break;
+        case 's': append_number(out, v.time.second, width); break;
+        default: out += t.literal; break;
+        }
+    }
 }
 
 QString render(const QString &pattern, const DecodedDateTime &v)
 {
     QString out;
-    for (const Token &t : tokenize(pattern)) {
-        const int width = t.count >= 2 ? 2 : 1;
-        switch (t.field) {
-        case 'd': out += number(v.date.day, width); break;
-        case 'M': out += number(v.date.month, width); break;
-        case 'y': out += t.count <= 2 ? number(v.date.year % 100, 2) : number(v.date.year, 4); break;
-        case 'H': out += number(v.time.hour, width); break;
-        case 'm': out += number(v.time.minute, width); break;
-        case 's': out += number(v.time.second, width); break;
-        default: out += t.literal; break;
-        }
-    }
+    out.reserve(pattern.size() + 4);
+    render(out, pattern, v);
     return out;
 }
 
@@ -66,7 +80,8 @@ struct Fields {
 // Reads `text` from `pos` against `pattern`; on success `pos` is just past what was read.
 bool scan(const QString &pattern, QStringView text, qsizetype &pos, Fields &f)
 {
-    for (const Token &t : tokenize(pattern)) {
+    for (qsizetype i = 0; i < pattern.size();) {
+        const Token t = next_token(pattern, i);
         if (t.field == 0) {
             if (pos >= text.size() || text.at(pos) != t.literal)
                 return false;
@@ -154,7 +169,12 @@ QString Formats::time_text(TDateTime value) const
 QString Formats::date_time_text(TDateTime value) const
 {
     const DecodedDateTime v = decode(value);
-    return render(short_date_, v) + u' ' + render(long_time_, v);
+    QString out;
+    out.reserve(short_date_.size() + long_time_.size() + 8);
+    render(out, short_date_, v);
+    out += u' ';
+    render(out, long_time_, v);
+    return out;
 }
 
 std::optional<TDateTime> Formats::parse_date(QStringView text) const

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "datastore/data_files.h"
 #include "datastore/formats.h"
@@ -18,12 +19,19 @@ void sink(double v) { g_sink = g_sink + static_cast<std::uint64_t>(v == v ? 1 : 
 void sink(const QString &s) { g_sink = g_sink + static_cast<std::uint64_t>(s.size()); }
 template <std::size_t N> void sink(const ShortString<N> &s) { sink(s.text()); }
 
+// Each record is allocated once and refilled for every input: a fresh allocation per run spent
+// most of the run's time zeroing new pages. A record of its own keeps the sanitizer's redzones
+// around it, so reading past one is still caught.
 template <class Record>
-std::unique_ptr<Record> from_bytes(const std::uint8_t *data, std::size_t size)
+const Record *from_bytes(const std::uint8_t *data, std::size_t size)
 {
-    auto rec = std::make_unique<Record>();
-    std::memcpy(rec.get(), data, std::min(size, sizeof(Record)));
-    return rec;
+    static_assert(std::is_trivially_copyable_v<Record>);
+    static const auto rec = std::make_unique<Record>();
+    auto *bytes = reinterpret_cast<std::uint8_t *>(rec.get());
+    const std::size_t n = std::min(size, sizeof(Record));
+    std::memcpy(bytes, data, n);
+    std::memset(bytes + n, 0, sizeof(Record) - n);
+    return rec.get();
 }
 
 void texts_of_time(double t)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "kolvane/maintenance.h"
 #include "kolvane/pricing.h"
@@ -26,7 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     data += used;
     size -= used;
 
-    auto records = make_data_set();
+    // One set for every run, emptied first: a fresh 346 KB allocation per run spent most of the
+    // run's time zeroing new pages.
+    static_assert(std::is_trivially_copyable_v<DataSet>);
+    static const auto records = make_data_set();
+    std::memset(static_cast<void *>(records.get()), 0, sizeof(DataSet));
     auto fill = [&](void *record, std::size_t record_size) {
         const std::size_t n = std::min(size, record_size);
         std::memcpy(record, data, n);

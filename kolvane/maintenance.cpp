@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace kolvane {
@@ -26,20 +25,52 @@ void clear_provider_slot(ProviderRecord &providers, int s)
     provider_flags(providers, s) = {};
 }
 
-void copy_slot(DataSet &data, const DataSet &before, int s, int d)
+// What moves with a slot. Taken before any move, so that moves may cross.
+struct SlotCopy {
+    int from;
+    ProviderTexts texts;
+    ProviderNumbers numbers;
+    ProviderFlags flags;
+    std::uint8_t row_flags[8];
+    float hour_price[kTariffRows];
+    TariffTimes times;
+    CallTimes call_times;
+    std::uint16_t call_speed[kCallEntries];
+    float call_cost[kCallEntries];
+    TrafficCost traffic_cost;
+    TrafficCounts traffic;
+};
+
+void take_slot(SlotCopy &copy, const DataSet &data, int s)
 {
-    provider_texts(data.providers, d) = provider_texts(before.providers, s);
-    provider_numbers(data.providers, d) = provider_numbers(before.providers, s);
-    provider_flags(data.providers, d) = provider_flags(before.providers, s);
+    copy.from = s;
+    copy.texts = provider_texts(data.providers, s);
+    copy.numbers = provider_numbers(data.providers, s);
+    copy.flags = provider_flags(data.providers, s);
+    std::copy_n(data.tariff.row_flags[s - 1], 8, copy.row_flags);
+    std::copy_n(data.tariff.hour_price[s - 1], kTariffRows, copy.hour_price);
+    copy.times = data.tariff.times[s - 1];
+    copy.call_times = data.calls.call_times[s - 1];
+    std::copy_n(data.calls.call_speed[s - 1], kCallEntries, copy.call_speed);
+    std::copy_n(data.calls.call_cost[s - 1], kCallEntries, copy.call_cost);
+    copy.traffic_cost = data.calls.traffic_cost[s - 1];
+    copy.traffic = data.calls.traffic[s - 1];
+}
+
+void put_slot(DataSet &data, const SlotCopy &copy, int d)
+{
+    provider_texts(data.providers, d) = copy.texts;
+    provider_numbers(data.providers, d) = copy.numbers;
+    provider_flags(data.providers, d) = copy.flags;
     // The holiday dates stay with the slot number.
-    std::copy_n(before.tariff.row_flags[s - 1], 8, data.tariff.row_flags[d - 1]);
-    std::copy_n(before.tariff.hour_price[s - 1], kTariffRows, data.tariff.hour_price[d - 1]);
-    data.tariff.times[d - 1] = before.tariff.times[s - 1];
-    data.calls.call_times[d - 1] = before.calls.call_times[s - 1];
-    std::copy_n(before.calls.call_speed[s - 1], kCallEntries, data.calls.call_speed[d - 1]);
-    std::copy_n(before.calls.call_cost[s - 1], kCallEntries, data.calls.call_cost[d - 1]);
-    data.calls.traffic_cost[d - 1] = before.calls.traffic_cost[s - 1];
-    data.calls.traffic[d - 1] = before.calls.traffic[s - 1];
+    std::copy_n(copy.row_flags, 8, data.tariff.row_flags[d - 1]);
+    std::copy_n(copy.hour_price, kTariffRows, data.tariff.hour_price[d - 1]);
+    data.tariff.times[d - 1] = copy.times;
+    data.calls.call_times[d - 1] = copy.call_times;
+    std::copy_n(copy.call_speed, kCallEntries, data.calls.call_speed[d - 1]);
+    std::copy_n(copy.call_cost, kCallEntries, data.calls.call_cost[d - 1]);
+    data.calls.traffic_cost[d - 1] = copy.traffic_cost;
+    data.calls.traffic[d - 1] = copy.traffic;
 }
 
 } // namespace
@@ -99,16 +130,27 @@ void change_record(DataSet &data, const PhonebookList &list)
                 consider(i, k);
     }
 
-    // Every move from the records as they were: first clear what moves away, then copy.
-    const auto before = std::make_unique<DataSet>(data);
+    // Every move from the records as they were: first clear what moves away, then copy. Only the
+    // slots that move are kept aside (a whole set is 346 KB).
+    const ProviderRecord providers_before = data.providers;
+    std::vector<int> froms;
+    for (const Move &m : moves) {
+        if (std::find(froms.begin(), froms.end(), m.from) == froms.end())
+            froms.push_back(m.from);
+    }
+    std::vector<SlotCopy> sources(froms.size());
+    for (std::size_t i = 0; i < froms.size(); ++i)
+        take_slot(sources[i], data, froms[i]);
     for (const Move &m : moves) {
         if (m.from != m.to)
             clear_provider_slot(data.providers, m.from);
     }
-    for (const Move &m : moves)
-        copy_slot(data, *before, m.from, m.to);
+    for (const Move &m : moves) {
+        const auto source = std::find_if(sources.begin(), sources.end(), [&](const SlotCopy &c) { return c.from == m.from; });
+        put_slot(data, *source, m.to);
+    }
     for (int p = 1; p <= kSlots; ++p)
-        provider_texts(data.providers, p).shared_text = provider_texts(before->providers, p).shared_text;
+        provider_texts(data.providers, p).shared_text = provider_texts(providers_before, p).shared_text;
 
     for (int p = 1; p <= kSlots; ++p)
         provider_texts(data.providers, p).name.length = 0;
