@@ -2,12 +2,14 @@
 # Takes the program as a user's machine would: the install tree and the desktop files validate,
 # lintian finds no error in the package, and the unpacked package's launcher starts the unpacked
 # program, which prices a session with its tariff library and leaves its five files at SIGTERM.
+# Checks the package of build/package, or of the build tree given (made with Debian's flags).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 source "$ROOT/scripts/lib/demo_tree.sh"
 
 ensure_packages dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin perl python3
-deb="$("$ROOT/scripts/package.sh")"
+deb="$("$ROOT/scripts/package.sh" "$@")"
+tree="$(dirname "$deb")"
 work="$(mktemp -d)"
 DEMO_PPPD="" pid=""
 # Runs under set -e: a step that fails (the program has already ended) must not skip the rest.
@@ -20,7 +22,7 @@ trap cleanup EXIT
 fail() { echo "package check: $*" >&2; exit 1; }
 
 echo "install tree" >&2
-cmake --install "$ROOT/build/package" --prefix "$work/prefix" >/dev/null
+cmake --install "$tree" --prefix "$work/prefix" >/dev/null
 desktop-file-validate "$work/prefix/share/applications/velmora-xp.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$work/prefix/share/metainfo/"*.metainfo.xml >/dev/null \
     || { appstreamcli validate --no-net "$work/prefix/share/metainfo/"*.metainfo.xml; fail "AppStream file"; }
@@ -28,14 +30,14 @@ appstreamcli validate --no-net "$work/prefix/share/metainfo/"*.metainfo.xml >/de
 echo "build flags" >&2
 # Debian's hardening flags reach the package's tree, also one made before, and no flag of the
 # build type comes after them.
-ninja -C "$ROOT/build/package" -t commands drovik >"$work/commands"
-compile="$(grep -m1 -- '/Drovik\.cpp' "$work/commands")" || fail "no compile command of the program"
+ninja -C "$tree" -t commands drovik >"$work/commands"
+compile="$(grep -m1 -- ' -o drovik/CMakeFiles/drovik\.dir/' "$work/commands")" || fail "no compile command of the program"
 for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Werror=format-security; do
     [[ " $compile " == *" $flag "* ]] || fail "the program is compiled without $flag: $compile"
 done
 [[ "$(grep -oE -- ' -O[0-9a-z]*' <<<"$compile" | tail -1)" == " -O2" ]] || fail "Debian's -O2 is overridden: $compile"
 for binary in drovik Kolvane.so Report.so; do
-    readelf -d "$ROOT/build/package/bin/$binary" | grep -E 'FLAGS_1.* NOW' >/dev/null || fail "$binary is not linked with -z now"
+    readelf -d "$tree/bin/$binary" | grep -E 'FLAGS_1.* NOW' >/dev/null || fail "$binary is not linked with -z now"
 done
 
 echo "lintian $(basename "$deb")" >&2
@@ -83,7 +85,7 @@ check_autostart "$work/100% sure \$1 \\%%"
 
 # A machine with a modem and three peers; the data folder is this machine's, so nobody is asked.
 demo_tree "$VELMORA_SYSROOT"
-"$ROOT/build/package/bin/seed-data" "$XDG_DATA_HOME/velmora" "${DEMO_ENTRIES[@]}" >/dev/null
+"$tree/bin/seed-data" "$XDG_DATA_HOME/velmora" "${DEMO_ENTRIES[@]}" >/dev/null
 "$launcher" 2>"$work/stderr" &
 pid=$!
 for _ in $(seq 150); do [[ -S "$XDG_RUNTIME_DIR/velmora-xp.socket" ]] && break; sleep 0.1; done

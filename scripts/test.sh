@@ -1,48 +1,64 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, the sanitizer build and a bounded fuzz run.
+# Builds and runs every test: the normal build (with Debian's flags, so that the package is made
+# and checked from the same tree), the sanitizer build and a bounded fuzz run. Each stage says
+# how long it took; a failing one is named on the last line.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+work="$(mktemp -d)"
+trap 'stage_failed; rm -rf "$work"' EXIT
 jobs="$(nproc)"
 
-echo "== build and test" >&2
-build_tree "$ROOT/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON
-ctest --test-dir "$ROOT/build/test" -j "$jobs" --output-on-failure
+stage "packages" ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-echo "== the install tree and the Debian package" >&2
-"$ROOT/scripts/check_package.sh"
-
-echo "== address and undefined-behaviour sanitizers" >&2
-build_tree "$ROOT/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF
-ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$ROOT/build/asan" -j "$jobs" --output-on-failure
-
-echo "== fuzz: replay of the corpus, then a fixed number of runs" >&2
-build_tree "$ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_FUZZ=ON \
-    -DCMAKE_CXX_COMPILER=clang++-14
-# run_quietly WHAT COMMAND...: shows the fuzzer's output only when it fails.
-run_quietly() {
-    local what="$1" out
-    shift
-    if ! out="$("$@" 2>&1)"; then
-        echo "$out" >&2
-        echo "fuzz $what failed" >&2
-        exit 1
-    fi
-    echo "fuzz $what: ok" >&2
+build_and_test() {
+    debian_build_options
+    build_tree "$ROOT/build/test" "${DEBIAN_OPTIONS[@]}" -DVELMORA_WERROR=ON
+    ctest --test-dir "$ROOT/build/test" -j "$jobs" --output-on-failure
 }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-# Each target with the longest input it reads (the five records, or the tariff library's three)
-# and a number of runs that takes it about two and a half minutes on a machine of two cores.
-for target_len_runs in records:280000:70000 tariffs:6000:330000; do
-    IFS=: read -r target max_len runs <<<"$target_len_runs"
-    fuzzer="$ROOT/build/fuzz/bin/fuzz_$target"
-    run_quietly "$target: replay" "$fuzzer" "$ROOT"/fuzz/corpus/"$target"/*
+stage "build and tests" build_and_test
+
+stage "the install tree and the Debian package" "$ROOT/scripts/check_package.sh" "$ROOT/build/test"
+
+sanitizer_build_and_test() {
+    build_tree "$ROOT/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF
+    ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir "$ROOT/build/asan" -j "$jobs" --output-on-failure
+}
+stage "sanitizer build and tests" sanitizer_build_and_test
+
+# fuzz_one TARGET MAX_LEN RUNS: the replay of the target's corpus, then a fixed number of runs
+# from a fixed seed over a copy of it.
+fuzz_one() {
+    local target="$1" max_len="$2" runs="$3"
+    local fuzzer="$ROOT/build/fuzz/bin/fuzz_$target"
+    "$fuzzer" "$ROOT"/fuzz/corpus/"$target"/*
     mkdir -p "$work/$target"
     cp "$ROOT"/fuzz/corpus/"$target"/* "$work/$target"/
-    run_quietly "$target: $runs runs, seed 1" "$fuzzer" -seed=1 -runs="$runs" -max_len="$max_len" "$work/$target"
-done
+    "$fuzzer" -seed=1 -runs="$runs" -max_len="$max_len" "$work/$target"
+}
+fuzz() {
+    build_tree "$ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14
+    # Each target with the longest input it reads (the five records, or the tariff library's
+    # three), one per core; their output is shown only when they fail.
+    local target_len_runs target max_len runs failed=""
+    local -A pids
+    for target_len_runs in records:280000:70000 tariffs:6000:330000; do
+        IFS=: read -r target max_len runs <<<"$target_len_runs"
+        fuzz_one "$target" "$max_len" "$runs" >"$work/$target.log" 2>&1 &
+        pids[$target]=$!
+    done
+    for target in "${!pids[@]}"; do
+        if wait "${pids[$target]}"; then
+            echo "fuzz $target: ok" >&2
+        else
+            cat "$work/$target.log" >&2
+            echo "fuzz $target failed" >&2
+            failed=1
+        fi
+    done
+    [[ -z "$failed" ]]
+}
+stage "fuzz: replay of the corpus, then a fixed number of runs" fuzz
 
-echo "All tests passed." >&2
+echo "== all tests passed in $(duration "$SECONDS")" >&2

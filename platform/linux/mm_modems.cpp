@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 // A start-up question: a ModemManager that does not answer by then is taken as none.
-constexpr int kAnswerWaitMs = 2000;
+constexpr int kModemManagerWaitMs = 2000;
 
 const QString kModemInterface = QStringLiteral("org.freedesktop.ModemManager1.Modem");
 
@@ -28,7 +28,7 @@ std::vector<ModemDevice> ModemManagerModems::list()
                                        QStringLiteral("/org/freedesktop/ModemManager1"),
                                        QStringLiteral("org.freedesktop.DBus.ObjectManager"),
                                        QStringLiteral("GetManagedObjects")),
-        QDBus::Block, kAnswerWaitMs);
+        QDBus::Block, kModemManagerWaitMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return devices;
     // a{oa{sa{sv}}}: object → interface → properties.

@@ -34,3 +34,36 @@ build_tree() {
     cmake -S "$ROOT" -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
     cmake --build "$dir"
 }
+
+# Debian's own build flags with every hardening option (bind now, fortified functions), as CMake
+# options in DEBIAN_OPTIONS: the package is built with them, and so is the test tree, so that one
+# tree serves both. Release only for NDEBUG: its own -O3 would come after Debian's -O2. Taken in
+# the source folder, so that the paths they map are the same from wherever this runs.
+debian_build_options() {
+    flags() { (cd "$ROOT" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
+    DEBIAN_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG
+        "-DCMAKE_CXX_FLAGS=$(flags CPPFLAGS) $(flags CXXFLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(flags LDFLAGS)"
+        "-DCMAKE_MODULE_LINKER_FLAGS=$(flags LDFLAGS)")
+}
+
+# "4 min 12 s" for a number of seconds.
+duration() {
+    if (($1 >= 60)); then echo "$(($1 / 60)) min $(($1 % 60)) s"; else echo "$1 s"; fi
+}
+
+# stage NAME COMMAND...: one step of a long command, named when it starts and, with its time,
+# when it ends. Under set -e a failing step ends the script; stage_failed, run from its EXIT
+# trap, then names the step last, so that the reason stays on screen.
+STAGE="" STAGE_START=0
+stage() {
+    STAGE="$1" STAGE_START=$SECONDS
+    shift
+    echo "== $STAGE" >&2
+    "$@"
+    echo "== $STAGE: $(duration $((SECONDS - STAGE_START)))" >&2
+    STAGE=""
+}
+stage_failed() {
+    [[ -n "$STAGE" ]] && echo "== failed: $STAGE, after $(duration $((SECONDS - STAGE_START)))" >&2
+    return 0
+}

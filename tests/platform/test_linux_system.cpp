@@ -27,12 +27,6 @@
 namespace fs = std::filesystem;
 using namespace platform;
 
-namespace {
-
-using Tree = FixtureTree;
-
-} // namespace
-
 TEST(LinuxRegistry, MissingValuesReadAsNothingAndWritesPersist)
 {
     QTemporaryDir dir;
@@ -47,7 +41,7 @@ TEST(LinuxRegistry, MissingValuesReadAsNothingAndWritesPersist)
 
 TEST(LinuxModems, SerialPortsUsbModemsThenEthernetLines)
 {
-    Tree t;
+    FixtureTree t;
     t.file("sys/class/tty/ttyS0/type", "4");
     t.file("sys/class/tty/ttyS1/type", "0"); // reserved, no chip
     t.file("sys/class/tty/ttyS10/type", "4");
@@ -71,12 +65,12 @@ TEST(LinuxModems, SerialPortsUsbModemsThenEthernetLines)
     EXPECT_EQ(devices[3].name, QStringLiteral("PPP over Ethernet (eth0)"));
     EXPECT_EQ(devices[3].port, QStringLiteral("eth0"));
 
-    EXPECT_TRUE(LinuxModems(Tree().root()).list().empty());
+    EXPECT_TRUE(LinuxModems(FixtureTree().root()).list().empty());
 }
 
 TEST(LinuxVolume, TheFileSystemUuidOfTheDataFolder)
 {
-    Tree t;
+    FixtureTree t;
     struct stat st {};
     ASSERT_EQ(::stat(t.root().c_str(), &st), 0);
     const std::string dev = std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));

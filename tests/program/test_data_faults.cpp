@@ -190,7 +190,7 @@ TEST(DataFaults, AFileTheUserCannotReadIsToldAndKept)
         [&](const QString &f) {
             std::ofstream(f.toStdString() + "/Провайдер инфо.dat", std::ios::binary) << secret;
             ::chmod((f.toStdString() + "/Провайдер инфо.dat").c_str(), 0600);
-            ::chown(f.toLocal8Bit().constData(), kNobody, kNobody);
+            ASSERT_EQ(::chown(f.toLocal8Bit().constData(), kNobody, kNobody), 0);
         },
         run_as_nobody, bin.folder());
     EXPECT_EQ(run_and_stop(program, runtime), 1) << "not everything could be saved";

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include <QProcess>
@@ -56,7 +57,9 @@ public:
     {
         const auto file = root_ / "home/user/Maildir/new" / (std::to_string(++delivered_) + ".velmora:2,");
         std::ofstream(file, std::ios::binary) << message.toStdString();
-        ::chown(file.c_str(), 65534, 65534);
+        // Dovecot serves the mailbox as nobody and would not see a message it cannot read.
+        if (::chown(file.c_str(), 65534, 65534) != 0)
+            throw std::runtime_error("cannot give " + file.string() + " to nobody");
     }
     int messages() const
     {
