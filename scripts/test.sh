@@ -7,7 +7,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 work="$(mktemp -d)"
 trap 'stage_failed; rm -rf "$work"' EXIT
-jobs="$(nproc)"
+# Most tests wait on servers, started programs and timers: two per core keep the cores busy.
+jobs="$((2 * $(nproc)))"
 
 stage "packages" ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
@@ -35,7 +36,8 @@ fuzz_one() {
     "$fuzzer" "$ROOT"/fuzz/corpus/"$target"/*
     mkdir -p "$work/$target"
     cp "$ROOT"/fuzz/corpus/"$target"/* "$work/$target"/
-    "$fuzzer" -seed=1 -runs="$runs" -max_len="$max_len" "$work/$target"
+    # One process alone writes to the corpus, so there is nothing of others to read back.
+    "$fuzzer" -seed=1 -runs="$runs" -max_len="$max_len" -reload=0 "$work/$target"
 }
 fuzz() {
     build_tree "$ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14

@@ -53,9 +53,13 @@ TEST_F(NetworkManagerSession, IsPricedAndLoggedAsTheProvidersCall)
     since_start.start();
 
     counters(root, 3 * 1048576, 1048576);
+    // The first read seen may have begun before the new figures were written; the second began
+    // after it ended.
     FolderWatch read(stats, IN_CLOSE_NOWRITE);
-    for (const char *counter : {"rx_bytes", "tx_bytes"})
-        ASSERT_TRUE(read.wait_for([&](const std::string &name) { return name == counter; }, 30000)) << counter;
+    for (const char *counter : {"rx_bytes", "tx_bytes"}) {
+        for (int reads = 0; reads < 2; ++reads)
+            ASSERT_TRUE(read.wait_for([&](const std::string &name) { return name == counter; }, 30000)) << counter;
+    }
     // The call must last long enough to cost something.
     QTest::qWait(static_cast<int>(std::max<qint64>(0, 3000 - since_start.elapsed())));
 
