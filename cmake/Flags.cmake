@@ -8,11 +8,12 @@ target_compile_definitions(velmora_flags INTERFACE
     QT_NO_CAST_FROM_BYTEARRAY
     QT_NO_URL_CAST_FROM_STRING
     QT_USE_QSTRINGBUILDER)
-# Each target's files compiled in batches of eight: parsing the Qt and GoogleTest headers again
+# Each target's files compiled in batches of sixteen: parsing the Qt and GoogleTest headers again
 # for every file was most of the build's time. A file that cannot share a batch says why it
 # skips it (SKIP_UNITY_BUILD_INCLUSION).
 option(VELMORA_UNITY "Compile each target's files in batches" ON)
 set(CMAKE_UNITY_BUILD ${VELMORA_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 if(VELMORA_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A batch includes its files, so a type of a file's anonymous namespace looks like one of a
     # header's to this warning.

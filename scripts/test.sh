@@ -14,7 +14,9 @@ stage "packages" ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 build_and_test() {
     debian_build_options
-    build_tree "$ROOT/build/test" "${DEBIAN_OPTIONS[@]}" -DVELMORA_WERROR=ON
+    # Line tables are enough for a failure's backtrace, and the package is stripped anyway;
+    # full debug information made the build a third slower.
+    build_tree "$ROOT/build/test" "${DEBIAN_OPTIONS[@]}" "-DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG -g1" -DVELMORA_WERROR=ON
     ctest --test-dir "$ROOT/build/test" -j "$jobs" --output-on-failure
 }
 stage "build and tests" build_and_test
@@ -22,7 +24,8 @@ stage "build and tests" build_and_test
 stage "the install tree and the Debian package" "$ROOT/scripts/check_package.sh" "$ROOT/build/test"
 
 sanitizer_build_and_test() {
-    build_tree "$ROOT/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF
+    build_tree "$ROOT/build/asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVELMORA_WERROR=ON \
+        -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF
     ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir "$ROOT/build/asan" -j "$jobs" --output-on-failure
 }
