@@ -210,7 +210,6 @@ protected:
 
 private:
     void build_frame();
-    void build_about_page(QWidget *page);
     QWidget *build_right_column();
     void build_settings_page(QWidget *page);
     void build_tray_menu();
@@ -301,8 +300,6 @@ public:
     QWidget *suiTabSheet5 = nullptr;
     QWidget *suiTabSheet6 = nullptr;
     QWidget *suiTabSheet3 = nullptr;
-    QLabel *Label66 = nullptr;
-    QLabel *Label67 = nullptr;
     QPushButton *suiButton7 = nullptr;
     QPushButton *suiButton8 = nullptr;
     QLabel *Image6 = nullptr;

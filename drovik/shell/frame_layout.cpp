@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "drovik/Unit1.h"
+#include "drovik/shell/about_page.h"
 #include "drovik/shell/pictures.h"
 #include "drovik/shell/product.h"
 #include "drovik/shell/widgets.h"
@@ -47,12 +48,12 @@ void TForm1::build_frame()
         {&suiTabSheet6, "suiTabSheet6"}, {&suiTabSheet3, "suiTabSheet3"}};
     const QString captions[] = {QStringLiteral("Модем"), QStringLiteral("Сеть"), QStringLiteral("Почта"),
                                 QStringLiteral("Настройки"), QStringLiteral("О программе")};
+    suiTabSheet3 = new AboutPage(PageControl1);
     for (int i = 0; i < 5; ++i) {
-        *pages[i].first = named(new QWidget(PageControl1), pages[i].second);
-        PageControl1->addTab(*pages[i].first, captions[i]);
+        if (*pages[i].first == nullptr)
+            *pages[i].first = new QWidget(PageControl1);
+        PageControl1->addTab(named(*pages[i].first, pages[i].second), captions[i]);
     }
-    build_about_page(suiTabSheet3);
-
     StatusBar1 = named(new QStatusBar(this), "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     const int widths[] = {205, 225, 0};
@@ -97,23 +98,6 @@ void TForm1::build_frame()
     hang_up_patience_ = timer(this, "hang_up_patience", 30000);
     hang_up_patience_->setSingleShot(true);
     connect(hang_up_patience_, &QTimer::timeout, this, &TForm1::restore_hang_up_button);
-}
-
-void TForm1::build_about_page(QWidget *page)
-{
-    QFont title_font = font();
-    title_font.setPointSize(26);
-    title_font.setBold(true);
-    // Two labels over each other, the lower one offset as a shadow.
-    Label67 = named(new QLabel(page), "Label67");
-    Label66 = named(new QLabel(page), "Label66");
-    for (QLabel *label : {Label67, Label66})
-        label->setFont(title_font);
-    Label67->setStyleSheet(QStringLiteral("color: #9a9a9a;"));
-    Label66->setStyleSheet(QStringLiteral("color: #1e5aaa;"));
-    Label67->setGeometry(172, 82, 360, 50);
-    Label66->setGeometry(170, 80, 360, 50);
-    picture(pictures::product(), "Image1", page)->setGeometry(50, 60, 96, 96);
 }
 
 QWidget *TForm1::build_right_column()

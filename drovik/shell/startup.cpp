@@ -20,8 +20,6 @@ void TForm1::FormCreate()
     setWindowTitle(product_caption());
     QApplication::setApplicationDisplayName(product_caption());
     svc_.tray.set_hint(product_caption());
-    Label66->setText(product_caption());
-    Label67->setText(product_caption());
 
     check_data_folder();
     load_dat();

@@ -19,8 +19,8 @@ TEST_F(FormTest, FrameHasItsPagesCaptionsAndTimers)
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Velmora XP"));
     EXPECT_EQ(f.size(), QSize(749, 433));
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
-    EXPECT_EQ(f.Label66->text(), QStringLiteral("Velmora XP"));
-    EXPECT_EQ(f.Label67->text(), QStringLiteral("Velmora XP"));
+    for (const char *name : {"Label66", "Label67"})
+        EXPECT_EQ(f.findChild<QLabel *>(QLatin1String(name))->text(), QStringLiteral("Velmora XP")) << name;
     EXPECT_EQ(fakes.tray.hint, QStringLiteral("Velmora XP"));
 
     const char *names[] = {"suiTabSheet1", "suiTabSheet2", "suiTabSheet5", "suiTabSheet6", "suiTabSheet3"};

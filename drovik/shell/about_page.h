@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// "О программе": the product's picture and its name in large type over a grey shadow.
+class AboutPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AboutPage(QWidget *parent = nullptr);
+
+private:
+    QLabel *Label66; // the product's name
+    QLabel *Label67; // the same name in grey, two pixels lower and to the right, as its shadow
+    QLabel *Image1;  // the product's picture
+};
