@@ -1,5 +1,6 @@
 // The start-up reading and the exit save of all five data files, each beside the plain system
-// calls that move the same bytes, so their overhead can be read off one run.
+// calls that move the same bytes, so their overhead can be read off one run; and the date texts
+// that every row of a report carries.
 #include <array>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "datastore/data_files.h"
+#include "datastore/formats.h"
 
 namespace fs = std::filesystem;
 using namespace datastore;
@@ -112,6 +114,17 @@ void BM_PlainDurableWrite(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sizeof(DataSet)));
 }
 
+// A call's start as the report and the panel show it, a second apart each time.
+void BM_DateTimeText(benchmark::State &state)
+{
+    const Formats &formats = Formats::russian();
+    double t = 46000.5;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(formats.date_time_text(t));
+        t += 1.0 / 86400;
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_LoadAll);
@@ -119,5 +132,6 @@ BENCHMARK(BM_PlainRead);
 BENCHMARK(BM_SaveAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveEachOnItsOwn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainDurableWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DateTimeText);
 
 BENCHMARK_MAIN();
