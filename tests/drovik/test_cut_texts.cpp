@@ -1,0 +1,77 @@
+// No text of a page is cut, at the default type and at one and a half times its size (CTest also
+// runs these at a scale of two). Pages join the list as they are laid out.
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "form_fixture.h"
+#include "support/cut_texts.h"
+
+TEST(CutTexts, AreFoundInLabelsButtonsGroupsAndHeaders)
+{
+    QWidget window;
+    window.resize(400, 400);
+    auto place = [&](QWidget *w, const char *name, QRect where) {
+        w->setObjectName(QLatin1String(name));
+        w->setGeometry(where);
+    };
+    place(new QLabel(QStringLiteral("Домашний интернет"), &window), "narrow", {0, 0, 40, 30});
+    place(new QLabel(QStringLiteral("Да"), &window), "roomy", {0, 40, 200, 30});
+    auto *wrapped = new QLabel(QStringLiteral("Сертификат сервера не подтверждён: имя не совпадает"), &window);
+    wrapped->setWordWrap(true);
+    place(wrapped, "wrapped", {0, 80, 100, 16});
+    place(new QPushButton(QStringLiteral("Отправлено байт"), &window), "button", {0, 110, 30, 30});
+    place(new QGroupBox(QStringLiteral("Настройки программы"), &window), "group", {0, 150, 50, 60});
+    auto *table = new QTableWidget(1, 1, &window);
+    table->setHorizontalHeaderLabels({QStringLiteral("Отправлено байт")});
+    table->horizontalHeader()->resizeSection(0, 20);
+    place(table, "table", {0, 220, 200, 100});
+    table->horizontalHeader()->setObjectName(QStringLiteral("header"));
+    window.show();
+
+    EXPECT_EQ(cut_texts(window),
+              (QStringList{QStringLiteral("narrow: Домашний интернет"), QStringLiteral("wrapped: ") + wrapped->text(),
+                           QStringLiteral("button: Отправлено байт"), QStringLiteral("group: Настройки программы"),
+                           QStringLiteral("header: Отправлено байт")}));
+}
+
+namespace {
+
+// The application's type at a multiple of its size while a test runs.
+class TypeSize {
+public:
+    explicit TypeSize(double factor) : before_(QApplication::font())
+    {
+        QFont larger = before_;
+        larger.setPointSizeF(before_.pointSizeF() * factor);
+        QApplication::setFont(larger);
+    }
+    ~TypeSize() { QApplication::setFont(before_); }
+    TypeSize(const TypeSize &) = delete;
+    TypeSize &operator=(const TypeSize &) = delete;
+
+private:
+    QFont before_;
+};
+
+class NoCutText : public FormTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(NoCutText, OnTheLaidOutPages)
+{
+    const TypeSize type(GetParam());
+    TForm1 &f = start();
+    f.show();
+    for (const char *name : {"suiTabSheet3"}) {
+        QWidget *page = f.findChild<QWidget *>(QLatin1String(name));
+        f.PageControl1->setCurrentWidget(page);
+        QApplication::processEvents();
+        EXPECT_EQ(cut_texts(*page), QStringList{}) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Type, NoCutText, ::testing::Values(1.0, 1.5));
+
+} // namespace
