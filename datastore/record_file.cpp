@@ -190,10 +190,11 @@ std::optional<FileError> read_strict(const std::filesystem::path &file, void *re
     return std::nullopt;
 }
 
-std::optional<FileError> write_durable(const std::filesystem::path &file, const void *record, std::size_t size)
+std::optional<FileError> write_durable(const std::filesystem::path &file, const void *bytes, std::size_t size,
+                                       AtALink at_a_link)
 {
     int err = 0;
-    const auto target = follow_links(file, err);
+    const auto target = at_a_link == AtALink::Follow ? follow_links(file, err) : file;
     if (!target)
         return error_of(file, err);
     const std::filesystem::path folder =
@@ -202,14 +203,14 @@ std::optional<FileError> write_durable(const std::filesystem::path &file, const 
 
     mode_t mode = S_IRUSR | S_IWUSR;
     struct stat old {};
-    if (::stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (::lstat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode))
         mode = old.st_mode & 07777;
 
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0)
         return error_of(file, errno);
 
-    if (::fchmod(fd.get(), mode) != 0 || !write_fully(fd.get(), static_cast<const char *>(record), size) ||
+    if (::fchmod(fd.get(), mode) != 0 || !write_fully(fd.get(), static_cast<const char *>(bytes), size) ||
         ::fsync(fd.get()) != 0)
         err = errno;
     else

@@ -46,7 +46,11 @@ std::optional<FileError> read_strict(const std::filesystem::path &file, void *re
 // new file is readable by its owner only (it holds passwords); a replaced file keeps its
 // permissions. On failure the old file is untouched, except when only the folder could not be
 // synced: the new content is then in place but may not survive a power cut.
-std::optional<FileError> write_durable(const std::filesystem::path &file, const void *record, std::size_t size);
+// A link at the name is followed, and its target written (the data files), or replaced by the
+// new file (a saved report, which must never write through a link it did not make).
+enum class AtALink { Follow, Replace };
+std::optional<FileError> write_durable(const std::filesystem::path &file, const void *bytes, std::size_t size,
+                                       AtALink at_a_link = AtALink::Follow);
 
 // A rename reaches the disk only when its folder is synced. A batch spans several writes (the
 // exit save) and syncs each folder they wrote into once, after the last rename; a write outside
@@ -70,7 +74,7 @@ private:
     };
     // Takes the folder of a write made under this batch; false when no batch is open.
     static bool defer(const std::filesystem::path &folder);
-    friend std::optional<FileError> write_durable(const std::filesystem::path &, const void *, std::size_t);
+    friend std::optional<FileError> write_durable(const std::filesystem::path &, const void *, std::size_t, AtALink);
 
     std::vector<Folder> folders_;
 };

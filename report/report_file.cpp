@@ -1,15 +1,9 @@
 #include "report_file.h"
 
-#include <cerrno>
-
 #include <QFile>
-#include <QFileInfo>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "datastore/formats.h"
+#include "datastore/record_file.h"
 
 namespace report {
 namespace {
@@ -39,19 +33,6 @@ QString file_name_part(const QString &name, qsizetype budget)
     return part;
 }
 
-bool write_fully(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (n > 0)
-            done += n;
-        else if (n < 0 && errno != EINTR)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString report_file_name(const QString &name, QDate today, const QString &suffix)
@@ -63,25 +44,8 @@ QString report_file_name(const QString &name, QDate today, const QString &suffix
 
 bool write_report_file(const QString &file, const QByteArray &bytes)
 {
-    const QFileInfo info(file);
-    const QByteArray target = QFile::encodeName(file);
-    // Beside the name, not beside what a link there points to, so that the rename replaces the link.
-    QByteArray temporary = QFile::encodeName(info.path()) + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
-
-    mode_t mode = S_IRUSR | S_IWUSR;
-    struct stat old {};
-    if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
-        mode = old.st_mode & 07777;
-
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool written = ::fchmod(fd, mode) == 0 && write_fully(fd, bytes) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (written && ::rename(temporary.constData(), target.constData()) == 0)
-        return true;
-    ::unlink(temporary.constData());
-    return false;
+    return !datastore::write_durable(QFile::encodeName(file).toStdString(), bytes.constData(),
+                                     static_cast<std::size_t>(bytes.size()), datastore::AtALink::Replace);
 }
 
 } // namespace report

@@ -98,6 +98,8 @@ void TForm1::build_frame()
     hang_up_patience_ = timer(this, "hang_up_patience", 30000);
     hang_up_patience_->setSingleShot(true);
     connect(hang_up_patience_, &QTimer::timeout, this, &TForm1::restore_hang_up_button);
+    // The hang-up button starts as it is given back after a hang-up.
+    restore_hang_up_button();
 }
 
 QWidget *TForm1::build_right_column()
@@ -146,7 +148,7 @@ QWidget *TForm1::build_right_column()
     layout->addLayout(activity_row);
     Image13->hide();
 
-    Button21 = named(new QPushButton(QStringLiteral("Разорвать связь"), column), "Button21");
+    Button21 = named(new QPushButton(column), "Button21"); // captioned by restore_hang_up_button
     layout->addWidget(Button21);
     Button21->hide();
 

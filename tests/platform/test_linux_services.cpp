@@ -40,9 +40,36 @@
 
 using namespace platform;
 
+namespace {
+
+// A name of one test's own, so that tests and a running program never meet.
+QString unique_socket_name()
+{
+    return QStringLiteral("velmora-test-%1.socket").arg(QUuid::createUuid().toString(QUuid::Id128));
+}
+
+// Where a later start finds the instance of that name.
+QString socket_path(const QString &name)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(name);
+}
+
+// A first instance that records the activation token each request hands it.
+struct TokenRecordingFirst {
+    explicit TokenRecordingFirst(const QString &name) : instance(name)
+    {
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        instance.on_activation_request([this] { tokens << qgetenv("XDG_ACTIVATION_TOKEN"); });
+    }
+    LinuxSingleInstance instance;
+    QList<QByteArray> tokens;
+};
+
+} // namespace
+
 TEST(LinuxSingleInstance, ALaterClaimAsksTheFirstToComeForward)
 {
-    const QString name = QStringLiteral("velmora-test-%1.socket").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString name = unique_socket_name();
     LinuxSingleInstance first(name);
     int requests = 0;
     first.on_activation_request([&] { ++requests; });
@@ -57,12 +84,10 @@ TEST(LinuxSingleInstance, ALaterClaimAsksTheFirstToComeForward)
 // made; Qt's activation takes it from the environment.
 TEST(LinuxSingleInstance, ALaterStartHandsItsActivationTokenToTheFirst)
 {
-    const QString name = QStringLiteral("velmora-test-%1.socket").arg(QUuid::createUuid().toString(QUuid::Id128));
-    qunsetenv("XDG_ACTIVATION_TOKEN");
-    LinuxSingleInstance first(name);
-    QList<QByteArray> tokens;
-    first.on_activation_request([&] { tokens << qgetenv("XDG_ACTIVATION_TOKEN"); });
-    ASSERT_TRUE(first.claim());
+    const QString name = unique_socket_name();
+    TokenRecordingFirst first(name);
+    const QList<QByteArray> &tokens = first.tokens;
+    ASSERT_TRUE(first.instance.claim());
 
     LinuxSingleInstance second(name);
     second.set_startup({"velmora-2_TIME42", "token-of-the-menu"});
@@ -75,7 +100,7 @@ TEST(LinuxSingleInstance, ALaterStartHandsItsActivationTokenToTheFirst)
     LinuxSingleInstance third(name);
     EXPECT_FALSE(third.claim());
     QLocalSocket older;
-    older.connectToServer(QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(name));
+    older.connectToServer(socket_path(name));
     ASSERT_TRUE(older.waitForConnected(1000));
     older.write("activate\n");
     older.waitForBytesWritten(1000);
@@ -86,7 +111,7 @@ TEST(LinuxSingleInstance, ALaterStartHandsItsActivationTokenToTheFirst)
 // Coming forward may open a box whose loop runs while the later start has already gone.
 TEST(LinuxSingleInstance, AnActivationThatRunsALoopOutlivesTheLaterStart)
 {
-    const QString name = QStringLiteral("velmora-test-%1.socket").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString name = unique_socket_name();
     LinuxSingleInstance first(name);
     int requests = 0;
     first.on_activation_request([&] {
@@ -108,17 +133,15 @@ TEST(LinuxSingleInstance, AnActivationThatRunsALoopOutlivesTheLaterStart)
 // A line with no end within reason is no id: the window still comes forward, without it.
 TEST(LinuxSingleInstance, AnOverlongIdIsNotHandedOn)
 {
-    const QString name = QStringLiteral("velmora-test-%1.socket").arg(QUuid::createUuid().toString(QUuid::Id128));
-    qunsetenv("XDG_ACTIVATION_TOKEN");
-    LinuxSingleInstance first(name);
-    QList<QByteArray> tokens;
-    first.on_activation_request([&] { tokens << qgetenv("XDG_ACTIVATION_TOKEN"); });
-    ASSERT_TRUE(first.claim());
+    const QString name = unique_socket_name();
+    TokenRecordingFirst first(name);
+    const QList<QByteArray> &tokens = first.tokens;
+    ASSERT_TRUE(first.instance.claim());
 
     const QByteArray huge(200 * 1024, 'x');
     for (const QByteArray &id : {huge, huge.left(2000)}) {
         QLocalSocket peer;
-        peer.connectToServer(QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(name));
+        peer.connectToServer(socket_path(name));
         ASSERT_TRUE(peer.waitForConnected(1000));
         peer.write("activation-token " + id + "\nactivate\n");
         peer.waitForBytesWritten(1000);
@@ -229,10 +252,10 @@ TEST(StartupNotification, TheEndReachesTheRootWindowAndTheIdTheWindow)
 
 TEST(LinuxSingleInstance, ASocketLeftByACrashedProgramIsTakenOver)
 {
-    const QString name = QStringLiteral("velmora-test-%1.socket").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString name = unique_socket_name();
     // A bound socket nobody listens on, as a killed program leaves it behind.
     const QByteArray path =
-        QFile::encodeName(QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(name));
+        QFile::encodeName(socket_path(name));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
