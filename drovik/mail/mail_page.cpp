@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "datastore/scramble.h"
@@ -64,9 +65,11 @@ void TForm1::build_mail_page(QWidget *page)
     MailLV = named(new QTableWidget(0, 5, page), "MailLV");
     MailLV->setHorizontalHeaderLabels({QStringLiteral("Кому"), QStringLiteral("От"), QStringLiteral("Отправитель"),
                                        QStringLiteral("Тема сообщения"), QStringLiteral("Размер")});
+    // The designed widths, or the header's own where its caption needs more.
     const int widths[] = {110, 110, 110, 170, 60};
     for (int c = 0; c < 5; ++c)
-        MailLV->setColumnWidth(c, widths[c]);
+        MailLV->setColumnWidth(c, std::max(widths[c], MailLV->horizontalHeader()->sectionSizeHint(c)));
+    MailLV->horizontalHeader()->setStretchLastSection(true);
     MailLV->setShowGrid(true);
     MailLV->setSelectionBehavior(QAbstractItemView::SelectRows);
     MailLV->setEditTriggers(QAbstractItemView::NoEditTriggers);

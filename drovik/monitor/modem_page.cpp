@@ -1,12 +1,14 @@
 // The "Модем" page: the provider list and panel, the running connection's figures, the modem.
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "drovik/Unit1.h"
 #include "drovik/shell/widgets.h"
@@ -31,10 +33,9 @@ QLabel *warning_picture(QWidget *parent, const char *name)
 void TForm1::build_modem_page(QWidget *page)
 {
     lstEntries = named(new QListWidget(page), "lstEntries");
-    lstEntries->setGeometry(6, 6, 150, 176);
+    lstEntries->setMinimumWidth(150);
 
     GroupBox1 = named(new QGroupBox(QStringLiteral("Информация о провайдере"), page), "GroupBox1");
-    GroupBox1->setGeometry(162, 0, 420, 186);
     auto *info = new QGridLayout(GroupBox1);
     info->setContentsMargins(6, 2, 6, 2);
     info->setVerticalSpacing(0);
@@ -66,7 +67,6 @@ void TForm1::build_modem_page(QWidget *page)
     info->addLayout(buttons, 8, 0, 1, 4);
 
     GroupBox2 = named(new QGroupBox(QStringLiteral("Статистика активного подключения"), page), "GroupBox2");
-    GroupBox2->setGeometry(6, 186, 576, 128);
     auto *live = new QGridLayout(GroupBox2);
     live->setContentsMargins(6, 2, 6, 2);
     live->setVerticalSpacing(0);
@@ -99,10 +99,24 @@ void TForm1::build_modem_page(QWidget *page)
     Label59 = label(page, "Label59", QStringLiteral("Порт модема:"));
     suiButton6 = named(new QPushButton(QStringLiteral("Создать подключение"), page), "suiButton6");
     suiButton5 = named(new QPushButton(QStringLiteral("Свойства обозревателя"), page), "suiButton5");
-    Label58->setGeometry(8, 316, 250, 18);
-    Label59->setGeometry(8, 336, 250, 18);
-    suiButton6->setGeometry(262, 322, 156, 28);
-    suiButton5->setGeometry(424, 322, 156, 28);
+    auto *modem = new QVBoxLayout;
+    modem->setSpacing(2);
+    modem->addWidget(Label58);
+    modem->addWidget(Label59);
+    auto *bottom = new QHBoxLayout;
+    bottom->addLayout(modem, 1);
+    bottom->addWidget(suiButton6);
+    bottom->addWidget(suiButton5);
+
+    // The list takes what room the window gives; the provider's figures keep their own.
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->addWidget(lstEntries, 0, 0);
+    grid->addWidget(GroupBox1, 0, 1);
+    grid->addWidget(GroupBox2, 1, 0, 1, 2);
+    grid->addLayout(bottom, 2, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(0, 1);
 
     connect(suiButton5, &QPushButton::clicked, this, &TForm1::fsBitBtn17Click);
     connect(suiButton11, &QPushButton::clicked, this, &TForm1::suiButton11Click);

@@ -38,7 +38,9 @@ QTimer *timer(QObject *parent, const char *name, int interval_ms)
 void TForm1::build_frame()
 {
     setObjectName(QStringLiteral("TForm1"));
-    setFixedSize(749, 433);
+    // The designed size is where the window starts; its layouts set the least size at which
+    // nothing is cut, for the type and scale of the desktop.
+    resize(749, 433);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -62,7 +64,7 @@ void TForm1::build_frame()
         status_panels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
         status_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (widths[i] > 0)
-            status_panels[i]->setFixedWidth(widths[i]);
+            status_panels[i]->setMinimumWidth(widths[i]);
         StatusBar1->addWidget(status_panels[i], widths[i] > 0 ? 0 : 1);
     }
     status_panels[0]->setText(QStringLiteral("Слежение за сетью отключено"));
@@ -105,7 +107,8 @@ void TForm1::build_frame()
 QWidget *TForm1::build_right_column()
 {
     auto *column = named(new QWidget(this), "RightColumn");
-    column->setFixedWidth(150);
+    // As wide as its widest button, and no narrower than designed.
+    column->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 22, 0, 4);
 
@@ -154,6 +157,7 @@ QWidget *TForm1::build_right_column()
 
     layout->addStretch(1);
     exitbut = named(new QPushButton(QStringLiteral("Выход"), column), "exitbut");
+    exitbut->setMinimumWidth(150);
     layout->addWidget(exitbut);
     connect(exitbut, &QPushButton::clicked, this, &TForm1::exitbutClick);
     return column;

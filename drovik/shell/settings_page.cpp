@@ -68,7 +68,7 @@ void TForm1::build_settings_page(QWidget *page)
     suiButton10 = new QPushButton(QStringLiteral("Старт!"), PDJXPRadioGroup1);
     suiButton10->setObjectName(QStringLiteral("suiButton10"));
     power->addWidget(suiButton10, 2, 1);
-    PDJXPRadioGroup1->setMaximumWidth(PDJXPRadioGroup1->sizeHint().width());
+    PDJXPRadioGroup1->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 
     suiButton1 = named(new QPushButton(QStringLiteral("Калибровка провайдров"), page), "suiButton1");
     suiButton2 = named(new QPushButton(QStringLiteral("Калибровка сетевых карт"), page), "suiButton2");

@@ -1,5 +1,5 @@
-// No text of a page is cut, at the default type and at one and a half times its size (CTest also
-// runs these at a scale of two). Pages join the list as they are laid out.
+// No text of the main window is cut on any page, at the default type and at one and a half times
+// its size (CTest also runs these at a scale of two).
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +9,7 @@
 
 #include "form_fixture.h"
 #include "support/cut_texts.h"
+#include "support/type_size.h"
 
 TEST(CutTexts, AreFoundInLabelsButtonsGroupsAndHeaders)
 {
@@ -40,23 +41,6 @@ TEST(CutTexts, AreFoundInLabelsButtonsGroupsAndHeaders)
 
 namespace {
 
-// The application's type at a multiple of its size while a test runs.
-class TypeSize {
-public:
-    explicit TypeSize(double factor) : before_(QApplication::font())
-    {
-        QFont larger = before_;
-        larger.setPointSizeF(before_.pointSizeF() * factor);
-        QApplication::setFont(larger);
-    }
-    ~TypeSize() { QApplication::setFont(before_); }
-    TypeSize(const TypeSize &) = delete;
-    TypeSize &operator=(const TypeSize &) = delete;
-
-private:
-    QFont before_;
-};
-
 class NoCutText : public FormTest, public ::testing::WithParamInterface<double> {};
 
 TEST_P(NoCutText, OnTheLaidOutPages)
@@ -64,11 +48,11 @@ TEST_P(NoCutText, OnTheLaidOutPages)
     const TypeSize type(GetParam());
     TForm1 &f = start();
     f.show();
-    for (const char *name : {"suiTabSheet3"}) {
+    for (const char *name : {"suiTabSheet1", "suiTabSheet2", "suiTabSheet5", "suiTabSheet6", "suiTabSheet3"}) {
         QWidget *page = f.findChild<QWidget *>(QLatin1String(name));
         f.PageControl1->setCurrentWidget(page);
         QApplication::processEvents();
-        EXPECT_EQ(cut_texts(*page), QStringList{}) << name;
+        EXPECT_EQ(cut_texts(f), QStringList{}) << name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -17,8 +18,11 @@ TEST_F(FormTest, FrameHasItsPagesCaptionsAndTimers)
 {
     TForm1 &f = start();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Velmora XP"));
-    EXPECT_EQ(f.size(), QSize(749, 433));
-    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    // The designed size is where the window starts, unless the type needs more; then it can be
+    // resized and maximised.
+    f.layout()->activate();
+    EXPECT_EQ(f.size(), QSize(749, 433).expandedTo(f.minimumSize()));
+    EXPECT_EQ(f.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     for (const char *name : {"Label66", "Label67"})
         EXPECT_EQ(f.findChild<QLabel *>(QLatin1String(name))->text(), QStringLiteral("Velmora XP")) << name;
     EXPECT_EQ(fakes.tray.hint, QStringLiteral("Velmora XP"));
