@@ -1,0 +1,38 @@
+// The editor window as it is drawn: no text cut at any type size, and the path Tab takes.
+#include <QApplication>
+#include <QWidget>
+
+#include "editor_fixture.h"
+#include "support/cut_texts.h"
+#include "support/tab_chain.h"
+#include "support/type_size.h"
+
+using namespace editor_test;
+
+namespace {
+
+class EditorTexts : public Editor, public ::testing::WithParamInterface<double> {};
+
+TEST_P(EditorTexts, NoneIsCut)
+{
+    const TypeSize type(GetParam());
+    kolvane::TForm1 &f = open();
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(cut_texts(f), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Type, EditorTexts, ::testing::Values(1.0, 1.5));
+
+// The rows left to right and top to bottom, each row's box before its fields, then the
+// holidays, the traffic prices, the save button and the balance group.
+TEST_F(Editor, TabVisitsTheControlsInReadingOrder)
+{
+    EXPECT_EQ(tab_chain(open()),
+              QStringLiteral("AH1 AE1 pay1 CheckBox6 AH2 AE2 pay2 CheckBox7 AH3 AE3 pay3 CheckBox8 AH4 AE4 pay4 "
+                             "CheckBox9 AH5 AE5 pay5 CheckBox10 CheckBox11 AH6 AE6 pay6 CheckBox13 AH7 AE7 pay7 "
+                             "suiCheckBox1 AH8 AE8 pay8 HDList HDDate suiButton3 suiButton4 Edit8 Edit9 suiButton1 "
+                             "Bank creditbox suiButton2 RB1 Edit3 Edit4 RB2 Edit5 RB3 RB11 Edit6 RB12 DTP1 Edit7"));
+}
+
+} // namespace

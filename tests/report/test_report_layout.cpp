@@ -1,0 +1,64 @@
+// The report window as it is drawn: no text cut at any type size, with either listing and the
+// panel folded or unfolded.
+#include <QApplication>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include "datastore/data_files.h"
+#include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_services.h"
+#include "report/report_form.h"
+#include "support/control.h"
+#include "support/cut_texts.h"
+#include "support/tab_chain.h"
+#include "support/qt_print.h"
+#include "support/type_size.h"
+
+namespace {
+
+class ReportTexts : public ::testing::TestWithParam<double> {};
+
+TEST_P(ReportTexts, NoneIsCut)
+{
+    const TypeSize type(GetParam());
+    platform::FakeDialogs dialogs;
+    platform::FakeClock clock;
+    report::ReportInputs inputs;
+    inputs.names.fill(QStringLiteral("-"));
+    inputs.names[0] = QStringLiteral("Домашний интернет");
+    inputs.card1 = QStringLiteral("Intel Corporation I211 Gigabit Network Connection");
+    inputs.card2 = QStringLiteral("Realtek RTL8111");
+    // No files read: empty records list only the closing rows, whose texts are the widest.
+    report::TForm1 w(nullptr, inputs, dialogs, clock, [](const QString &) { return true; });
+    w.FormShow();
+    w.show();
+    const auto cut = [&] {
+        QApplication::processEvents();
+        return cut_texts(w);
+    };
+    EXPECT_EQ(cut(), QStringList{}) << "folded, nothing listed";
+    w.Panel1Pop();
+    control<QListWidget>(w, QStringLiteral("Prov_spis"))->setCurrentRow(0);
+    w.Prov_spisClick();
+    EXPECT_EQ(cut(), QStringList{}) << "unfolded, a provider listed";
+    control<QRadioButton>(w, QStringLiteral("Radio1"))->click();
+    EXPECT_EQ(cut(), QStringList{}) << "unfolded, a card listed";
+    w.Panel1Push();
+    EXPECT_EQ(cut(), QStringList{}) << "folded, a card listed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Type, ReportTexts, ::testing::Values(1.0, 1.5));
+
+// The listing first, then the panel's controls in reading order, then the buttons under the listing.
+TEST(ReportTabs, VisitTheListingThePanelAndTheButtons)
+{
+    platform::FakeDialogs dialogs;
+    platform::FakeClock clock;
+    report::TForm1 w(nullptr, {}, dialogs, clock, [](const QString &) { return true; });
+    EXPECT_EQ(tab_chain(w), QStringLiteral("LV panel_button Prov_spis Radio1 Radio2 DTP11 DTP21 suiButton2 suiButton4 "
+                                           "suiButton3 suiButton1 csv_button chart_view chart_toggle"));
+}
+
+} // namespace
