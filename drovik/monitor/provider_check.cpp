@@ -21,13 +21,16 @@ void TForm1::check_prov()
     // keeps the last whole list until there is one again.
     if (!svc_.dialup.phonebook_known())
         return;
-    const int remembered = lstEntries->currentRow();
-    {
+    if (entries != shown_entries()) {
+        const int remembered = lstEntries->currentRow();
         // Refilling the list is not the user choosing a provider.
         const QSignalBlocker quiet(lstEntries);
         lstEntries->clear();
-        for (const QString &entry : entries)
+        for (const QString &entry : entries) {
             lstEntries->addItem(entry);
+            // A name wider than the list ends in "..." there; the whole of it shows on hovering.
+            lstEntries->item(lstEntries->count() - 1)->setToolTip(entry);
+        }
         if (remembered >= 0 && remembered < lstEntries->count())
             lstEntries->setCurrentRow(remembered);
     }

@@ -296,6 +296,7 @@ TEST_F(Monitor, AGrownPhonebookRebuildsTheSlotsOnce)
                                        QByteArray(to_cp1251(QStringLiteral("Работа")).c_str()),
                                        QByteArray(to_cp1251(QStringLiteral("Новый")).c_str())}));
     EXPECT_EQ(form->lstEntries->count(), 3);
+    EXPECT_EQ(form->lstEntries->item(2)->toolTip(), QStringLiteral("Новый")) << "a name the list cuts shows whole";
 
     form->settings().provider_count = 0;
     form->check_prov();
