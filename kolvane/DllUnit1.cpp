@@ -5,7 +5,10 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace kolvane {
 namespace {
@@ -27,28 +32,35 @@ Widget *named(Widget *widget, const QString &name)
     return widget;
 }
 
-QDateTimeEdit *time_picker(QWidget *parent, const QString &name, QTime time, int x, int y)
+QDateTimeEdit *time_picker(QWidget *parent, const QString &name, QTime time)
 {
     auto *picker = named(new QDateTimeEdit(QDateTime(kPickerDate, time), parent), name);
     picker->setDisplayFormat(QStringLiteral("H:mm:ss"));
-    picker->setGeometry(x, y, 78, 22);
     return picker;
 }
 
-QLineEdit *edit(QWidget *parent, const QString &name, const QString &text, int x, int y, int width)
+// A box as wide as `digits` digits in its own type: a line edit's own hint is twenty characters,
+// more than a price needs.
+QLineEdit *edit(QWidget *parent, const QString &name, const QString &text, int digits)
 {
     auto *box = named(new QLineEdit(text, parent), name);
-    box->setGeometry(x, y, width, 22);
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    const QMargins margins = box->textMargins();
+    // Qt keeps two more pixels of room each side of the text.
+    const QSize room(box->fontMetrics().horizontalAdvance(QString(digits, u'0')) + margins.left() + margins.right() + 4,
+                     box->sizeHint().height());
+    box->setFixedWidth(box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, room, box).width());
     return box;
 }
 
 // Not a default: a dialog's buttons would otherwise take Enter in any field, the first of them
 // ("Добавить") as the window's default.
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, int x, int y, int width, int height)
+QPushButton *button(QWidget *parent, const QString &name, const QString &text)
 {
     auto *b = named(new QPushButton(text, parent), name);
     b->setAutoDefault(false);
-    b->setGeometry(x, y, width, height);
     return b;
 }
 
@@ -61,13 +73,30 @@ void exclusive(QWidget *parent, std::initializer_list<QRadioButton *> buttons)
         group->addButton(b);
 }
 
-QLabel *label(QWidget *parent, const QString &text, int x, int y, int width, const QString &name = {})
+QLabel *label(QWidget *parent, const QString &text, const QString &name = {})
 {
     auto *l = new QLabel(text, parent);
     if (!name.isEmpty())
         l->setObjectName(name);
-    l->setGeometry(x, y, width, 20);
     return l;
+}
+
+// How far a radio button's text stands from its left edge: what belongs to a choice lines up
+// under its text.
+int radio_text_indent(const QWidget *w)
+{
+    return w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+           w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+}
+
+// Widgets side by side from the left, the rest of the row empty.
+QHBoxLayout *side_by_side(std::initializer_list<QWidget *> widgets)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *w : widgets)
+        row->addWidget(w);
+    row->addStretch();
+    return row;
 }
 
 } // namespace
@@ -77,156 +106,192 @@ TForm1::TForm1(QWidget *owner, int provider, platform::Dialogs &dialogs)
 {
     setObjectName(QStringLiteral("TForm1"));
     setModal(true);
-    setFixedSize(593, 445);
     // The system menu only: no buttons close it, its title bar does.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    build_time_group();
-    build_holiday_group();
-    build_traffic_group();
-    build_balance_group();
+    auto *grid = new QGridLayout(this);
+    // The window keeps the size its contents ask for: nothing in it gains from more room.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->addWidget(build_time_group(), 0, 0);
+    grid->addWidget(build_holiday_group(), 0, 1);
+    grid->addWidget(build_traffic_group(), 1, 0);
+    grid->addWidget(suiButton1, 1, 1, Qt::AlignVCenter);
+    grid->addWidget(build_balance_group(), 2, 0, 1, 2);
     connect_handlers();
+    grid->activate();
     if (const QScreen *screen = owner != nullptr ? owner->screen() : QWidget::screen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::build_time_group()
+QGroupBox *TForm1::build_time_group()
 {
     auto *group = new QGroupBox(QStringLiteral("Тарификация по времени"), this);
-    group->setGeometry(4, 2, 290, 246);
-    label(group, QStringLiteral("Начало"), 26, 14, 78);
-    label(group, QStringLiteral("Конец"), 106, 14, 78);
-    label(group, QStringLiteral("Стоимость часа"), 188, 14, 100);
-    auto row = [&](int n, int y) {
+    auto *grid = new QGridLayout(group);
+    grid->addWidget(label(group, QStringLiteral("Начало")), 0, 1);
+    grid->addWidget(label(group, QStringLiteral("Конец")), 0, 2);
+    grid->addWidget(label(group, QStringLiteral("Стоимость часа")), 0, 3);
+    auto row = [&](int n, int line) {
         const auto i = static_cast<std::size_t>(n - 1);
-        AH[i] = time_picker(group, QStringLiteral("AH%1").arg(n), QTime(0, 0, 0), 26, y);
-        AE[i] = time_picker(group, QStringLiteral("AE%1").arg(n), QTime(23, 59, 59), 106, y);
-        pay[i] = edit(group, QStringLiteral("pay%1").arg(n), QStringLiteral("1"), 188, y, 92);
+        AH[i] = time_picker(group, QStringLiteral("AH%1").arg(n), QTime(0, 0, 0));
+        AE[i] = time_picker(group, QStringLiteral("AE%1").arg(n), QTime(23, 59, 59));
+        pay[i] = edit(group, QStringLiteral("pay%1").arg(n), QStringLiteral("1"), 9);
+        grid->addWidget(AH[i], line, 1);
+        grid->addWidget(AE[i], line, 2);
+        grid->addWidget(pay[i], line, 3);
     };
     // Each row's box is made before its fields: Tab takes them in the order they are read.
     for (int n = 1; n <= 5; ++n) {
         if (n >= 2) {
             auto *box = named(new QCheckBox(group), QStringLiteral("CheckBox%1").arg(n + 4));
-            box->setGeometry(6, 34 + 24 * (n - 1), 20, 22);
             box->setEnabled(n == 2);
             row_boxes[static_cast<std::size_t>(n - 2)] = box;
+            grid->addWidget(box, n, 0);
         }
-        row(n, 34 + 24 * (n - 1));
+        row(n, n);
         if (n >= 2)
             set_row_enabled(n, false);
     }
-    label(group, QStringLiteral("Тариф выходного дня"), 8, 152, 200);
+    grid->addWidget(label(group, QStringLiteral("Тариф выходного дня")), 6, 0, 1, 4);
     CheckBox10 = named(new QCheckBox(QStringLiteral("Суббота"), group), QStringLiteral("CheckBox10"));
-    CheckBox10->setGeometry(26, 172, 90, 20);
     CheckBox11 = named(new QCheckBox(QStringLiteral("Воскресенье"), group), QStringLiteral("CheckBox11"));
-    CheckBox11->setGeometry(120, 172, 130, 20);
-    row(6, 196);
+    grid->addLayout(side_by_side({CheckBox10, CheckBox11}), 7, 1, 1, 3);
+    row(6, 8);
     CheckBox13 = named(new QCheckBox(group), QStringLiteral("CheckBox13"));
-    CheckBox13->setGeometry(6, 220, 20, 22);
     CheckBox13->setEnabled(false);
-    row(7, 220);
+    grid->addWidget(CheckBox13, 9, 0);
+    row(7, 9);
     set_row_enabled(6, false);
     set_row_enabled(7, false);
+    grid->setRowStretch(10, 1);
+    return group;
 }
 
-void TForm1::build_holiday_group()
+QGroupBox *TForm1::build_holiday_group()
 {
     auto *group = new QGroupBox(QStringLiteral("Тарификация праздничного дня"), this);
-    group->setGeometry(298, 2, 291, 246);
+    auto *grid = new QGridLayout(group);
     suiCheckBox1 = named(new QCheckBox(QStringLiteral("Включить проверку"), group), QStringLiteral("suiCheckBox1"));
-    suiCheckBox1->setGeometry(8, 14, 200, 20);
-    label(group, QStringLiteral("Начало"), 6, 36, 78);
-    label(group, QStringLiteral("Конец"), 86, 36, 78);
-    label(group, QStringLiteral("Стоимость часа"), 166, 36, 110);
-    AH[7] = time_picker(group, QStringLiteral("AH8"), QTime(0, 0, 0), 6, 56);
-    AE[7] = time_picker(group, QStringLiteral("AE8"), QTime(23, 59, 59), 86, 56);
-    pay[7] = edit(group, QStringLiteral("pay8"), QStringLiteral("0"), 166, 56, 92);
+    grid->addWidget(suiCheckBox1, 0, 0, 1, 3);
+    grid->addWidget(label(group, QStringLiteral("Начало")), 1, 0);
+    grid->addWidget(label(group, QStringLiteral("Конец")), 1, 1);
+    grid->addWidget(label(group, QStringLiteral("Стоимость часа")), 1, 2);
+    AH[7] = time_picker(group, QStringLiteral("AH8"), QTime(0, 0, 0));
+    AE[7] = time_picker(group, QStringLiteral("AE8"), QTime(23, 59, 59));
+    pay[7] = edit(group, QStringLiteral("pay8"), QStringLiteral("0"), 9);
+    grid->addWidget(AH[7], 2, 0);
+    grid->addWidget(AE[7], 2, 1);
+    grid->addWidget(pay[7], 2, 2);
     set_row_enabled(8, false);
     HDList = named(new QListWidget(group), QStringLiteral("HDList"));
-    HDList->setGeometry(6, 84, 279, 84);
-    // Three columns of dates, filled column by column, in text order.
+    // Three columns of dates, filled column by column, in text order; all nine in view.
     HDList->setFlow(QListView::TopToBottom);
     HDList->setWrapping(true);
     HDList->setResizeMode(QListView::Adjust);
-    HDList->setGridSize(QSize(90, 18));
+    const QFontMetrics metrics(HDList->font());
+    const QSize cell(metrics.horizontalAdvance(QStringLiteral("00.00.0000")) + 2 * metrics.averageCharWidth(),
+                     metrics.height() + 4);
+    HDList->setGridSize(cell);
+    const int frame = 2 * HDList->frameWidth();
+    HDList->setMinimumSize(3 * cell.width() + frame, 3 * cell.height() + frame);
     HDList->setTextElideMode(Qt::ElideNone);
     HDList->setSortingEnabled(true);
-    label(group, QStringLiteral("Выберете дату:"), 8, 178, 110);
+    grid->addWidget(HDList, 3, 0, 1, 3);
+    QLabel *date_label = label(group, QStringLiteral("Выберете дату:"));
     HDDate = named(new QDateEdit(QDate::currentDate(), group), QStringLiteral("HDDate"));
     HDDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     HDDate->setCalendarPopup(true);
-    HDDate->setGeometry(120, 176, 120, 22);
-    suiButton3 = button(group, QStringLiteral("suiButton3"), QStringLiteral("Добавить"), 6, 208, 136, 30);
-    suiButton4 = button(group, QStringLiteral("suiButton4"), QStringLiteral("Удалить"), 149, 208, 136, 30);
+    grid->addLayout(side_by_side({date_label, HDDate}), 4, 0, 1, 3);
+    suiButton3 = button(group, QStringLiteral("suiButton3"), QStringLiteral("Добавить"));
+    suiButton4 = button(group, QStringLiteral("suiButton4"), QStringLiteral("Удалить"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(suiButton3);
+    buttons->addWidget(suiButton4);
+    grid->addLayout(buttons, 5, 0, 1, 3);
+    grid->setRowStretch(3, 1);
     enable_holiday_list(false);
+    return group;
 }
 
-void TForm1::build_traffic_group()
+QGroupBox *TForm1::build_traffic_group()
 {
     auto *group = new QGroupBox(QStringLiteral("Плата за принятое/отправленное"), this);
-    group->setGeometry(4, 250, 290, 66);
-    label(group, QStringLiteral("Стоимость 1 Мб принятого"), 8, 16, 200);
-    Edit8 = edit(group, QStringLiteral("Edit8"), QStringLiteral("0"), 212, 16, 70);
-    label(group, QStringLiteral("Стоимость 1 Мб отправленого"), 8, 40, 200);
-    Edit9 = edit(group, QStringLiteral("Edit9"), QStringLiteral("0"), 212, 40, 70);
+    auto *form = new QFormLayout(group);
+    Edit8 = edit(group, QStringLiteral("Edit8"), QStringLiteral("0"), 9);
+    form->addRow(label(group, QStringLiteral("Стоимость 1 Мб принятого")), Edit8);
+    Edit9 = edit(group, QStringLiteral("Edit9"), QStringLiteral("0"), 9);
+    form->addRow(label(group, QStringLiteral("Стоимость 1 Мб отправленого")), Edit9);
 
-    suiButton1 = button(this, QStringLiteral("suiButton1"), QStringLiteral("Сохранить изменения"), 298, 262, 291, 36);
+    suiButton1 = button(this, QStringLiteral("suiButton1"), QStringLiteral("Сохранить изменения"));
+    suiButton1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return group;
 }
 
-void TForm1::build_balance_group()
+QGroupBox *TForm1::build_balance_group()
 {
     auto *group = new QGroupBox(QStringLiteral("Лицевой счет"), this);
-    group->setGeometry(4, 318, 585, 125);
-    QLabel *bank_label =
-        label(group, QStringLiteral("Количество денег на счете, у.е."), 8, 12, 160, QStringLiteral("Label30"));
-    bank_label->setWordWrap(true);
-    bank_label->setFixedHeight(34);
-    // The column's whole width: a balance is shown with all its digits.
-    Bank = edit(group, QStringLiteral("Bank"), QStringLiteral("100"), 8, 47, 162);
+    auto *grid = new QGridLayout(group);
+    grid->addWidget(label(group, QStringLiteral("Количество денег на счете, у.е."), QStringLiteral("Label30")), 0, 0);
+    // A balance is shown with all its digits.
+    Bank = edit(group, QStringLiteral("Bank"), QStringLiteral("100"), 14);
     Bank->setEnabled(false);
+    grid->addWidget(Bank, 1, 0);
     creditbox = named(new QCheckBox(QStringLiteral("В кредит"), group), QStringLiteral("creditbox"));
-    creditbox->setGeometry(8, 72, 160, 20);
-    suiButton2 = button(group, QStringLiteral("suiButton2"), QStringLiteral("Изменить"), 8, 95, 162, 26);
+    grid->addWidget(creditbox, 2, 0);
+    suiButton2 = button(group, QStringLiteral("suiButton2"), QStringLiteral("Изменить"));
+    grid->addWidget(suiButton2, 3, 0);
 
+    const int indent = radio_text_indent(group);
     RB1 = named(new QRadioButton(QStringLiteral("Новая карточка"), group), QStringLiteral("RB1"));
-    RB1->setGeometry(178, 14, 190, 20);
     RB1->setChecked(true);
-    Label25 = label(group, QStringLiteral("Количество часов или у.е."), 196, 34, 118, QStringLiteral("Label25"));
-    Label25->setWordWrap(true);
-    Label25->setFixedHeight(30);
-    Edit3 = edit(group, QStringLiteral("Edit3"), QStringLiteral("5"), 318, 38, 54);
-    Label26 = label(group, QStringLiteral("Стоимость часа или у.е."), 196, 64, 118, QStringLiteral("Label26"));
-    Label26->setWordWrap(true);
-    Label26->setFixedHeight(30);
-    Edit4 = edit(group, QStringLiteral("Edit4"), QStringLiteral("20"), 318, 68, 54);
+    grid->addWidget(RB1, 0, 1, 1, 2);
+    Label25 = label(group, QStringLiteral("Количество часов или у.е."), QStringLiteral("Label25"));
+    Label25->setIndent(indent);
+    grid->addWidget(Label25, 1, 1);
+    Edit3 = edit(group, QStringLiteral("Edit3"), QStringLiteral("5"), 6);
+    grid->addWidget(Edit3, 1, 2);
+    Label26 = label(group, QStringLiteral("Стоимость часа или у.е."), QStringLiteral("Label26"));
+    Label26->setIndent(indent);
+    grid->addWidget(Label26, 2, 1);
+    Edit4 = edit(group, QStringLiteral("Edit4"), QStringLiteral("20"), 6);
+    grid->addWidget(Edit4, 2, 2);
     RB2 = named(new QRadioButton(QStringLiteral("Пополнение счета"), group), QStringLiteral("RB2"));
-    RB2->setGeometry(178, 98, 138, 22);
-    Edit5 = edit(group, QStringLiteral("Edit5"), QStringLiteral("5"), 318, 98, 54);
+    grid->addWidget(RB2, 3, 1);
+    Edit5 = edit(group, QStringLiteral("Edit5"), QStringLiteral("5"), 6);
     Edit5->setEnabled(false);
+    grid->addWidget(Edit5, 3, 2);
 
     RB3 = named(new QRadioButton(QStringLiteral("Корректировка"), group), QStringLiteral("RB3"));
-    RB3->setGeometry(380, 14, 190, 20);
+    grid->addWidget(RB3, 0, 3);
     GroupBox3 = named(new QGroupBox(group), QStringLiteral("GroupBox3"));
-    GroupBox3->setGeometry(378, 32, 203, 90);
     GroupBox3->setEnabled(false);
+    grid->addWidget(GroupBox3, 1, 3, 3, 1);
+    // Each way of correcting on one line with its field, so the box is no taller than the new
+    // card's and the top-up's lines beside it.
+    auto *correction = new QGridLayout(GroupBox3);
+    correction->setContentsMargins(indent / 2, indent / 2, indent / 2, indent / 2);
     RB11 = named(new QRadioButton(QStringLiteral("Точная сумма счета"), GroupBox3), QStringLiteral("RB11"));
-    RB11->setGeometry(6, 4, 190, 20);
     RB11->setChecked(true);
-    Edit6 = edit(GroupBox3, QStringLiteral("Edit6"), QStringLiteral("0"), 26, 24, 80);
+    correction->addWidget(RB11, 0, 0);
+    Edit6 = edit(GroupBox3, QStringLiteral("Edit6"), QStringLiteral("0"), 9);
     Edit6->setEnabled(false);
+    correction->addWidget(Edit6, 0, 1);
     RB12 = named(new QRadioButton(QStringLiteral("Остаток времени"), GroupBox3), QStringLiteral("RB12"));
-    RB12->setGeometry(6, 46, 130, 22);
-    DTP1 = time_picker(GroupBox3, QStringLiteral("DTP1"), QTime(0, 10, 0), 144, 46);
+    correction->addWidget(RB12, 1, 0);
+    DTP1 = time_picker(GroupBox3, QStringLiteral("DTP1"), QTime(0, 10, 0));
     // Narrow: typed or turned with the arrow keys and the wheel.
     DTP1->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    DTP1->setFixedWidth(56);
     DTP1->setEnabled(false);
-    label(GroupBox3, QStringLiteral("Стоимость одного часа"), 8, 68, 150, QStringLiteral("Label32"));
-    Edit7 = edit(GroupBox3, QStringLiteral("Edit7"), QStringLiteral("0"), 158, 68, 42);
+    correction->addWidget(DTP1, 1, 1, Qt::AlignLeft);
+    QLabel *hour_price = label(GroupBox3, QStringLiteral("Стоимость одного часа"), QStringLiteral("Label32"));
+    hour_price->setIndent(indent);
+    correction->addWidget(hour_price, 2, 0);
+    Edit7 = edit(GroupBox3, QStringLiteral("Edit7"), QStringLiteral("0"), 6);
     Edit7->setEnabled(false);
+    correction->addWidget(Edit7, 2, 1, Qt::AlignLeft);
     exclusive(this, {RB1, RB2, RB3});
     exclusive(this, {RB11, RB12});
+    return group;
 }
 
 void TForm1::connect_handlers()

@@ -62,40 +62,6 @@ public:
 
     bool editor_changed = false;
 
-    std::array<QDateTimeEdit *, 8> AH{};
-    std::array<QDateTimeEdit *, 8> AE{};
-    std::array<QLineEdit *, 8> pay{};
-    std::array<QCheckBox *, 4> row_boxes{}; // CheckBox6..CheckBox9
-    QCheckBox *CheckBox10 = nullptr;
-    QCheckBox *CheckBox11 = nullptr;
-    QCheckBox *CheckBox13 = nullptr;
-    QCheckBox *suiCheckBox1 = nullptr;
-    QListWidget *HDList = nullptr;
-    QDateEdit *HDDate = nullptr;
-    QPushButton *suiButton3 = nullptr;
-    QPushButton *suiButton4 = nullptr;
-    QLineEdit *Edit8 = nullptr;
-    QLineEdit *Edit9 = nullptr;
-    QPushButton *suiButton1 = nullptr;
-
-    QLineEdit *Bank = nullptr;
-    QCheckBox *creditbox = nullptr;
-    QRadioButton *RB1 = nullptr;
-    QLabel *Label25 = nullptr;
-    QLineEdit *Edit3 = nullptr;
-    QLabel *Label26 = nullptr;
-    QLineEdit *Edit4 = nullptr;
-    QRadioButton *RB2 = nullptr;
-    QLineEdit *Edit5 = nullptr;
-    QRadioButton *RB3 = nullptr;
-    QGroupBox *GroupBox3 = nullptr;
-    QRadioButton *RB11 = nullptr;
-    QLineEdit *Edit6 = nullptr;
-    QRadioButton *RB12 = nullptr;
-    QDateTimeEdit *DTP1 = nullptr;
-    QLineEdit *Edit7 = nullptr;
-    QPushButton *suiButton2 = nullptr;
-
     // Closing from the title bar or with Escape: saves first when something changed; when the
     // values cannot be saved, asks whether to close without saving.
     void reject() override;
@@ -105,16 +71,54 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The tariff rows 1 to 8 (index n - 1): from, to and the price of an hour.
+    std::array<QDateTimeEdit *, 8> AH{};
+    std::array<QDateTimeEdit *, 8> AE{};
+    std::array<QLineEdit *, 8> pay{};
+    std::array<QCheckBox *, 4> row_boxes{}; // CheckBox6..CheckBox9: weekday rows 2 to 5 in use
+    QCheckBox *CheckBox10 = nullptr;         // the weekend rows apply on Saturdays
+    QCheckBox *CheckBox11 = nullptr;         // ... and on Sundays
+    QCheckBox *CheckBox13 = nullptr;         // weekend row 7 in use
+    QCheckBox *suiCheckBox1 = nullptr;       // the holiday row and dates in use
+    QListWidget *HDList = nullptr;           // the holiday dates
+    QDateEdit *HDDate = nullptr;             // the date "Добавить" adds
+    QPushButton *suiButton3 = nullptr;       // "Добавить": a holiday
+    QPushButton *suiButton4 = nullptr;       // "Удалить": the selected holiday
+    QLineEdit *Edit8 = nullptr;              // price of a megabyte received
+    QLineEdit *Edit9 = nullptr;              // price of a megabyte sent
+    QPushButton *suiButton1 = nullptr;       // "Сохранить изменения": checks the times, then saves
+
+    // The balance group.
+    QLineEdit *Bank = nullptr;          // the balance, shown as the main window shows it
+    QCheckBox *creditbox = nullptr;     // the provider is used on credit
+    QRadioButton *RB1 = nullptr;        // mode: a new card
+    QLabel *Label25 = nullptr;          // "Количество часов или у.е."
+    QLineEdit *Edit3 = nullptr;         // hours or units on the new card
+    QLabel *Label26 = nullptr;          // "Стоимость часа или у.е."
+    QLineEdit *Edit4 = nullptr;         // price of an hour or unit on the new card
+    QRadioButton *RB2 = nullptr;        // mode: a top-up
+    QLineEdit *Edit5 = nullptr;         // the top-up's amount
+    QRadioButton *RB3 = nullptr;        // mode: a correction
+    QGroupBox *GroupBox3 = nullptr;     // the correction's two ways
+    QRadioButton *RB11 = nullptr;       // correction to an exact balance
+    QLineEdit *Edit6 = nullptr;         // the exact balance
+    QRadioButton *RB12 = nullptr;       // correction from the time left
+    QDateTimeEdit *DTP1 = nullptr;      // the time left
+    QLineEdit *Edit7 = nullptr;         // price of an hour for the time left
+    QPushButton *suiButton2 = nullptr;  // "Изменить": applies the mode and saves
+
     // Why the window's values cannot be saved: the box that says so.
     struct Refusal {
         QString text;
         platform::MessageIcon icon;
     };
 
-    void build_time_group();
-    void build_holiday_group();
-    void build_traffic_group();
-    void build_balance_group();
+    // Each makes its group's controls, in the order Tab visits them, and lays them out.
+    QGroupBox *build_time_group();
+    QGroupBox *build_holiday_group();
+    // Also makes the save button beside it.
+    QGroupBox *build_traffic_group();
+    QGroupBox *build_balance_group();
     void connect_handlers();
     // One row box: flips `flips`, then sets row n from its neighbours.
     void row_box_clicked(std::initializer_list<QWidget *> flips, int n, int after_row);

@@ -6,8 +6,11 @@
 #include <memory>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +19,7 @@
 #include "datastore/data_files.h"
 #include "kolvane/DllUnit1.h"
 #include "platform/fake/fake_dialogs.h"
+#include "support/control.h"
 #include "support/qt_print.h"
 
 namespace editor_test {
@@ -25,6 +29,16 @@ using namespace datastore;
 using platform::Answer;
 
 constexpr int kP = 2;
+
+// The window's controls by their names; rows are numbered from 1.
+inline QDateTimeEdit *AH(const QWidget &f, int row) { return control<QDateTimeEdit>(f, QStringLiteral("AH%1").arg(row)); }
+inline QDateTimeEdit *AE(const QWidget &f, int row) { return control<QDateTimeEdit>(f, QStringLiteral("AE%1").arg(row)); }
+inline QLineEdit *pay(const QWidget &f, int row) { return control<QLineEdit>(f, QStringLiteral("pay%1").arg(row)); }
+inline QCheckBox *box(const QWidget &f, const char *name) { return control<QCheckBox>(f, name); }
+inline QLineEdit *field(const QWidget &f, const char *name) { return control<QLineEdit>(f, name); }
+inline QRadioButton *radio(const QWidget &f, const char *name) { return control<QRadioButton>(f, name); }
+inline QPushButton *button(const QWidget &f, const char *name) { return control<QPushButton>(f, name); }
+
 inline double tod(int h, int m, int s) { return encode_time({h, m, s, 0}); }
 inline QTime qt(int h, int m, int s) { return QTime(h, m, s); }
 

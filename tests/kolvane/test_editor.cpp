@@ -34,43 +34,44 @@ TEST_F(Editor, OpensWithTheStoredTariffAndTheDesignedStates)
     kolvane::TForm1 &f = open();
 
     EXPECT_EQ(f.windowTitle().size(), 71);
-    EXPECT_EQ(f.size(), QSize(593, 445));
-    EXPECT_TRUE(f.row_boxes[0]->isChecked() && f.row_boxes[1]->isChecked());
-    EXPECT_TRUE(f.AH[1]->isEnabled() && f.pay[2]->isEnabled());
-    EXPECT_FALSE(f.AH[3]->isEnabled());
-    EXPECT_FALSE(f.row_boxes[1]->isEnabled()) << "the boxes keep their designed states";
-    EXPECT_TRUE(f.CheckBox10->isChecked());
-    EXPECT_FALSE(f.AH[5]->isEnabled()) << "row 6 waits for a click on a weekend box";
-    EXPECT_EQ(f.pay[1]->text(), QStringLiteral("2,5"));
-    EXPECT_EQ(f.Edit8->text(), QStringLiteral("0,5"));
-    EXPECT_EQ(f.Edit7->text(), QStringLiteral("4"));
-    EXPECT_EQ(f.AE[0]->text(), QStringLiteral("23:59:59"));
-    ASSERT_EQ(f.HDList->count(), 2);
-    EXPECT_EQ(f.HDList->item(0)->text(), QStringLiteral("07.01.2026"));
-    EXPECT_TRUE(f.HDDate->isEnabled());
+    EXPECT_EQ(f.size(), f.sizeHint()) << "fixed at the size its layout asks for";
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_TRUE(box(f, "CheckBox6")->isChecked() && box(f, "CheckBox7")->isChecked());
+    EXPECT_TRUE(AH(f, 2)->isEnabled() && pay(f, 3)->isEnabled());
+    EXPECT_FALSE(AH(f, 4)->isEnabled());
+    EXPECT_FALSE(box(f, "CheckBox7")->isEnabled()) << "the boxes keep their designed states";
+    EXPECT_TRUE(box(f, "CheckBox10")->isChecked());
+    EXPECT_FALSE(AH(f, 6)->isEnabled()) << "row 6 waits for a click on a weekend box";
+    EXPECT_EQ(pay(f, 2)->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(field(f, "Edit8")->text(), QStringLiteral("0,5"));
+    EXPECT_EQ(field(f, "Edit7")->text(), QStringLiteral("4"));
+    EXPECT_EQ(AE(f, 1)->text(), QStringLiteral("23:59:59"));
+    ASSERT_EQ(control<QListWidget>(f, "HDList")->count(), 2);
+    EXPECT_EQ(control<QListWidget>(f, "HDList")->item(0)->text(), QStringLiteral("07.01.2026"));
+    EXPECT_TRUE(control<QDateEdit>(f, "HDDate")->isEnabled());
     EXPECT_FALSE(f.editor_changed);
 }
 
 TEST_F(Editor, TheRowBoxesOpenOneRowAfterAnotherAndTheWeekdayCheck)
 {
     kolvane::TForm1 &f = open();
-    set_time(f.AH[0], qt(8, 0, 0));
-    set_time(f.AE[0], qt(19, 59, 59));
-    f.suiButton1->click();
+    set_time(AH(f, 1), qt(8, 0, 0));
+    set_time(AE(f, 1), qt(19, 59, 59));
+    button(f, "suiButton1")->click();
     EXPECT_EQ(last_message(), QStringLiteral("Ошибка в установке времени на рабочей неделе! Строка 1"));
     EXPECT_EQ(row_start(on_disk()->tariff, kP, 1), 0.0) << "nothing written";
 
-    f.row_boxes[0]->click();
-    EXPECT_EQ(f.AH[1]->time(), qt(20, 0, 0));
-    EXPECT_EQ(f.AE[1]->time(), qt(7, 59, 59));
-    EXPECT_TRUE(f.row_boxes[1]->isEnabled());
-    f.row_boxes[1]->click();
-    EXPECT_FALSE(f.row_boxes[0]->isEnabled()) << "the box before is locked";
-    EXPECT_EQ(f.AH[2]->time(), qt(8, 0, 0));
-    EXPECT_EQ(f.AE[2]->time(), qt(7, 59, 59));
-    set_time(f.AE[1], qt(22, 59, 59));
-    set_time(f.AH[2], qt(23, 0, 0));
-    f.suiButton1->click();
+    box(f, "CheckBox6")->click();
+    EXPECT_EQ(AH(f, 2)->time(), qt(20, 0, 0));
+    EXPECT_EQ(AE(f, 2)->time(), qt(7, 59, 59));
+    EXPECT_TRUE(box(f, "CheckBox7")->isEnabled());
+    box(f, "CheckBox7")->click();
+    EXPECT_FALSE(box(f, "CheckBox6")->isEnabled()) << "the box before is locked";
+    EXPECT_EQ(AH(f, 3)->time(), qt(8, 0, 0));
+    EXPECT_EQ(AE(f, 3)->time(), qt(7, 59, 59));
+    set_time(AE(f, 2), qt(22, 59, 59));
+    set_time(AH(f, 3), qt(23, 0, 0));
+    button(f, "suiButton1")->click();
     EXPECT_EQ(dialogs.messages.size(), 1u) << "row 3 ends where row 1 begins: passes";
     const auto d = on_disk();
     EXPECT_EQ(row_flag(d->tariff, kP, row_on_flag(3)), 1);
@@ -78,10 +79,10 @@ TEST_F(Editor, TheRowBoxesOpenOneRowAfterAnotherAndTheWeekdayCheck)
     EXPECT_EQ(date_of(row_start(d->tariff, kP, 3)), encode_date({2005, 3, 1}));
 
     // Row 1 alone from 8:00:00 to 7:59:59 passes too.
-    f.row_boxes[1]->click();
-    f.row_boxes[0]->click();
-    set_time(f.AE[0], qt(7, 59, 59));
-    f.suiButton1->click();
+    box(f, "CheckBox7")->click();
+    box(f, "CheckBox6")->click();
+    set_time(AE(f, 1), qt(7, 59, 59));
+    button(f, "suiButton1")->click();
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(row_flag(on_disk()->tariff, kP, row_on_flag(2)), 0);
 }
@@ -89,14 +90,14 @@ TEST_F(Editor, TheRowBoxesOpenOneRowAfterAnotherAndTheWeekdayCheck)
 TEST_F(Editor, TheWeekendCheck)
 {
     kolvane::TForm1 &f = open();
-    f.CheckBox10->click();
-    EXPECT_TRUE(f.AH[5]->isEnabled() && f.CheckBox13->isEnabled());
-    set_time(f.AE[5], qt(12, 0, 0));
-    f.suiButton1->click();
+    box(f, "CheckBox10")->click();
+    EXPECT_TRUE(AH(f, 6)->isEnabled() && box(f, "CheckBox13")->isEnabled());
+    set_time(AE(f, 6), qt(12, 0, 0));
+    button(f, "suiButton1")->click();
     EXPECT_EQ(last_message(), QStringLiteral("Ошибка в установке времени на выходные дни!"));
-    f.CheckBox13->click(); // row 7 from 12:00:01 to 23:59:59
-    EXPECT_EQ(f.AH[6]->time(), qt(12, 0, 1));
-    f.suiButton1->click();
+    box(f, "CheckBox13")->click(); // row 7 from 12:00:01 to 23:59:59
+    EXPECT_EQ(AH(f, 7)->time(), qt(12, 0, 1));
+    button(f, "suiButton1")->click();
     EXPECT_EQ(dialogs.messages.size(), 1u);
     const auto d = on_disk();
     EXPECT_EQ(provider_flags(d->providers, kP).saturday, 1);
@@ -107,19 +108,19 @@ TEST_F(Editor, TheWeekendCheck)
 TEST_F(Editor, HolidaysAreAddedUpToNineAndDeletedInTextOrder)
 {
     kolvane::TForm1 &f = open();
-    f.suiCheckBox1->click();
+    box(f, "suiCheckBox1")->click();
     for (int day = 10; day >= 1; --day) {
-        f.HDDate->setDate(QDate(2026, 3, day));
-        f.suiButton3->click();
+        control<QDateEdit>(f, "HDDate")->setDate(QDate(2026, 3, day));
+        button(f, "suiButton3")->click();
     }
-    ASSERT_EQ(f.HDList->count(), 9) << "a tenth holiday cannot be added";
-    f.suiButton4->click();
-    EXPECT_EQ(f.HDList->count(), 9) << "nothing selected, nothing deleted";
-    f.HDList->item(0)->setSelected(true);
-    f.HDList->setCurrentRow(0);
-    f.suiButton4->click();
-    ASSERT_EQ(f.HDList->count(), 8);
-    f.suiButton1->click();
+    ASSERT_EQ(control<QListWidget>(f, "HDList")->count(), 9) << "a tenth holiday cannot be added";
+    button(f, "suiButton4")->click();
+    EXPECT_EQ(control<QListWidget>(f, "HDList")->count(), 9) << "nothing selected, nothing deleted";
+    control<QListWidget>(f, "HDList")->item(0)->setSelected(true);
+    control<QListWidget>(f, "HDList")->setCurrentRow(0);
+    button(f, "suiButton4")->click();
+    ASSERT_EQ(control<QListWidget>(f, "HDList")->count(), 8);
+    button(f, "suiButton1")->click();
     const auto d = on_disk();
     EXPECT_EQ(holiday(d->tariff, kP, 1), encode_date({2026, 3, 3})) << "re-stored in the list's order";
     EXPECT_EQ(holiday(d->tariff, kP, 8), encode_date({2026, 3, 10}));
@@ -130,12 +131,12 @@ TEST_F(Editor, HolidaysAreAddedUpToNineAndDeletedInTextOrder)
 TEST_F(Editor, ClosingSavesASoundTariffOnlyAfterTheUsersChange)
 {
     kolvane::TForm1 &f = open();
-    f.Edit8->setText(QStringLiteral("3")); // not the user's doing
+    field(f, "Edit8")->setText(QStringLiteral("3")); // not the user's doing
     f.reject();
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_EQ(provider_numbers(on_disk()->providers, kP).price_mb_in, 0.0f);
 
-    type(f.Edit8, QStringLiteral("3"));
+    type(field(f, "Edit8"), QStringLiteral("3"));
     f.reject();
     EXPECT_EQ(provider_numbers(on_disk()->providers, kP).price_mb_in, 3.0f) << "saved on closing";
     EXPECT_TRUE(dialogs.messages.empty());
@@ -148,66 +149,66 @@ TEST_F(Editor, ABadNumberStopsTheSaveAtItsField)
         std::function<void(kolvane::TForm1 &)> spoil;
         std::function<void(kolvane::TForm1 &)> press;
     } cases[] = {
-        {"Стоимость часа, строка 1", [](kolvane::TForm1 &f) { type(f.pay[0], QStringLiteral("1,5 р.")); },
-         [](kolvane::TForm1 &f) { f.suiButton1->click(); }},
+        {"Стоимость часа, строка 1", [](kolvane::TForm1 &f) { type(pay(f, 1), QStringLiteral("1,5 р.")); },
+         [](kolvane::TForm1 &f) { button(f, "suiButton1")->click(); }},
         // Numbers a single cannot hold, negative prices, products that overflow.
-        {"Стоимость часа, строка 1", [](kolvane::TForm1 &f) { type(f.pay[0], QStringLiteral("1e39")); },
-         [](kolvane::TForm1 &f) { f.suiButton1->click(); }},
-        {"Стоимость часа, строка 8", [](kolvane::TForm1 &f) { type(f.pay[7], QStringLiteral("-2")); },
-         [](kolvane::TForm1 &f) { f.suiButton1->click(); }},
-        {"Стоимость 1 Мб принятого", [](kolvane::TForm1 &f) { type(f.Edit8, QStringLiteral("-0,5")); },
-         [](kolvane::TForm1 &f) { f.suiButton1->click(); }},
+        {"Стоимость часа, строка 1", [](kolvane::TForm1 &f) { type(pay(f, 1), QStringLiteral("1e39")); },
+         [](kolvane::TForm1 &f) { button(f, "suiButton1")->click(); }},
+        {"Стоимость часа, строка 8", [](kolvane::TForm1 &f) { type(pay(f, 8), QStringLiteral("-2")); },
+         [](kolvane::TForm1 &f) { button(f, "suiButton1")->click(); }},
+        {"Стоимость 1 Мб принятого", [](kolvane::TForm1 &f) { type(field(f, "Edit8"), QStringLiteral("-0,5")); },
+         [](kolvane::TForm1 &f) { button(f, "suiButton1")->click(); }},
         {"Количество часов или у.е.",
          [](kolvane::TForm1 &f) {
-             f.Edit3->setText(QStringLiteral("1e39"));
-             f.Edit4->setText(QStringLiteral("0"));
+             field(f, "Edit3")->setText(QStringLiteral("1e39"));
+             field(f, "Edit4")->setText(QStringLiteral("0"));
          },
-         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
+         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
         {"Стоимость часа или у.е.",
          [](kolvane::TForm1 &f) {
-             f.Edit3->setText(QStringLiteral("1e20"));
-             f.Edit4->setText(QStringLiteral("1e20"));
+             field(f, "Edit3")->setText(QStringLiteral("1e20"));
+             field(f, "Edit4")->setText(QStringLiteral("1e20"));
          },
-         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
-        {"Стоимость часа или у.е.", [](kolvane::TForm1 &f) { f.Edit4->setText(QStringLiteral("-20")); },
-         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
+         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
+        {"Стоимость часа или у.е.", [](kolvane::TForm1 &f) { field(f, "Edit4")->setText(QStringLiteral("-20")); },
+         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
         {"Пополнение счета",
          [](kolvane::TForm1 &f) {
-             f.RB2->click();
-             f.Edit5->setText(QStringLiteral("1e39"));
+             radio(f, "RB2")->click();
+             field(f, "Edit5")->setText(QStringLiteral("1e39"));
          },
-         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
+         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
         {"Точная сумма счета",
          [](kolvane::TForm1 &f) {
-             f.RB3->click();
-             f.Edit6->setText(QStringLiteral("-1e39"));
+             radio(f, "RB3")->click();
+             field(f, "Edit6")->setText(QStringLiteral("-1e39"));
          },
-         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
+         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
         {"Стоимость одного часа",
          [](kolvane::TForm1 &f) {
-             f.RB3->click();
-             f.RB12->click();
-             f.DTP1->setTime(QTime(2, 0, 0));
-             f.Edit7->setText(QStringLiteral("3e38"));
+             radio(f, "RB3")->click();
+             radio(f, "RB12")->click();
+             control<QDateTimeEdit>(f, "DTP1")->setTime(QTime(2, 0, 0));
+             field(f, "Edit7")->setText(QStringLiteral("3e38"));
          },
-         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
+         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
         {"Стоимость одного часа",
          [](kolvane::TForm1 &f) {
-             f.RB3->click();
-             f.RB12->click();
-             f.Edit7->setText(QStringLiteral("-30"));
+             radio(f, "RB3")->click();
+             radio(f, "RB12")->click();
+             field(f, "Edit7")->setText(QStringLiteral("-30"));
          },
-         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
-        {"Стоимость 1 Мб отправленого", [](kolvane::TForm1 &f) { f.Edit9->setText(QStringLiteral("abc")); },
-         [](kolvane::TForm1 &f) { f.suiButton1->click(); }},
-        {"Стоимость часа или у.е.", [](kolvane::TForm1 &f) { f.Edit4->setText(QStringLiteral("")); },
-         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
+         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
+        {"Стоимость 1 Мб отправленого", [](kolvane::TForm1 &f) { field(f, "Edit9")->setText(QStringLiteral("abc")); },
+         [](kolvane::TForm1 &f) { button(f, "suiButton1")->click(); }},
+        {"Стоимость часа или у.е.", [](kolvane::TForm1 &f) { field(f, "Edit4")->setText(QStringLiteral("")); },
+         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
         {"Точная сумма счета",
          [](kolvane::TForm1 &f) {
-             f.RB3->click();
-             f.Edit6->setText(QStringLiteral("2 50"));
+             radio(f, "RB3")->click();
+             field(f, "Edit6")->setText(QStringLiteral("2 50"));
          },
-         [](kolvane::TForm1 &f) { f.suiButton2->click(); }},
+         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.field);
@@ -215,7 +216,7 @@ TEST_F(Editor, ABadNumberStopsTheSaveAtItsField)
         dialogs.answers = {Answer::Yes};
         kolvane::TForm1 &f = open();
         const FileState before = file_state("Тариф.dat");
-        type(f.pay[1], QStringLiteral("7"));
+        type(pay(f, 2), QStringLiteral("7"));
         c.spoil(f);
         c.press(f);
         ASSERT_FALSE(dialogs.messages.empty());
@@ -231,9 +232,9 @@ TEST_F(Editor, ATopUpBeyondASingleIsRefused)
     provider_numbers(data->providers, kP).balance = 3e38f;
     kolvane::TForm1 &f = open();
     const FileState before = file_state("Провайдер инфо.dat");
-    f.RB2->click();
-    f.Edit5->setText(QStringLiteral("1e38"));
-    f.suiButton2->click();
+    radio(f, "RB2")->click();
+    field(f, "Edit5")->setText(QStringLiteral("1e38"));
+    button(f, "suiButton2")->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(last_message().contains(QStringLiteral("Пополнение счета"))) << last_message().toStdString();
     EXPECT_EQ(file_state("Провайдер инфо.dat"), before) << "nothing written";
@@ -243,11 +244,11 @@ TEST_F(Editor, ATopUpBeyondASingleIsRefused)
 TEST_F(Editor, TheFilesAreWrittenTariffFirst)
 {
     kolvane::TForm1 &f = open();
-    type(f.pay[0], QStringLiteral("3"));
-    f.Edit8->setText(QStringLiteral("0,25"));
+    type(pay(f, 1), QStringLiteral("3"));
+    field(f, "Edit8")->setText(QStringLiteral("0,25"));
     // The tariff file fits under the limit, the provider file does not.
     EXPECT_TRUE(in_child_with_file_limit(2400, [&] {
-        f.suiButton1->click();
+        button(f, "suiButton1")->click();
         return last_message().contains(QStringLiteral("Провайдер инфо.dat: File too large"));
     }));
     const auto d = on_disk();
@@ -270,10 +271,10 @@ TEST_P(Balance, ThePressAppliesItsModeAndSaves)
 {
     const BalanceCase &c = GetParam();
     kolvane::TForm1 &f = open();
-    type(f.pay[0], QStringLiteral("30"));
+    type(pay(f, 1), QStringLiteral("30"));
     dialogs.answers.assign(c.answers.begin(), c.answers.end());
     c.choose(f);
-    f.suiButton2->click();
+    button(f, "suiButton2")->click();
     EXPECT_TRUE(dialogs.answers.empty()) << "every question asked";
     const auto d = on_disk();
     EXPECT_FLOAT_EQ(provider_numbers(d->providers, kP).balance, c.balance);
@@ -282,37 +283,37 @@ TEST_P(Balance, ThePressAppliesItsModeAndSaves)
     EXPECT_EQ(call_start(d->calls, kP, 1), c.calls_cleared ? 0.0 : 46000.5);
     EXPECT_EQ(call_cost(d->calls, kP, 1), 3.0f);
     EXPECT_EQ(call_start(d->calls, 1, 1), 46001.5) << "other providers' calls stay";
-    EXPECT_EQ(f.Bank->text(), realtostr(3, c.balance));
+    EXPECT_EQ(field(f, "Bank")->text(), realtostr(3, c.balance));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, Balance,
     ::testing::Values(
         BalanceCase{"new card", [](kolvane::TForm1 &) {}, {Answer::Yes}, 100, 0, true},
-        BalanceCase{"new card declined", [](kolvane::TForm1 &f) { f.Edit3->setText(QStringLiteral("7")); },
+        BalanceCase{"new card declined", [](kolvane::TForm1 &f) { field(f, "Edit3")->setText(QStringLiteral("7")); },
                     {Answer::No}, 100, 4, false},
-        BalanceCase{"top-up", [](kolvane::TForm1 &f) { f.RB2->click(); }, {}, 105, 4, false},
+        BalanceCase{"top-up", [](kolvane::TForm1 &f) { radio(f, "RB2")->click(); }, {}, 105, 4, false},
         BalanceCase{"exact amount",
                     [](kolvane::TForm1 &f) {
-                        f.RB3->click();
-                        f.Edit6->setText(QStringLiteral("250"));
+                        radio(f, "RB3")->click();
+                        field(f, "Edit6")->setText(QStringLiteral("250"));
                     },
                     {Answer::Yes}, 250, 4, false},
-        BalanceCase{"zero, reset", [](kolvane::TForm1 &f) { f.RB3->click(); }, {Answer::Yes, Answer::Yes}, 0, 0, true},
-        BalanceCase{"zero, kept data", [](kolvane::TForm1 &f) { f.RB3->click(); }, {Answer::Yes, Answer::No}, 0, 4,
+        BalanceCase{"zero, reset", [](kolvane::TForm1 &f) { radio(f, "RB3")->click(); }, {Answer::Yes, Answer::Yes}, 0, 0, true},
+        BalanceCase{"zero, kept data", [](kolvane::TForm1 &f) { radio(f, "RB3")->click(); }, {Answer::Yes, Answer::No}, 0, 4,
                     false},
         BalanceCase{"0,0 asks nothing more",
                     [](kolvane::TForm1 &f) {
-                        f.RB3->click();
-                        f.Edit6->setText(QStringLiteral("0,0"));
+                        radio(f, "RB3")->click();
+                        field(f, "Edit6")->setText(QStringLiteral("0,0"));
                     },
                     {Answer::Yes}, 0, 4, false},
         BalanceCase{"time left",
                     [](kolvane::TForm1 &f) {
-                        f.RB3->click();
-                        f.RB12->click();
-                        f.DTP1->setTime(QTime(1, 30, 0));
-                        f.Edit7->setText(QStringLiteral("30"));
+                        radio(f, "RB3")->click();
+                        radio(f, "RB12")->click();
+                        control<QDateTimeEdit>(f, "DTP1")->setTime(QTime(1, 30, 0));
+                        field(f, "Edit7")->setText(QStringLiteral("30"));
                     },
                     {Answer::Yes}, 45, 4, false}),
     [](const auto &info) {
@@ -324,14 +325,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Editor, TheModeButtonsSwitchTheirFields)
 {
     kolvane::TForm1 &f = open();
-    EXPECT_TRUE(f.Edit3->isEnabled() && !f.Edit5->isEnabled() && !f.GroupBox3->isEnabled());
-    f.RB2->click();
-    EXPECT_TRUE(!f.Edit3->isEnabled() && !f.Label25->isEnabled() && f.Edit5->isEnabled());
-    f.RB3->click();
-    EXPECT_TRUE(f.GroupBox3->isEnabled() && f.Edit6->isEnabled() && !f.Edit5->isEnabled());
+    EXPECT_TRUE(field(f, "Edit3")->isEnabled() && !field(f, "Edit5")->isEnabled() && !control<QGroupBox>(f, "GroupBox3")->isEnabled());
+    radio(f, "RB2")->click();
+    EXPECT_TRUE(!field(f, "Edit3")->isEnabled() && !control<QLabel>(f, "Label25")->isEnabled() && field(f, "Edit5")->isEnabled());
+    radio(f, "RB3")->click();
+    EXPECT_TRUE(control<QGroupBox>(f, "GroupBox3")->isEnabled() && field(f, "Edit6")->isEnabled() && !field(f, "Edit5")->isEnabled());
     EXPECT_TRUE(f.editor_changed);
-    f.RB12->click();
-    EXPECT_TRUE(!f.Edit6->isEnabled() && f.DTP1->isEnabled() && f.Edit7->isEnabled());
+    radio(f, "RB12")->click();
+    EXPECT_TRUE(!field(f, "Edit6")->isEnabled() && control<QDateTimeEdit>(f, "DTP1")->isEnabled() && field(f, "Edit7")->isEnabled());
 }
 
 TEST_F(Editor, ACallLoggedWhileTheWindowIsOpenIsNotUndone)
@@ -344,16 +345,16 @@ TEST_F(Editor, ACallLoggedWhileTheWindowIsOpenIsNotUndone)
     call_cost(d->calls, kP, 4) = 20;
     ASSERT_TRUE(save_all(*d, {}).empty());
 
-    type(f.pay[0], QStringLiteral("2"));
-    f.suiButton1->click();
+    type(pay(f, 1), QStringLiteral("2"));
+    button(f, "suiButton1")->click();
     d = on_disk();
     EXPECT_EQ(provider_numbers(d->providers, kP).balance, 80.0f);
     EXPECT_EQ(next_call(d->providers, kP), 5);
     EXPECT_EQ(hour_price(d->tariff, kP, 1), 2.0f);
-    EXPECT_EQ(f.Bank->text(), QStringLiteral("80.000"));
+    EXPECT_EQ(field(f, "Bank")->text(), QStringLiteral("80.000"));
 
     // A top-up adds to what the files hold at the press.
-    f.RB2->click();
-    f.suiButton2->click();
+    radio(f, "RB2")->click();
+    button(f, "suiButton2")->click();
     EXPECT_EQ(provider_numbers(on_disk()->providers, kP).balance, 85.0f);
 }

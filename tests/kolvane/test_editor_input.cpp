@@ -26,30 +26,30 @@ bool row_on(const DataSet &d, int n) { return row_flag(d.tariff, kP, row_on_flag
 TEST_F(Editor, EnterInAFieldPressesNoButton)
 {
     TForm1 &f = open_shown();
-    f.suiCheckBox1->click(); // "Добавить" and the holiday row can be reached
-    f.RB2->click();          // so can the top-up
-    f.suiButton1->click();
+    box(f, "suiCheckBox1")->click(); // "Добавить" and the holiday row can be reached
+    radio(f, "RB2")->click();          // so can the top-up
+    button(f, "suiButton1")->click();
     ASSERT_TRUE(dialogs.messages.empty());
     const FileState before = file_state("Тариф.dat");
-    for (QWidget *field : std::initializer_list<QWidget *>{f.pay[0], f.pay[7], f.Edit8, f.Edit5, f.AH[0], f.HDDate}) {
+    for (QWidget *field : std::initializer_list<QWidget *>{pay(f, 1), pay(f, 8), field(f, "Edit8"), field(f, "Edit5"), AH(f, 1), control<QDateEdit>(f, "HDDate")}) {
         SCOPED_TRACE(field->objectName().toStdString());
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Return);
         QTest::keyClick(field, Qt::Key_Enter);
     }
-    EXPECT_EQ(f.HDList->count(), 0) << "no holiday added";
+    EXPECT_EQ(control<QListWidget>(f, "HDList")->count(), 0) << "no holiday added";
     EXPECT_TRUE(dialogs.messages.empty()) << "no balance change asked";
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(file_state("Тариф.dat"), before) << "nothing written";
-    for (QPushButton *button : {f.suiButton1, f.suiButton2, f.suiButton3, f.suiButton4})
-        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+    for (const char *name : {"suiButton1", "suiButton2", "suiButton3", "suiButton4"})
+        EXPECT_FALSE(button(f, name)->isDefault()) << name;
 
     // A button that has the focus is pressed by Enter as by Space.
-    f.suiButton3->setFocus();
-    QTest::keyClick(f.suiButton3, Qt::Key_Return);
-    EXPECT_EQ(f.HDList->count(), 1);
-    f.suiButton2->setFocus();
-    QTest::keyClick(f.suiButton2, Qt::Key_Enter);
+    button(f, "suiButton3")->setFocus();
+    QTest::keyClick(button(f, "suiButton3"), Qt::Key_Return);
+    EXPECT_EQ(control<QListWidget>(f, "HDList")->count(), 1);
+    button(f, "suiButton2")->setFocus();
+    QTest::keyClick(button(f, "suiButton2"), Qt::Key_Enter);
     EXPECT_EQ(provider_numbers(on_disk()->providers, kP).balance, 105.0f) << "the top-up applied";
 }
 
@@ -58,37 +58,37 @@ TEST_F(Editor, OneBalanceModeIsAlwaysChecked)
     TForm1 &f = open_shown();
     const auto modes = [&] {
         std::string checked;
-        for (const QRadioButton *mode : {f.RB1, f.RB2, f.RB3})
+        for (const QRadioButton *mode : {radio(f, "RB1"), radio(f, "RB2"), radio(f, "RB3")})
             checked += mode->isChecked() ? mode->objectName().toStdString() : std::string();
         return checked;
     };
-    f.RB1->click(); // RB11 is checked meanwhile, in its own group
+    radio(f, "RB1")->click(); // RB11 is checked meanwhile, in its own group
     EXPECT_EQ(modes(), "RB1");
-    f.RB1->setFocus();
-    QTest::keyClick(f.RB1, Qt::Key_Space);
+    radio(f, "RB1")->setFocus();
+    QTest::keyClick(radio(f, "RB1"), Qt::Key_Space);
     EXPECT_EQ(modes(), "RB1");
-    f.RB3->click();
-    f.RB12->click();
-    f.RB3->click();
+    radio(f, "RB3")->click();
+    radio(f, "RB12")->click();
+    radio(f, "RB3")->click();
     EXPECT_EQ(modes(), "RB3");
-    EXPECT_TRUE(f.RB12->isChecked() && !f.RB11->isChecked()) << "the correction choices exclude each other apart";
-    f.RB2->click();
+    EXPECT_TRUE(radio(f, "RB12")->isChecked() && !radio(f, "RB11")->isChecked()) << "the correction choices exclude each other apart";
+    radio(f, "RB2")->click();
     EXPECT_EQ(modes(), "RB2");
-    EXPECT_TRUE(f.Edit5->isEnabled());
+    EXPECT_TRUE(field(f, "Edit5")->isEnabled());
 
     // The checked mode is the one "Изменить" applies: a top-up asks nothing.
-    f.RB2->click();
-    f.suiButton2->click();
+    radio(f, "RB2")->click();
+    button(f, "suiButton2")->click();
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(provider_numbers(on_disk()->providers, kP).balance, 105.0f);
 }
 
 TEST_F(Editor, EveryChangeByKeyboardCountsOnClosing)
 {
-    const auto save = [](TForm1 &f) { f.suiButton1->click(); };
+    const auto save = [](TForm1 &f) { button(f, "suiButton1")->click(); };
     const auto open_weekend = [](TForm1 &f) {
-        f.CheckBox10->click();
-        set_time(f.AE[5], qt(23, 59, 59));
+        box(f, "CheckBox10")->click();
+        set_time(AE(f, 6), qt(23, 59, 59));
     };
     const struct {
         const char *what;
@@ -96,32 +96,32 @@ TEST_F(Editor, EveryChangeByKeyboardCountsOnClosing)
         std::function<void(TForm1 &)> change;
         std::function<bool(const DataSet &)> stored;
     } cases[] = {
-        {"pay6", open_weekend, [](TForm1 &f) { key_in(f.pay[5], QStringLiteral("2,5")); },
+        {"pay6", open_weekend, [](TForm1 &f) { key_in(pay(f, 6), QStringLiteral("2,5")); },
          [](const DataSet &d) { return hour_price(d.tariff, kP, 6) == 2.5f; }},
         {"pay7",
          [&](TForm1 &f) {
              open_weekend(f);
-             f.CheckBox13->click();
+             box(f, "CheckBox13")->click();
          },
-         [](TForm1 &f) { key_in(f.pay[6], QStringLiteral("3")); },
+         [](TForm1 &f) { key_in(pay(f, 7), QStringLiteral("3")); },
          [](const DataSet &d) { return hour_price(d.tariff, kP, 7) == 3.0f; }},
-        {"pay8", [](TForm1 &f) { f.suiCheckBox1->click(); }, [](TForm1 &f) { key_in(f.pay[7], QStringLiteral("4")); },
+        {"pay8", [](TForm1 &f) { box(f, "suiCheckBox1")->click(); }, [](TForm1 &f) { key_in(pay(f, 8), QStringLiteral("4")); },
          [](const DataSet &d) { return hour_price(d.tariff, kP, 8) == 4.0f; }},
-        {"Edit8", [](TForm1 &) {}, [](TForm1 &f) { key_in(f.Edit8, QStringLiteral("0,25")); },
+        {"Edit8", [](TForm1 &) {}, [](TForm1 &f) { key_in(field(f, "Edit8"), QStringLiteral("0,25")); },
          [](const DataSet &d) { return provider_numbers(d.providers, kP).price_mb_in == 0.25f; }},
-        {"Edit9", [](TForm1 &) {}, [](TForm1 &f) { key_in(f.Edit9, QStringLiteral("0,5")); },
+        {"Edit9", [](TForm1 &) {}, [](TForm1 &f) { key_in(field(f, "Edit9"), QStringLiteral("0,5")); },
          [](const DataSet &d) { return provider_numbers(d.providers, kP).price_mb_out == 0.5f; }},
         {"creditbox", [](TForm1 &) {},
          [](TForm1 &f) {
-             f.creditbox->setFocus();
-             QTest::keyClick(f.creditbox, Qt::Key_Space);
+             box(f, "creditbox")->setFocus();
+             QTest::keyClick(box(f, "creditbox"), Qt::Key_Space);
          },
          [](const DataSet &d) { return provider_flags(d.providers, kP).credit == 1; }},
         // Row 7 opens over the times it already holds: only the box changes.
         {"CheckBox13", open_weekend,
          [](TForm1 &f) {
-             f.CheckBox13->setFocus();
-             QTest::keyClick(f.CheckBox13, Qt::Key_Space);
+             box(f, "CheckBox13")->setFocus();
+             QTest::keyClick(box(f, "CheckBox13"), Qt::Key_Space);
          },
          [](const DataSet &d) { return row_flag(d.tariff, kP, kRow7OnFlag) == 1; }},
     };
@@ -143,18 +143,18 @@ TEST_F(Editor, EveryChangeByKeyboardCountsOnClosing)
 TEST_F(Editor, ClosingARefusedTariffOffersToGoBackOrToCloseWithoutSaving)
 {
     TForm1 &f = open_shown();
-    set_time(f.AH[0], qt(8, 0, 0));
-    set_time(f.AE[0], qt(19, 59, 59));
-    f.row_boxes[0]->click(); // row 2 from 20:00:00 to 7:59:59
-    f.suiButton1->click();
+    set_time(AH(f, 1), qt(8, 0, 0));
+    set_time(AE(f, 1), qt(19, 59, 59));
+    box(f, "CheckBox6")->click(); // row 2 from 20:00:00 to 7:59:59
+    button(f, "suiButton1")->click();
     ASSERT_TRUE(dialogs.messages.empty());
-    f.row_boxes[0]->click(); // row 1 alone no longer covers the day
-    f.suiButton1->click();
+    box(f, "CheckBox6")->click(); // row 1 alone no longer covers the day
+    button(f, "suiButton1")->click();
     const QString refused = QStringLiteral("Ошибка в установке времени на рабочей неделе! Строка 1");
     EXPECT_EQ(last_message(), refused);
 
     dialogs.answers = {Answer::No};
-    QTest::keyClick(f.pay[0], Qt::Key_Escape);
+    QTest::keyClick(pay(f, 1), Qt::Key_Escape);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     const platform::ShownMessage &question = dialogs.messages.back();
     EXPECT_EQ(question.text, refused + QStringLiteral("\rЗакрыть окно без сохранения изменений?"));
@@ -172,8 +172,8 @@ TEST_F(Editor, ClosingARefusedTariffOffersToGoBackOrToCloseWithoutSaving)
 TEST_F(Editor, ClosingWithABadNumberAsksEvenAfterTheSaveButtonRefusedIt)
 {
     TForm1 &f = open_shown();
-    key_in(f.Edit9, QStringLiteral("abc"));
-    f.suiButton1->click();
+    key_in(field(f, "Edit9"), QStringLiteral("abc"));
+    button(f, "suiButton1")->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.back().icon, platform::MessageIcon::Error);
     const QString refused = last_message();
@@ -201,12 +201,12 @@ TEST_F(Editor, TheBalanceIsShownInFullAsTheMainWindowShowsIt)
         SCOPED_TRACE(c.shown);
         provider_numbers(data->providers, kP).balance = c.balance;
         TForm1 &f = open_shown();
-        EXPECT_EQ(f.Bank->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(field(f, "Bank")->text(), QString::fromLatin1(c.shown));
         QStyleOptionFrame option;
-        option.initFrom(f.Bank);
-        option.lineWidth = f.Bank->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, f.Bank);
-        const int room = f.Bank->style()->subElementRect(QStyle::SE_LineEditContents, &option, f.Bank).width() - 4;
-        EXPECT_LE(f.Bank->fontMetrics().horizontalAdvance(f.Bank->text()), room) << "the whole text fits the box";
+        option.initFrom(field(f, "Bank"));
+        option.lineWidth = field(f, "Bank")->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field(f, "Bank"));
+        const int room = field(f, "Bank")->style()->subElementRect(QStyle::SE_LineEditContents, &option, field(f, "Bank")).width() - 4;
+        EXPECT_LE(field(f, "Bank")->fontMetrics().horizontalAdvance(field(f, "Bank")->text()), room) << "the whole text fits the box";
     }
 }
 
@@ -221,21 +221,21 @@ TEST_F(Editor, APointOrACommaSeparatesTheDecimals)
         std::function<float(const DataSet &)> stored;
         float expected;
     } cases[] = {
-        {"12.5", [](TForm1 &f) { return f.pay[0]; }, false, price_1, 12.5f},
-        {"12,5", [](TForm1 &f) { return f.pay[0]; }, false, price_1, 12.5f},
-        {"0.25", [](TForm1 &f) { return f.Edit8; }, false,
+        {"12.5", [](TForm1 &f) { return pay(f, 1); }, false, price_1, 12.5f},
+        {"12,5", [](TForm1 &f) { return pay(f, 1); }, false, price_1, 12.5f},
+        {"0.25", [](TForm1 &f) { return field(f, "Edit8"); }, false,
          [](const DataSet &d) { return provider_numbers(d.providers, kP).price_mb_in; }, 0.25f},
-        {"0.5", [](TForm1 &f) { return f.Edit3; }, true, balance, 10.0f}, // a new card of 0.5 × 20
+        {"0.5", [](TForm1 &f) { return field(f, "Edit3"); }, true, balance, 10.0f}, // a new card of 0.5 × 20
         {"2.5",
          [](TForm1 &f) {
-             f.RB2->click();
-             return f.Edit5;
+             radio(f, "RB2")->click();
+             return field(f, "Edit5");
          },
          true, balance, 102.5f},
         {"1.5e1",
          [](TForm1 &f) {
-             f.RB3->click();
-             return f.Edit6;
+             radio(f, "RB3")->click();
+             return field(f, "Edit6");
          },
          true, balance, 15.0f},
     };
@@ -246,7 +246,7 @@ TEST_F(Editor, APointOrACommaSeparatesTheDecimals)
         TForm1 &f = open_shown();
         QLineEdit *field = c.field(f);
         key_in(field, QString::fromLatin1(c.text));
-        (c.balance_group ? f.suiButton2 : f.suiButton1)->click();
+        (c.balance_group ? button(f, "suiButton2") : button(f, "suiButton1"))->click();
         EXPECT_EQ(c.stored(*on_disk()), c.expected);
         for (const auto &m : dialogs.messages)
             EXPECT_NE(m.icon, platform::MessageIcon::Error) << m.text.toStdString();
@@ -258,14 +258,14 @@ TEST_F(Editor, TabTakesEachRowFromItsBox)
 {
     row_flag(data->tariff, kP, row_on_flag(2)) = 1;
     TForm1 &f = open_shown();
-    f.CheckBox10->click();
-    f.CheckBox13->click();
+    box(f, "CheckBox10")->click();
+    box(f, "CheckBox13")->click();
     const auto after = [](QWidget *field) {
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Tab);
         return QApplication::focusWidget()->objectName();
     };
-    EXPECT_EQ(after(f.pay[0]), QStringLiteral("CheckBox6"));
-    EXPECT_EQ(after(f.row_boxes[0]), QStringLiteral("AH2"));
-    EXPECT_EQ(after(f.pay[5]), QStringLiteral("CheckBox13"));
+    EXPECT_EQ(after(pay(f, 1)), QStringLiteral("CheckBox6"));
+    EXPECT_EQ(after(box(f, "CheckBox6")), QStringLiteral("AH2"));
+    EXPECT_EQ(after(pay(f, 6)), QStringLiteral("CheckBox13"));
 }

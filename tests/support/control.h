@@ -16,3 +16,9 @@ Control *control(const QObject &window, const QString &name)
         throw std::runtime_error("no control " + name.toStdString() + " of that type");
     return found;
 }
+
+template <class Control>
+Control *control(const QObject &window, const char *name)
+{
+    return control<Control>(window, QString::fromLatin1(name));
+}
