@@ -5,10 +5,10 @@
 #include <QShowEvent>
 
 TForm1::TForm1(platform::Services services, std::filesystem::path data_folder)
-    : svc_(services), data_folder_(std::move(data_folder)), data_(datastore::make_data_set())
+    : svc_(services), notices_(svc_.dialogs), data_folder_(std::move(data_folder)),
+      data_(datastore::make_data_set())
 {
     build_frame();
-    build_settings_page(suiTabSheet6);
     build_modem_page(suiTabSheet1);
     build_network_page(suiTabSheet2);
     build_mail_page(suiTabSheet5);

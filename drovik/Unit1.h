@@ -13,6 +13,7 @@
 #include "datastore/data_files.h"
 #include "platform/pop3_dialogue.h"
 #include "platform/services.h"
+#include "drovik/shell/notices.h"
 
 class QAction;
 class QButtonGroup;
@@ -31,6 +32,7 @@ class QTabWidget;
 class QTableWidget;
 class QTimer;
 struct InterfaceSnapshot;
+class SettingsPage;
 
 // The main window of Drovik. Its handlers are spread over the subsystem folders; each reads
 // controls, calls the logic of its subsystem and writes controls.
@@ -87,7 +89,6 @@ public:
     void suiCheckBox3Click();
     void CheckBox1Click();
     void TabSheet1Show();
-    void suiCheckBox11Click();
     void check_prov();
     void suiButton1Click();
     QString Name_prov();
@@ -101,20 +102,15 @@ public:
     void fsBitBtn9Click();
     void suiButton22Click();
     void Button21Click();
-    void suiCheckBox7Click();
-    void suiCheckBox8Click();
 
     // The dial-up lock. The window is locked only from ticking the box until the password lifts
     // it; the stored flag alone, after a restart, locks nothing.
     void dialup123Click();
-    void fsBitBtn15Click();
-    void fsBitBtn16Click();
     bool window_locked() const { return window_locked_; }
 
     // The network cards: the monitor, saved readings, calibration and prices.
     void Timer3Timer();
     void RadioGroup11Click();
-    void suiCheckBox6Click();
     void Record_Ethernet(int card, bool at_exit);
     void Card1Timer();
     void Card2Timer();
@@ -166,17 +162,7 @@ public:
     void hide_window();
     void show_window();
 
-    // Program options.
-    void suiCheckBox4Click();
-    void suiCheckBox5Click();
-    void suiCheckBox9Click();
-    void suiCheckBox10Click();
-
     // System tools.
-    void Reestr1Click();
-    void suiCheckBox1Click();
-    void suiCheckBox2Click();
-    void suiButton10Click();
     void autopowerTimer();
     void fsBitBtn6Click();
     void N18Click();
@@ -210,11 +196,9 @@ protected:
 
 private:
     void build_frame();
+    void connect_settings_page();
     QWidget *build_right_column();
-    void build_settings_page(QWidget *page);
     void build_tray_menu();
-    void read_registry_switches();
-    void write_switch(QCheckBox *box, const QString &key, const QString &value, std::uint32_t data);
     void new_machine_check(const QString &identity);
     void launch(platform::Program program, const QString &what);
     void save_before_power_off();
@@ -248,11 +232,6 @@ private:
     // until the window is closed and its files are read back, so the two never undo each other.
     void change_library_records(std::function<void()> change);
     void apply_waiting_changes();
-    // Boxes that only inform wait while records change: a box runs the event loop, and a timer
-    // handler could otherwise meet a half-done change. They are shown once the change is complete.
-    void inform(const QString &text, platform::MessageIcon icon);
-    void hold_notices() { ++notices_held_; }
-    void release_notices();
     void show_current_provider();
     void select_entry_of(int p);
     // The list row of slot p (the slots follow the list through `slot_map`), -1 when none.
@@ -262,8 +241,10 @@ private:
     void tell_phonebook_notice();
     // The phonebook as the provider list last showed it whole.
     std::vector<QString> shown_entries() const;
-    QWidget *build_lock_group(QWidget *page);
+    // The password was given: the window, the exit and the power-off are free again.
+    void lift_lock();
     void set_window_locked(bool locked);
+    void show_power_off(bool running);
     void show_taskbar_entry();
     void build_modem_page(QWidget *page);
     void reset_session_labels();
@@ -366,30 +347,6 @@ public:
     QLabel *price_error = nullptr;
     QGroupBox *RadioGroup1 = nullptr;
     QButtonGroup *refresh_rates = nullptr;
-    QPushButton *suiButton2 = nullptr;
-
-    QGroupBox *program_options = nullptr;
-    QCheckBox *suiCheckBox4 = nullptr;
-    QCheckBox *suiCheckBox5 = nullptr;
-    QCheckBox *suiCheckBox6 = nullptr;
-    QCheckBox *suiCheckBox7 = nullptr;
-    QCheckBox *suiCheckBox8 = nullptr;
-    QCheckBox *suiCheckBox9 = nullptr;
-    QCheckBox *suiCheckBox10 = nullptr;
-    QCheckBox *suiCheckBox11 = nullptr;
-    QCheckBox *Reestr1 = nullptr;
-    QCheckBox *suiCheckBox1 = nullptr;
-    QCheckBox *suiCheckBox2 = nullptr;
-    QGroupBox *PDJXPRadioGroup1 = nullptr;
-    QButtonGroup *power_delays = nullptr;
-    QPushButton *suiButton10 = nullptr;
-    QPushButton *suiButton1 = nullptr;
-    QGroupBox *GroupBox9 = nullptr;
-    QLineEdit *pass = nullptr;
-    QPushButton *suiButton18 = nullptr;
-    QLineEdit *fsEdit5 = nullptr;
-    QPushButton *suiButton19 = nullptr;
-    QLabel *Label63 = nullptr;
 
     QLineEdit *fsEdit1 = nullptr;
     QLineEdit *fsEdit2 = nullptr;
@@ -424,6 +381,8 @@ public:
 
 private:
     platform::Services svc_;
+    Notices notices_;
+    SettingsPage *settings_page_ = nullptr;
     std::filesystem::path data_folder_;
     std::unique_ptr<datastore::DataSet> data_;
     std::set<std::string> reported_files_;
@@ -448,8 +407,6 @@ private:
     bool statistics_seen_ = false;
     bool tariff_window_open_ = false;
     std::vector<std::function<void()>> waiting_changes_;
-    int notices_held_ = 0;
-    std::vector<std::pair<QString, platform::MessageIcon>> held_notices_;
     std::unique_ptr<platform::Pop3Dialogue> mail_dialogue_;
     std::vector<platform::ListedMessage> listed_mail_;
     QString mail_note_; // messages a deletion skipped: said when the listing after it ends, however it ends

@@ -65,7 +65,6 @@ void TForm1::adapter_startup()
     }
 
     show_net_watch_state();
-    suiCheckBox6->setChecked(datastore::is_set(settings().net_watch_off));
 }
 
 void TForm1::show_net_watch_state()
@@ -106,8 +105,3 @@ void TForm1::RadioGroup11Click()
     settings().net_refresh_index.assign(QString::number(item));
 }
 
-void TForm1::suiCheckBox6Click()
-{
-    settings().net_watch_off = suiCheckBox6->isChecked() ? 1 : 0;
-    show_net_watch_state();
-}

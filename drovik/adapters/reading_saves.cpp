@@ -35,7 +35,7 @@ void TForm1::Record_Ethernet(int card, bool at_exit)
                            platform::BalloonIcon::Information, 20);
     // Told once per card and run, not at every save of a store that stays nearly full.
     if (entry > kReadingsWarnAbove && !std::exchange(store_warning_told_[static_cast<std::size_t>(card - 1)], true)) {
-        inform(QStringLiteral("Необходимо сохранение информации о сетевых платах! Достигнут предел базы"),
+        notices_.inform(QStringLiteral("Необходимо сохранение информации о сетевых платах! Достигнут предел базы"),
                platform::MessageIcon::Information);
     }
 }

@@ -110,7 +110,7 @@ void TForm1::show_listing(const platform::Pop3Dialogue &listing, bool count_box)
     }
     const QString count = QString::number(listing.count());
     if (count_box)
-        inform(QStringLiteral("Сообщений на сервере: ") + count, platform::MessageIcon::None);
+        notices_.inform(QStringLiteral("Сообщений на сервере: ") + count, platform::MessageIcon::None);
     mail_status = QStringLiteral("\rСообщений на сервере: ") + count;
     Label61->setText(QStringLiteral("Проверка почты: обработка закончена.") + note);
     PageControl1->setCurrentWidget(suiTabSheet5);

@@ -133,5 +133,4 @@ void TForm1::build_modem_page(QWidget *page)
     connect(lstEntries, &QListWidget::itemClicked, this, &TForm1::lstEntries1Click);
     connect(suiCheckBox3, &QCheckBox::clicked, this, &TForm1::suiCheckBox3Click);
     connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
-    connect(suiCheckBox11, &QCheckBox::clicked, this, &TForm1::suiCheckBox11Click);
 }

@@ -97,7 +97,7 @@ void TForm1::suiButton22Click()
     const bool loaded = loaddll();
     if (loaded)
         svc_.tariff_library.show_tarif_form(reinterpret_cast<std::intptr_t>(this), current_provider);
-    hold_notices();
+    notices_.hold();
     if (loaded) {
         tell_tariff_failure();
         unloaddll();
@@ -106,7 +106,7 @@ void TForm1::suiButton22Click()
     load_library_files();
     tariff_window_open_ = false;
     apply_waiting_changes();
-    release_notices();
+    notices_.release();
     FormShow();
 }
 
@@ -115,14 +115,4 @@ void TForm1::Button21Click()
     Inet_disconnect();
 }
 
-void TForm1::suiCheckBox7Click()
-{
-    settings().modem_watch_off = suiCheckBox7->isChecked() ? 1 : 0;
-    show_modem_watch_state();
-}
 
-void TForm1::suiCheckBox8Click()
-{
-    settings().provider_watch_off = suiCheckBox8->isChecked() ? 1 : 0;
-    set_running(Timer2, !suiCheckBox8->isChecked());
-}

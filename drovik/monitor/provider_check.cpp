@@ -70,7 +70,7 @@ void TForm1::check_prov()
 void TForm1::tell_phonebook_notice()
 {
     if (const auto notice = svc_.dialup.take_phonebook_notice())
-        inform(*notice, platform::MessageIcon::Information);
+        notices_.inform(*notice, platform::MessageIcon::Information);
 }
 
 std::vector<QString> TForm1::shown_entries() const
@@ -106,13 +106,13 @@ QString TForm1::Name_prov()
     current_provider = static_cast<std::uint8_t>(slot);
     if (server == QStringLiteral("127.0.0.1")) {
         if (const auto refused = svc_.dialup.hang_up(link_handle))
-            inform(kHangUpRefused + *refused, platform::MessageIcon::Error);
+            notices_.inform(kHangUpRefused + *refused, platform::MessageIcon::Error);
         return {};
     }
     // A name no slot can hold is ordinary on Linux (any UTF-8, any length, any number of
     // connections): the session is watched without a provider, and the user told how to price it.
     if (slot == 0) {
-        inform(no_slot_notice(entry, settings().provider_count, shown_entries()), platform::MessageIcon::Information);
+        notices_.inform(no_slot_notice(entry, settings().provider_count, shown_entries()), platform::MessageIcon::Information);
         return entry;
     }
     const auto remember = [this, slot, server] {
@@ -135,10 +135,6 @@ QString TForm1::Name_prov()
     return entry;
 }
 
-void TForm1::suiCheckBox11Click()
-{
-    settings().foreign_call_guard = suiCheckBox11->isChecked() ? 1 : 0;
-}
 
 void TForm1::Inet_disconnect()
 {

@@ -137,7 +137,7 @@ void TForm1::WorkInet()
             const double five = encode_time({0, 5, 0, 0});
             const double ten = encode_time({0, 10, 0, 0});
             if (settings().warn_5min == 1 && forecast.days == 0 && forecast.time == five && ms < 100) {
-                inform(QStringLiteral("Возможно до отключения осталось менее 5 минут!"),
+                notices_.inform(QStringLiteral("Возможно до отключения осталось менее 5 минут!"),
                        platform::MessageIcon::Information);
             }
             if (ms < 100 && hints && forecast.time != ten)
@@ -224,10 +224,10 @@ void TForm1::Workwithoutinet()
 void TForm1::log_ended_call(const EndedCall &call)
 {
     const int p = call.provider;
-    hold_notices();
+    notices_.hold();
     const LoggedCall entry = next_log_entry(data_->providers, p);
     if (entry.limit_warning) {
-        inform(QStringLiteral("Необходимо сохранение информации о модемах! Достигнут предел базы"),
+        notices_.inform(QStringLiteral("Необходимо сохранение информации о модемах! Достигнут предел базы"),
                platform::MessageIcon::Information);
     }
     // The hang-up pricing loads the library once more; without it the call is logged at no cost.
@@ -241,5 +241,5 @@ void TForm1::log_ended_call(const EndedCall &call)
     Change_prov(p);
     save_call();
     save_prov();
-    release_notices();
+    notices_.release();
 }

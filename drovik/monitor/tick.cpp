@@ -36,9 +36,9 @@ void TForm1::Timer1Timer()
     const TickScope scope(in_tick_);
     // The tick settles the session first and tells last: a power-off or the exit that runs while
     // one of its boxes is open then finds the session as the tick left it.
-    hold_notices();
+    notices_.hold();
     tick_steps();
-    release_notices();
+    notices_.release();
 }
 
 void TForm1::tick_steps()

@@ -19,7 +19,7 @@ void TForm1::keep_unread(const datastore::ReadOutcome &outcome)
         return;
     const std::string name = std::filesystem::path(outcome.error->file).filename().string();
     if (unread_files_.insert(name).second) {
-        inform(QStringLiteral("Не удалось прочитать файл ") + outcome.error->text() +
+        notices_.inform(QStringLiteral("Не удалось прочитать файл ") + outcome.error->text() +
                    QStringLiteral("\rПрограмма не будет записывать этот файл до следующего запуска."),
                platform::MessageIcon::Error);
     }
@@ -30,7 +30,7 @@ void TForm1::check_data_folder()
     // Temporary files of writes that a kill cut short: only this single instance may remove them.
     datastore::remove_leftover_temporaries(data_folder_);
     if (const auto error = datastore::check_writable_folder(data_folder_)) {
-        inform(QStringLiteral("Нельзя записывать в папку данных ") + error->text() +
+        notices_.inform(QStringLiteral("Нельзя записывать в папку данных ") + error->text() +
                    QStringLiteral("\rИзменения этого запуска не будут сохранены."),
                platform::MessageIcon::Error);
     }
@@ -50,7 +50,7 @@ bool TForm1::write_file(const Record &rec)
     // Once per file and run: a disk that stays full must not bring a box on every save. What
     // fails at exit is lost for good, so that is always told.
     if (reported_files_.insert(datastore::RecordFile<Record>::name).second || exit_save_)
-        inform(QStringLiteral("Не удалось сохранить данные в файл ") + error->text(), platform::MessageIcon::Error);
+        notices_.inform(QStringLiteral("Не удалось сохранить данные в файл ") + error->text(), platform::MessageIcon::Error);
     return false;
 }
 
@@ -84,7 +84,7 @@ void TForm1::write_all_records()
 {
     // A failed file's box waits for the folder sync: its event loop could run other saves under
     // this batch, and their renames would then wait for the user to close it.
-    hold_notices();
+    notices_.hold();
     {
         // The folders are synced once after the last rename, not after each file.
         datastore::FolderSyncBatch batch;
@@ -97,11 +97,11 @@ void TForm1::write_all_records()
         save_ethernet();
         for (const auto &error : batch.finish()) {
             exit_save_failed_ = exit_save_failed_ || exit_save_;
-            inform(QStringLiteral("Не удалось закрепить на диске изменения в папке ") + error.text(),
+            notices_.inform(QStringLiteral("Не удалось закрепить на диске изменения в папке ") + error.text(),
                    platform::MessageIcon::Error);
         }
     }
-    release_notices();
+    notices_.release();
 }
 
 void TForm1::load_library_files()

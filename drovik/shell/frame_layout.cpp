@@ -15,6 +15,8 @@
 #include "drovik/shell/about_page.h"
 #include "drovik/shell/pictures.h"
 #include "drovik/shell/product.h"
+#include "drovik/shell/settings_page.h"
+#include "drovik/shell/timers.h"
 #include "drovik/shell/widgets.h"
 
 namespace {
@@ -44,12 +46,24 @@ void TForm1::build_frame()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
+    Timer1 = timer(this, "Timer1", 1000);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setSingleShot(true);
+    Timer2 = timer(this, "Timer2", 5000);
+    Timer3 = timer(this, "Timer3", 1000);
+    Card1 = timer(this, "Card1", 3600000);
+    Card2 = timer(this, "Card2", 3600000);
+    autopower = timer(this, "autopower", 300000);
+    mail = timer(this, "mail", 300000);
+
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     const std::pair<QWidget **, const char *> pages[] = {
         {&suiTabSheet1, "suiTabSheet1"}, {&suiTabSheet2, "suiTabSheet2"}, {&suiTabSheet5, "suiTabSheet5"},
         {&suiTabSheet6, "suiTabSheet6"}, {&suiTabSheet3, "suiTabSheet3"}};
     const QString captions[] = {QStringLiteral("Модем"), QStringLiteral("Сеть"), QStringLiteral("Почта"),
                                 QStringLiteral("Настройки"), QStringLiteral("О программе")};
+    settings_page_ = new SettingsPage(*data_, svc_, notices_, *autopower, PageControl1);
+    suiTabSheet6 = settings_page_;
     suiTabSheet3 = new AboutPage(PageControl1);
     for (int i = 0; i < 5; ++i) {
         if (*pages[i].first == nullptr)
@@ -79,15 +93,6 @@ void TForm1::build_frame()
     outer->addLayout(top, 1);
     outer->addWidget(StatusBar1);
 
-    Timer1 = timer(this, "Timer1", 1000);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setSingleShot(true);
-    Timer2 = timer(this, "Timer2", 5000);
-    Timer3 = timer(this, "Timer3", 1000);
-    Card1 = timer(this, "Card1", 3600000);
-    Card2 = timer(this, "Card2", 3600000);
-    autopower = timer(this, "autopower", 300000);
-    mail = timer(this, "mail", 300000);
     connect(mail, &QTimer::timeout, this, &TForm1::mailTimer);
     connect(Timer1, &QTimer::timeout, this, [this] {
         // Armed again first, so that ticks keep coming while this one waits in a box.
@@ -96,6 +101,7 @@ void TForm1::build_frame()
     });
     connect(Timer2, &QTimer::timeout, this, &TForm1::check_prov);
     connect(autopower, &QTimer::timeout, this, &TForm1::autopowerTimer);
+    connect_settings_page();
     // A line that stays up after a hang-up may be dropped again.
     hang_up_patience_ = timer(this, "hang_up_patience", 30000);
     hang_up_patience_->setSingleShot(true);
@@ -133,6 +139,7 @@ QWidget *TForm1::build_right_column()
     Image12 = picture(pictures::lock(), "Image12", column);
     dialup1 = named(new QCheckBox(QStringLiteral("Запрет Dual-up"), column), "dialup1");
     lock_row->addWidget(dialup1, 1);
+    connect(dialup1, &QCheckBox::clicked, this, &TForm1::dialup123Click);
     lock_row->addWidget(Image12);
     layout->addLayout(lock_row);
     Image12->hide();
@@ -161,4 +168,19 @@ QWidget *TForm1::build_right_column()
     layout->addWidget(exitbut);
     connect(exitbut, &QPushButton::clicked, this, &TForm1::exitbutClick);
     return column;
+}
+
+void TForm1::connect_settings_page()
+{
+    const SettingsPage *page = settings_page_;
+    connect(page, &SettingsPage::settings_to_save, this, &TForm1::Save_ini);
+    connect(page, &SettingsPage::net_watch_switched, this, &TForm1::show_net_watch_state);
+    connect(page, &SettingsPage::modem_watch_switched, this, &TForm1::show_modem_watch_state);
+    connect(page, &SettingsPage::provider_watch_switched, this,
+            [this] { set_running(Timer2, settings().provider_watch_off == 0); });
+    connect(page, &SettingsPage::clock_hint_switched, this, [this](bool on) { clock_hint_active = on; });
+    connect(page, &SettingsPage::power_off_switched, this, &TForm1::show_power_off);
+    connect(page, &SettingsPage::provider_calibration_asked, this, &TForm1::suiButton1Click);
+    connect(page, &SettingsPage::card_calibration_asked, this, &TForm1::suiButton2Click);
+    connect(page, &SettingsPage::unlock_granted, this, &TForm1::lift_lock);
 }

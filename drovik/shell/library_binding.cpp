@@ -34,5 +34,5 @@ void TForm1::tell_tariff_failure()
     if (error.isEmpty() || tariff_failure_told_)
         return;
     tariff_failure_told_ = true;
-    inform(QStringLiteral("Ошибка библиотеки тарифов: ") + error, platform::MessageIcon::Error);
+    notices_.inform(QStringLiteral("Ошибка библиотеки тарифов: ") + error, platform::MessageIcon::Error);
 }

@@ -4,6 +4,7 @@
 
 #include "datastore/scramble.h"
 #include "drovik/Unit1.h"
+#include "drovik/shell/settings_page.h"
 
 void TForm1::machine_setup()
 {
@@ -17,7 +18,7 @@ void TForm1::machine_setup()
     // An unreadable provider file hides the stored identity: asking would only be a false alarm.
     if (unread_files_.count(datastore::RecordFile<datastore::ProviderRecord>::name) == 0)
         new_machine_check(svc_.volume.identity(data_folder_));
-    read_registry_switches();
+    settings_page_->read_registry_switches();
 }
 
 void TForm1::new_machine_check(const QString &identity)

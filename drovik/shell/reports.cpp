@@ -28,7 +28,7 @@ void TForm1::fsBitBtn7Click()
     }
     // Once per run: the program goes on without reports.
     if (!std::exchange(report_failure_told_, true)) {
-        inform(QStringLiteral("Ошибка библиотеки отчетов: ") + svc_.report_library.last_error(),
+        notices_.inform(QStringLiteral("Ошибка библиотеки отчетов: ") + svc_.report_library.last_error(),
                platform::MessageIcon::Error);
     }
 }

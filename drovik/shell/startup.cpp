@@ -63,13 +63,13 @@ void TForm1::FormShow()
 bool TForm1::FormDestroy()
 {
     Timer1->stop();
-    hold_notices();
+    notices_.hold();
     save_exit_readings();
     if (online)
         Workwithoutinet();
     exit_save_ = true;
     write_all_records();
     exit_save_ = false;
-    release_notices();
+    notices_.release();
     return !std::exchange(exit_save_failed_, false);
 }

@@ -9,7 +9,15 @@
 
 #include "drovik/Unit1.h"
 #include "platform/fake/fake_services.h"
+#include "support/control.h"
 #include "support/qt_print.h"
+
+// A control of the window (or of one of its pages) by its object name.
+template <class Control>
+Control *child(const QObject &window, const char *name)
+{
+    return control<Control>(window, QLatin1String(name));
+}
 
 // The real main window over fake services and a data folder of its own.
 class FormTest : public ::testing::Test {

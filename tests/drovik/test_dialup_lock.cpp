@@ -34,7 +34,7 @@ protected:
         EXPECT_EQ(form->window_locked(), locked);
         EXPECT_EQ(form->exitbut->isEnabled(), !locked);
         EXPECT_EQ(form->N1->isEnabled(), !locked);
-        EXPECT_EQ(form->suiButton10->isEnabled(), !locked);
+        EXPECT_EQ(child<QPushButton>(*form, "suiButton10")->isEnabled(), !locked);
         EXPECT_EQ(form->suiButton12->isHidden(), !locked);
         EXPECT_EQ(has_close_box(), !locked);
         EXPECT_EQ(fakes.taskbar.entry_shown, !locked);
@@ -63,18 +63,18 @@ TEST_F(Lock, LockingSwitchesEveryControlAndOnlyThePasswordLiftsIt)
     EXPECT_EQ(form->settings().dialup_lock, 1);
     expect_locked(true);
 
-    form->pass->setText(QStringLiteral("wrong"));
-    form->suiButton18->click();
+    child<QLineEdit>(*form, "pass")->setText(QStringLiteral("wrong"));
+    child<QPushButton>(*form, "suiButton18")->click();
     EXPECT_EQ(fakes.dialogs.messages.back().text, QStringLiteral("Пароль не верный!"));
     EXPECT_EQ(fakes.dialogs.messages.back().icon, MessageIcon::Error);
     expect_locked(true);
 
-    form->pass->setText(QStringLiteral("secret"));
-    form->suiButton18->click();
+    child<QLineEdit>(*form, "pass")->setText(QStringLiteral("secret"));
+    child<QPushButton>(*form, "suiButton18")->click();
     expect_locked(false);
     EXPECT_EQ(form->settings().dialup_lock, 0);
     EXPECT_TRUE(form->Image12->isHidden());
-    EXPECT_TRUE(form->pass->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(*form, "pass")->text().isEmpty());
     EXPECT_FALSE(form->dialup1->isChecked());
 }
 
@@ -87,8 +87,8 @@ TEST_F(Lock, TheWindowCannotBeClosedWhileLocked)
     EXPECT_FALSE(form->ending());
     EXPECT_TRUE(form->isVisible());
 
-    form->pass->setText(QStringLiteral("secret"));
-    form->fsBitBtn15Click();
+    child<QLineEdit>(*form, "pass")->setText(QStringLiteral("secret"));
+    child<QPushButton>(*form, "suiButton18")->click();
     QApplication::sendEvent(form.get(), &close);
     EXPECT_TRUE(form->ending());
 }
@@ -117,22 +117,22 @@ TEST_F(FormTest, SettingAndChangingThePassword)
 {
     TForm1 &f = start();
     // No password yet: both lines empty set an empty one, after the reminder.
-    f.suiButton19->click();
+    child<QPushButton>(f, "suiButton19")->click();
     ASSERT_EQ(fakes.dialogs.messages.size(), 2u);
     EXPECT_EQ(fakes.dialogs.messages[0].text, QStringLiteral("Введите пароль для разблокировки!"));
     EXPECT_EQ(fakes.dialogs.messages[1].text, QStringLiteral("Пароль для разблокировки установлен"));
     EXPECT_TRUE(lock_password(f.data().providers).empty());
 
-    f.fsEdit5->setText(QStringLiteral("Пароль"));
-    f.suiButton19->click();
+    child<QLineEdit>(f, "fsEdit5")->setText(QStringLiteral("Пароль"));
+    child<QPushButton>(f, "suiButton19")->click();
     EXPECT_EQ(lock_password(f.data().providers).bytes(),
               scramble(to_cp1251(QStringLiteral("Пароль")), "583", ScrambleDirection::Forward));
-    EXPECT_EQ(f.fsEdit5->text(), QStringLiteral("Пароль")) << "the lines keep their texts";
+    EXPECT_EQ(child<QLineEdit>(f, "fsEdit5")->text(), QStringLiteral("Пароль")) << "the lines keep their texts";
 
     fakes.dialogs.messages.clear();
-    f.pass->setText(QStringLiteral("пароль"));
-    f.fsEdit5->setText(QStringLiteral("new"));
-    f.suiButton19->click();
+    child<QLineEdit>(f, "pass")->setText(QStringLiteral("пароль"));
+    child<QLineEdit>(f, "fsEdit5")->setText(QStringLiteral("new"));
+    child<QPushButton>(f, "suiButton19")->click();
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(fakes.dialogs.messages[0].text, QStringLiteral("Неправильно введен пароль для разблокировки!"));
     EXPECT_EQ(fakes.dialogs.messages[0].icon, MessageIcon::Error);
@@ -140,8 +140,8 @@ TEST_F(FormTest, SettingAndChangingThePassword)
               scramble(to_cp1251(QStringLiteral("Пароль")), "583", ScrambleDirection::Forward));
 
     // Whatever is set can be typed back in full.
-    EXPECT_EQ(f.pass->maxLength(), 49);
-    EXPECT_EQ(f.fsEdit5->maxLength(), 49);
+    EXPECT_EQ(child<QLineEdit>(f, "pass")->maxLength(), 49);
+    EXPECT_EQ(child<QLineEdit>(f, "fsEdit5")->maxLength(), 49);
 }
 
 TEST_F(FormTest, ARestartWithTheLockSetShowsItButLocksNothing)

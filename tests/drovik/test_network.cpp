@@ -103,7 +103,7 @@ TEST_F(Network, WatchingOffStopsTheMonitorAndEverySave)
 {
     start_with();
     ASSERT_TRUE(form->Timer3->isActive());
-    form->suiCheckBox6->click();
+    child<QCheckBox>(*form, "suiCheckBox6")->click();
     EXPECT_EQ(form->settings().net_watch_off, 1);
     EXPECT_FALSE(form->Timer3->isActive());
     EXPECT_EQ(form->status_text(0), QStringLiteral("Слежение за сетью отключено"));
@@ -111,7 +111,7 @@ TEST_F(Network, WatchingOffStopsTheMonitorAndEverySave)
     form->Record_Ethernet(1, true);
     EXPECT_EQ(reading_count(form->data().adapters, 1), 0);
 
-    form->suiCheckBox6->click();
+    child<QCheckBox>(*form, "suiCheckBox6")->click();
     EXPECT_TRUE(form->Timer3->isActive());
     EXPECT_TRUE(form->findChild<QLabel *>(QStringLiteral("Image7"))->isHidden());
 }
@@ -250,11 +250,11 @@ TEST_F(Network, CalibrationAssignsTheInterfacesOnlyOnYes)
         card_description(d.adapters, 2).assign(QStringLiteral("kept"));
     });
     fakes.dialogs.answers = {Answer::No};
-    form->suiButton2->click();
+    child<QPushButton>(*form, "suiButton2")->click();
     EXPECT_TRUE(card_description(form->data().adapters, 1).empty());
 
     fakes.dialogs.answers = {Answer::Yes};
-    form->suiButton2->click();
+    child<QPushButton>(*form, "suiButton2")->click();
     EXPECT_EQ(card_description(form->data().adapters, 1).text(), QStringLiteral("Intel I211 (eth0)"));
     EXPECT_EQ(card_description(form->data().adapters, 2).text(), QStringLiteral("kept"));
     EXPECT_EQ(fakes.dialogs.messages.back().text,

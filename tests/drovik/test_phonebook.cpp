@@ -19,7 +19,7 @@ TEST_F(FormTest, CalibrationGivesTheListedEntriesTheirSlots)
     provider_texts(f.data().providers, 7).name.assign(QStringLiteral("old"));
     f.settings().close_to_tray = 1;
     fakes.dialogs.answers = {Answer::Yes};
-    f.suiButton1->click();
+    child<QPushButton>(f, "suiButton1")->click();
 
     ASSERT_EQ(fakes.dialogs.messages.size(), 2u);
     EXPECT_EQ(fakes.dialogs.messages[0].text, QStringLiteral("Осторожно! Все настройки провайдеров будут сбиты! Продолжить?"));
@@ -48,7 +48,7 @@ TEST_F(FormTest, CalibrationRefusesANameASlotCannotHoldExactly)
         provider_texts(f.data().providers, 1).name.assign(QStringLiteral("old"));
         fakes.dialogs.messages.clear();
         fakes.dialogs.answers = {Answer::Yes};
-        f.suiButton1->click();
+        child<QPushButton>(f, "suiButton1")->click();
 
         ASSERT_EQ(fakes.dialogs.messages.size(), 2u);
         EXPECT_TRUE(fakes.dialogs.messages[1].text.contains(unfit)) << fakes.dialogs.messages[1].text.toStdString();
@@ -229,20 +229,20 @@ TEST_F(Monitor, ARebuildOfTheSlotsDuringASessionKeepsItsPricing)
 
 TEST_F(Monitor, WatchingOptionsAndHangUp)
 {
-    form->suiCheckBox7->click();
+    child<QCheckBox>(*form, "suiCheckBox7")->click();
     EXPECT_EQ(form->settings().modem_watch_off, 1);
     EXPECT_EQ(form->status_text(1), QStringLiteral("Слежение за модемом отключено"));
     EXPECT_FALSE(form->Image5->isHidden());
-    form->suiCheckBox7->click();
+    child<QCheckBox>(*form, "suiCheckBox7")->click();
     EXPECT_EQ(form->settings().modem_watch_off, 0);
     EXPECT_EQ(form->status_text(1), QStringLiteral("Слежение за модемом включено"));
     EXPECT_TRUE(form->Image5->isHidden());
 
     ASSERT_TRUE(form->Timer2->isActive());
-    form->suiCheckBox8->click();
+    child<QCheckBox>(*form, "suiCheckBox8")->click();
     EXPECT_EQ(form->settings().provider_watch_off, 1);
     EXPECT_FALSE(form->Timer2->isActive());
-    form->suiCheckBox8->click();
+    child<QCheckBox>(*form, "suiCheckBox8")->click();
     EXPECT_TRUE(form->Timer2->isActive());
 
     connect_line();

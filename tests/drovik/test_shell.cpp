@@ -48,7 +48,7 @@ TEST_F(FormTest, TrayMenuAndOptionsGroupAsDesigned)
     EXPECT_EQ(f.PopupMenu1->defaultAction(), f.N3);
     EXPECT_EQ(f.Microsoft1->actions(), (QList<QAction *>{f.N14, f.N18}));
 
-    const auto boxes = f.program_options->findChildren<QCheckBox *>();
+    const auto boxes = child<QGroupBox>(f, "GroupBox7")->findChildren<QCheckBox *>();
     QStringList names;
     for (QCheckBox *b : boxes)
         names << b->objectName();
@@ -68,12 +68,12 @@ TEST_F(FormTest, StoredOptionsAreShownWithoutRunningTheirHandlers)
         s.foreign_call_guard = 1;
     }));
     TForm1 &f = start();
-    EXPECT_TRUE(f.suiCheckBox4->isChecked());
-    EXPECT_TRUE(f.suiCheckBox5->isChecked());
-    EXPECT_TRUE(f.suiCheckBox9->isChecked());
-    EXPECT_TRUE(f.suiCheckBox10->isChecked()) << "shown as stored, although live calculation is off";
-    EXPECT_TRUE(f.suiCheckBox11->isChecked());
-    EXPECT_FALSE(f.suiCheckBox7->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(f, "suiCheckBox4")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(f, "suiCheckBox5")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(f, "suiCheckBox9")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(f, "suiCheckBox10")->isChecked()) << "shown as stored, although live calculation is off";
+    EXPECT_TRUE(child<QCheckBox>(f, "suiCheckBox11")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(f, "suiCheckBox7")->isChecked());
 }
 
 // What the window does on the close and minimise commands.
@@ -180,20 +180,20 @@ TEST_F(FormTest, LiveCalculationAndClockHintOptions)
         s.clock_hint = 0;
     }));
     TForm1 &f = start();
-    f.suiCheckBox9->click(); // live calculation off
+    child<QCheckBox>(f, "suiCheckBox9")->click(); // live calculation off
     EXPECT_EQ(f.settings().live_calc, 0);
-    EXPECT_FALSE(f.suiCheckBox10->isChecked());
-    f.suiCheckBox10->click(); // cannot be ticked now
-    EXPECT_FALSE(f.suiCheckBox10->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(f, "suiCheckBox10")->isChecked());
+    child<QCheckBox>(f, "suiCheckBox10")->click(); // cannot be ticked now
+    EXPECT_FALSE(child<QCheckBox>(f, "suiCheckBox10")->isChecked());
     EXPECT_EQ(f.settings().clock_hint, 0);
 
-    f.suiCheckBox9->click(); // back on: the hint box shows ticked, the setting is unchanged
+    child<QCheckBox>(f, "suiCheckBox9")->click(); // back on: the hint box shows ticked, the setting is unchanged
     EXPECT_EQ(f.settings().live_calc, 1);
-    EXPECT_TRUE(f.suiCheckBox10->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(f, "suiCheckBox10")->isChecked());
     EXPECT_EQ(f.settings().clock_hint, 0);
 
-    f.suiCheckBox10->click();
-    f.suiCheckBox10->click();
+    child<QCheckBox>(f, "suiCheckBox10")->click();
+    child<QCheckBox>(f, "suiCheckBox10")->click();
     EXPECT_EQ(f.settings().clock_hint, 1);
     EXPECT_TRUE(f.clock_hint_active);
 }
@@ -201,8 +201,8 @@ TEST_F(FormTest, LiveCalculationAndClockHintOptions)
 TEST_F(FormTest, TrayOptionsAreWrittenAtOnce)
 {
     TForm1 &f = start();
-    f.suiCheckBox5->click();
-    f.suiCheckBox4->click();
+    child<QCheckBox>(f, "suiCheckBox5")->click();
+    child<QCheckBox>(f, "suiCheckBox4")->click();
     auto written = std::make_unique<datastore::SettingsRecord>();
     ASSERT_FALSE(datastore::load_record_strict(*written, folder()).has_value());
     EXPECT_EQ(written->start_in_tray, 1);
@@ -218,43 +218,43 @@ TEST_F(FormTest, RegistrySwitchesReadAndWrite)
     fakes.registry.values[{explorer, QStringLiteral("AlwaysUnloadDLL")}] = 1;
     fakes.registry.values[{memory, QStringLiteral("LargeSystemCache")}] = 2;
     TForm1 &f = start();
-    EXPECT_TRUE(f.Reestr1->isChecked());
-    EXPECT_TRUE(f.suiCheckBox1->isChecked()) << "DisablePagingExecutive is missing";
-    EXPECT_FALSE(f.suiCheckBox2->isChecked()) << "only 1 ticks";
+    EXPECT_TRUE(child<QCheckBox>(f, "Reestr1")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(f, "suiCheckBox1")->isChecked()) << "DisablePagingExecutive is missing";
+    EXPECT_FALSE(child<QCheckBox>(f, "suiCheckBox2")->isChecked()) << "only 1 ticks";
 
-    f.suiCheckBox1->click(); // unticking the inverted switch stores 1
+    child<QCheckBox>(f, "suiCheckBox1")->click(); // unticking the inverted switch stores 1
     EXPECT_EQ((fakes.registry.values[{memory, QStringLiteral("DisablePagingExecutive")}]), 1u);
-    f.suiCheckBox2->click();
+    child<QCheckBox>(f, "suiCheckBox2")->click();
     EXPECT_EQ((fakes.registry.values[{memory, QStringLiteral("LargeSystemCache")}]), 1u);
-    f.Reestr1->click();
+    child<QCheckBox>(f, "Reestr1")->click();
     EXPECT_EQ((fakes.registry.values[{explorer, QStringLiteral("AlwaysUnloadDLL")}]), 0u);
 
     // A switch that cannot be stored does not look stored.
     fakes.registry.fail_writes = true;
-    f.Reestr1->click();
-    EXPECT_FALSE(f.Reestr1->isChecked());
+    child<QCheckBox>(f, "Reestr1")->click();
+    EXPECT_FALSE(child<QCheckBox>(f, "Reestr1")->isChecked());
     EXPECT_EQ(fakes.dialogs.messages.back().text, QStringLiteral("Не удалось сохранить параметр AlwaysUnloadDLL"));
 }
 
 TEST_F(FormTest, AutoPowerOffStartsStopsAndKeepsItsDelay)
 {
     TForm1 &f = start();
-    f.power_delays->button(4)->click(); // "1 час"
-    f.suiButton10->click();
-    EXPECT_EQ(f.suiButton10->text(), QStringLiteral("Стоп"));
+    child<QButtonGroup>(f, "power_delays")->button(4)->click(); // "1 час"
+    child<QPushButton>(f, "suiButton10")->click();
+    EXPECT_EQ(child<QPushButton>(f, "suiButton10")->text(), QStringLiteral("Стоп"));
     EXPECT_TRUE(f.autopower->isActive());
     EXPECT_EQ(f.autopower->interval(), 3600000);
     EXPECT_FALSE(f.Label46->isHidden());
     EXPECT_FALSE(f.Image6->isHidden());
 
-    f.power_delays->button(0)->click();
+    child<QButtonGroup>(f, "power_delays")->button(0)->click();
     EXPECT_EQ(f.autopower->interval(), 3600000) << "a running delay does not change";
 
-    f.suiButton10->click();
-    EXPECT_EQ(f.suiButton10->text(), QStringLiteral("Старт!"));
+    child<QPushButton>(f, "suiButton10")->click();
+    EXPECT_EQ(child<QPushButton>(f, "suiButton10")->text(), QStringLiteral("Старт!"));
     EXPECT_FALSE(f.autopower->isActive());
     EXPECT_TRUE(f.Label46->isHidden());
-    f.suiButton10->click();
+    child<QPushButton>(f, "suiButton10")->click();
     EXPECT_EQ(f.autopower->interval(), 300000);
 }
 
@@ -267,7 +267,7 @@ TEST_F(FormTest, PowerOffSavesEverythingFirst)
                       fs::exists(folder() / "Провайдер инфо.dat") && fs::exists(folder() / "Тариф.dat") &&
                       fs::exists(folder() / "Ethernet.dat");
     };
-    f.suiButton10->click();
+    child<QPushButton>(f, "suiButton10")->click();
     f.autopowerTimer();
     ASSERT_EQ(fakes.power.requests, std::vector<bool>{true});
     EXPECT_TRUE(files_there);
@@ -279,10 +279,10 @@ TEST_F(FormTest, ARefusedPowerOffStopsTheTimerAndTellsOnce)
     TForm1 &f = start();
     fakes.power.accept = false;
     for (int i = 0; i < 2; ++i) {
-        f.suiButton10->click();
+        child<QPushButton>(f, "suiButton10")->click();
         f.autopowerTimer();
         EXPECT_FALSE(f.autopower->isActive());
-        EXPECT_EQ(f.suiButton10->text(), QStringLiteral("Старт!"));
+        EXPECT_EQ(child<QPushButton>(f, "suiButton10")->text(), QStringLiteral("Старт!"));
         EXPECT_TRUE(f.Label46->isHidden());
     }
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
@@ -308,7 +308,7 @@ TEST_F(FormTest, NoModemEndsStartUpBeforeTheMachineCheck)
     EXPECT_EQ(f.Label58->text(), QStringLiteral("Модем:"));
     EXPECT_EQ(f.Label59->text(), QStringLiteral("Порт модема:"));
     EXPECT_TRUE(fakes.dialogs.messages.empty());
-    EXPECT_FALSE(f.suiCheckBox1->isChecked()) << "the switches are not read";
+    EXPECT_FALSE(child<QCheckBox>(f, "suiCheckBox1")->isChecked()) << "the switches are not read";
 }
 
 class FirstRun : public FormTest {
