@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "drovik/Unit1.h"
+#include "drovik/adapters/network_page.h"
 #include "drovik/adapters/card_logic.h"
 #include "platform/fake/fake_services.h"
 #include "platform/linux/linux_netifaces.h"
@@ -31,7 +32,7 @@ void BM_MonitorTick(benchmark::State &state)
     // Both cards assigned to this machine's first interfaces, as a calibration would.
     assign_cards(form.data().adapters, make_snapshot(interfaces.list()));
     for (auto _ : state)
-        form.Timer3Timer();
+        form.network_page().Timer3Timer();
 }
 BENCHMARK(BM_MonitorTick)->Unit(benchmark::kMicrosecond);
 

@@ -31,7 +31,7 @@ class QStatusBar;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
-struct InterfaceSnapshot;
+class NetworkPage;
 class SettingsPage;
 
 // The main window of Drovik. Its handlers are spread over the subsystem folders; each reads
@@ -108,31 +108,6 @@ public:
     void dialup123Click();
     bool window_locked() const { return window_locked_; }
 
-    // The network cards: the monitor, saved readings, calibration and prices.
-    void Timer3Timer();
-    void RadioGroup11Click();
-    void Record_Ethernet(int card, bool at_exit);
-    void Card1Timer();
-    void Card2Timer();
-    void RadioButton3Click();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void ComboBox1Change();
-    void DateTimeP1Change();
-    void RadioButton6Click();
-    void RadioButton4Click();
-    void RadioButton5Click();
-    void ComboBox2Change();
-    void DateTimeP2Change();
-    void TabSheet2Show();
-    void Button3Click();
-    void Button8Click();
-    void suiButton2Click();
-    void Edit1Change();
-    void Edit2Change();
-    void RB7Click();
-    void RB8Click();
-
     // The monitor tick, and the arming of Timer1 for the next one.
     void Timer1Timer();
     void schedule_tick();
@@ -168,6 +143,7 @@ public:
     void N18Click();
     void fsBitBtn17Click();
 
+    NetworkPage &network_page() { return *network_page_; }
     datastore::DataSet &data() { return *data_; }
     datastore::SettingsRecord &settings() { return data_->settings; }
     QString status_text(int panel) const;
@@ -175,7 +151,6 @@ public:
     // Run-time state.
     bool online = false;
     std::uint8_t current_provider = 0;
-    std::array<bool, 2> card_saved{};
     // A mobile-broadband or PPPoE session passes 2 GiB in an evening.
     std::int64_t session_bytes_in = 0;
     std::int64_t session_bytes_out = 0;
@@ -211,11 +186,7 @@ private:
     void restore_option_boxes();
 
     // Steps of the subsystems, called from the frame and the tick.
-    void adapter_startup();
-    void adapter_save_schedule();
-    void save_exit_readings();
     void machine_setup();
-    void copy_card_save_params();
     int count_connections();
     void tick_steps();
     void session_start_steps();
@@ -259,19 +230,6 @@ private:
                   std::function<void(const platform::Pop3Dialogue &)> done);
     void mail_failed(const QString &reason);
     void show_listing(const platform::Pop3Dialogue &listing, bool count_box);
-    void calibrate_cards();
-    void build_network_page(QWidget *page);
-    InterfaceSnapshot take_snapshot();
-    void show_net_watch_state();
-    void show_card_caption(int index, const QString &caption);
-    void save_every_hours(int n);
-    void save_daily(int n);
-    void save_at_exit(int n);
-    void hours_changed(int n);
-    void time_changed(int n);
-    void clear_card(int n);
-    void show_card_prices(int n);
-    void price_changed(QLineEdit *box, bool in);
 
 public:
     // Controls, each also named by its objectName.
@@ -321,32 +279,6 @@ public:
     QLabel *Label59 = nullptr;
     QPushButton *suiButton5 = nullptr;
 
-    // The controls of card 1 and card 2, each widget under its own name.
-    struct CardControls {
-        QGroupBox *box = nullptr;
-        QLabel *ip = nullptr;
-        QLabel *in = nullptr;
-        QLabel *out = nullptr;
-        QLabel *speed = nullptr;
-        QLabel *saved = nullptr;
-        QLabel *off_picture = nullptr;
-        QRadioButton *every = nullptr;
-        QComboBox *hours = nullptr;
-        QRadioButton *daily = nullptr;
-        QTimeEdit *time = nullptr;
-        QRadioButton *at_exit = nullptr;
-        QPushButton *clear = nullptr;
-        QTimer *timer = nullptr;
-    };
-    std::array<CardControls, 2> cards{};
-    QGroupBox *PDJXPGroupBox4 = nullptr;
-    QRadioButton *RB7 = nullptr;
-    QRadioButton *RB8 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QLabel *price_error = nullptr;
-    QGroupBox *RadioGroup1 = nullptr;
-    QButtonGroup *refresh_rates = nullptr;
 
     QLineEdit *fsEdit1 = nullptr;
     QLineEdit *fsEdit2 = nullptr;
@@ -383,6 +315,7 @@ private:
     platform::Services svc_;
     Notices notices_;
     SettingsPage *settings_page_ = nullptr;
+    NetworkPage *network_page_ = nullptr;
     std::filesystem::path data_folder_;
     std::unique_ptr<datastore::DataSet> data_;
     std::set<std::string> reported_files_;
@@ -396,7 +329,6 @@ private:
     bool session_holds_library_ = false;
     QTimer *hang_up_patience_ = nullptr;
     bool window_locked_ = false;
-    std::array<bool, 2> store_warning_told_{};
     Qt::WindowFlags unlocked_flags_;
     bool start_hidden_ = false;
     bool ending_ = false;

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "drovik/Unit1.h"
+#include "drovik/adapters/network_page.h"
 #include "drovik/adapters/card_logic.h"
 #include "drovik/shell/timers.h"
 
@@ -18,7 +18,7 @@ const QString kNoCard = QStringLiteral("Сетевая карта не опре�
 
 } // namespace
 
-void TForm1::show_card_caption(int index, const QString &caption)
+void NetworkPage::show_card_caption(int index, const QString &caption)
 {
     // A long description is cut at the box's edge; the whole of it is a hover away.
     QGroupBox *box = cards[static_cast<std::size_t>(index)].box;
@@ -26,12 +26,12 @@ void TForm1::show_card_caption(int index, const QString &caption)
     box->setToolTip(caption);
 }
 
-InterfaceSnapshot TForm1::take_snapshot()
+InterfaceSnapshot NetworkPage::take_snapshot()
 {
     return make_snapshot(svc_.netifaces.list());
 }
 
-void TForm1::adapter_startup()
+void NetworkPage::adapter_startup()
 {
     const InterfaceSnapshot snapshot = take_snapshot();
     int shown = 0;
@@ -43,7 +43,7 @@ void TForm1::adapter_startup()
 
     for (int n = 1; n <= 2; ++n) {
         CardControls &card = cards[static_cast<std::size_t>(n - 1)];
-        const bool every_hours = datastore::save_mode(data_->adapters, n).bytes() == kSaveEveryHours;
+        const bool every_hours = datastore::save_mode(data_.adapters, n).bytes() == kSaveEveryHours;
         if (every_hours) {
             // A parameter left unreadable by an interrupted run: every hour, the text kept as it is.
             const auto hours = save_hours(datastore::card_save_param(settings(), n).text());
@@ -67,28 +67,29 @@ void TForm1::adapter_startup()
     show_net_watch_state();
 }
 
-void TForm1::show_net_watch_state()
+void NetworkPage::show_net_watch_state()
 {
     const bool off = datastore::is_set(settings().net_watch_off);
-    set_status_text(0, off ? QStringLiteral("Слежение за сетью отключено") : QStringLiteral("Слежение за сетью включено"));
+    emit watch_state_shown(off ? QStringLiteral("Слежение за сетью отключено")
+                               : QStringLiteral("Слежение за сетью включено"));
     set_running(Timer3, !off);
     for (CardControls &card : cards)
         card.off_picture->setVisible(off);
 }
 
-void TForm1::Timer3Timer()
+void NetworkPage::Timer3Timer()
 {
     const InterfaceSnapshot snapshot = take_snapshot();
     for (int n = 1; n <= 2; ++n) {
         CardControls &card = cards[static_cast<std::size_t>(n - 1)];
-        const auto &description = datastore::card_description(data_->adapters, n);
-        const int k = find_card(snapshot, data_->adapters, n);
+        const auto &description = datastore::card_description(data_.adapters, n);
+        const int k = find_card(snapshot, data_.adapters, n);
         // A card that is gone keeps the last figures it showed.
         show_card_caption(n - 1, k == 0 ? kNoCard : description.text());
         if (k == 0)
             continue;
         const CardLabels labels =
-            card_labels(snapshot.rows[static_cast<std::size_t>(k - 1)], datastore::card_prices(data_->adapters, n));
+            card_labels(snapshot.rows[static_cast<std::size_t>(k - 1)], datastore::card_prices(data_.adapters, n));
         card.ip->setText(labels.ip);
         card.in->setText(labels.in);
         card.out->setText(labels.out);
@@ -96,7 +97,7 @@ void TForm1::Timer3Timer()
     }
 }
 
-void TForm1::RadioGroup11Click()
+void NetworkPage::RadioGroup11Click()
 {
     const int item = refresh_rates->checkedId();
     if (item < 0 || item > 3)

@@ -9,11 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QTabWidget>
 #include <QTimeEdit>
 #include <QTimer>
 
-#include "drovik/Unit1.h"
+#include "drovik/adapters/network_page.h"
 #include "drovik/shell/widgets.h"
 
 namespace {
@@ -37,8 +36,19 @@ W *add(QGridLayout *grid, W *widget, int row, int column, int span = 1)
 
 } // namespace
 
-void TForm1::build_network_page(QWidget *page)
+NetworkPage::NetworkPage(datastore::DataSet &data, const platform::Services &services, Notices &notices,
+                         QTimer &refresh, std::array<QTimer *, 2> card_timers, QWidget *parent)
+    : QWidget(parent), data_(data), svc_(services), notices_(notices), Timer3(&refresh)
 {
+    build();
+    cards[0].timer = card_timers[0];
+    cards[1].timer = card_timers[1];
+    connect_handlers();
+}
+
+void NetworkPage::build()
+{
+    QWidget *page = this;
     use_small_type(page);
     auto *layout = new QGridLayout(page);
     layout->setContentsMargins(6, 4, 6, 4);
@@ -92,8 +102,6 @@ void TForm1::build_network_page(QWidget *page)
         layout->addWidget(card.box, 0, c);
         layout->setColumnStretch(c, 1);
     }
-    cards[0].timer = Card1;
-    cards[1].timer = Card2;
 
     PDJXPGroupBox4 = named(new QGroupBox(QStringLiteral("Стоимость трафика"), page), "PDJXPGroupBox4");
     auto *prices = new QGridLayout(PDJXPGroupBox4);
@@ -111,7 +119,7 @@ void TForm1::build_network_page(QWidget *page)
 
     RadioGroup1 = named(new QGroupBox(QStringLiteral("Скорость обновления"), page), "RadioGroup1");
     auto *rates = new QGridLayout(RadioGroup1);
-    refresh_rates = new QButtonGroup(RadioGroup1);
+    refresh_rates = named(new QButtonGroup(RadioGroup1), "refresh_rates");
     const QString items[] = {QStringLiteral("1 секунда"), QStringLiteral("1 минута"), QStringLiteral("5 минут"),
                              QStringLiteral("30 минут")};
     for (int i = 0; i < 4; ++i) {
@@ -122,15 +130,18 @@ void TForm1::build_network_page(QWidget *page)
     refresh_rates->button(0)->setChecked(true);
     layout->addWidget(RadioGroup1, 1, 1, Qt::AlignTop);
     layout->setRowStretch(0, 1);
+}
 
-    using Handler = void (TForm1::*)();
-    const Handler every[] = {&TForm1::RadioButton3Click, &TForm1::RadioButton6Click};
-    const Handler daily[] = {&TForm1::RadioButton1Click, &TForm1::RadioButton4Click};
-    const Handler at_exit[] = {&TForm1::RadioButton2Click, &TForm1::RadioButton5Click};
-    const Handler hours[] = {&TForm1::ComboBox1Change, &TForm1::ComboBox2Change};
-    const Handler time[] = {&TForm1::DateTimeP1Change, &TForm1::DateTimeP2Change};
-    const Handler clear[] = {&TForm1::Button3Click, &TForm1::Button8Click};
-    const Handler timer[] = {&TForm1::Card1Timer, &TForm1::Card2Timer};
+void NetworkPage::connect_handlers()
+{
+    using Handler = void (NetworkPage::*)();
+    const Handler every[] = {&NetworkPage::RadioButton3Click, &NetworkPage::RadioButton6Click};
+    const Handler daily[] = {&NetworkPage::RadioButton1Click, &NetworkPage::RadioButton4Click};
+    const Handler at_exit[] = {&NetworkPage::RadioButton2Click, &NetworkPage::RadioButton5Click};
+    const Handler hours[] = {&NetworkPage::ComboBox1Change, &NetworkPage::ComboBox2Change};
+    const Handler time[] = {&NetworkPage::DateTimeP1Change, &NetworkPage::DateTimeP2Change};
+    const Handler clear[] = {&NetworkPage::Button3Click, &NetworkPage::Button8Click};
+    const Handler timer[] = {&NetworkPage::Card1Timer, &NetworkPage::Card2Timer};
     for (std::size_t c = 0; c < 2; ++c) {
         const CardControls &card = cards[c];
         connect(card.every, &QRadioButton::clicked, this, every[c]);
@@ -141,14 +152,10 @@ void TForm1::build_network_page(QWidget *page)
         connect(card.clear, &QPushButton::clicked, this, clear[c]);
         connect(card.timer, &QTimer::timeout, this, timer[c]);
     }
-    connect(RB7, &QRadioButton::clicked, this, &TForm1::RB7Click);
-    connect(RB8, &QRadioButton::clicked, this, &TForm1::RB8Click);
-    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
-    connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
-    connect(refresh_rates, &QButtonGroup::idClicked, this, &TForm1::RadioGroup11Click);
-    connect(Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl1->currentWidget() == suiTabSheet2)
-            TabSheet2Show();
-    });
+    connect(RB7, &QRadioButton::clicked, this, &NetworkPage::RB7Click);
+    connect(RB8, &QRadioButton::clicked, this, &NetworkPage::RB8Click);
+    connect(Edit1, &QLineEdit::textChanged, this, &NetworkPage::Edit1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &NetworkPage::Edit2Change);
+    connect(refresh_rates, &QButtonGroup::idClicked, this, &NetworkPage::RadioGroup11Click);
+    connect(Timer3, &QTimer::timeout, this, &NetworkPage::Timer3Timer);
 }

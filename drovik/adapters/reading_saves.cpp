@@ -10,13 +10,14 @@
 
 #include "datastore/formats.h"
 #include "datastore/qt_time.h"
-#include "drovik/Unit1.h"
+#include "drovik/adapters/network_page.h"
+#include "drovik/shell/notices.h"
 #include "drovik/adapters/card_logic.h"
 #include "drovik/shell/timers.h"
 
-void TForm1::Record_Ethernet(int card, bool at_exit)
+void NetworkPage::Record_Ethernet(int card, bool at_exit)
 {
-    auto &adapters = data_->adapters;
+    auto &adapters = data_.adapters;
     if (datastore::reading_count(adapters, card) > kCalibrationOfferAbove)
         suiButton2Click();
     if (card_saved[static_cast<std::size_t>(card - 1)] || settings().net_watch_off != 0)
@@ -40,21 +41,21 @@ void TForm1::Record_Ethernet(int card, bool at_exit)
     }
 }
 
-void TForm1::Card1Timer()
+void NetworkPage::Card1Timer()
 {
     Record_Ethernet(1, false);
 }
 
-void TForm1::Card2Timer()
+void NetworkPage::Card2Timer()
 {
     Record_Ethernet(2, false);
 }
 
-void TForm1::adapter_save_schedule()
+void NetworkPage::adapter_save_schedule()
 {
     const QString now = datastore::Formats::russian().time_text(svc_.clock.now());
     for (int n = 1; n <= 2; ++n) {
-        const std::string_view mode = datastore::save_mode(data_->adapters, n).bytes();
+        const std::string_view mode = datastore::save_mode(data_.adapters, n).bytes();
         set_running(cards[static_cast<std::size_t>(n - 1)].timer, mode == kSaveEveryHours);
         if (mode == kSaveDaily && datastore::card_save_param(settings(), n).text() == now)
             Record_Ethernet(n, false);
@@ -63,30 +64,30 @@ void TForm1::adapter_save_schedule()
     }
 }
 
-void TForm1::save_exit_readings()
+void NetworkPage::save_exit_readings()
 {
     Record_Ethernet(1, true);
     Record_Ethernet(2, true);
 }
 
-void TForm1::save_every_hours(int n)
+void NetworkPage::save_every_hours(int n)
 {
-    datastore::save_mode(data_->adapters, n).assign_bytes(kSaveEveryHours);
+    datastore::save_mode(data_.adapters, n).assign_bytes(kSaveEveryHours);
     hours_changed(n);
 }
 
-void TForm1::save_daily(int n)
+void NetworkPage::save_daily(int n)
 {
-    datastore::save_mode(data_->adapters, n).assign_bytes(kSaveDaily);
+    datastore::save_mode(data_.adapters, n).assign_bytes(kSaveDaily);
     time_changed(n);
 }
 
-void TForm1::save_at_exit(int n)
+void NetworkPage::save_at_exit(int n)
 {
-    datastore::save_mode(data_->adapters, n).assign_bytes(kSaveAtExit);
+    datastore::save_mode(data_.adapters, n).assign_bytes(kSaveAtExit);
 }
 
-void TForm1::hours_changed(int n)
+void NetworkPage::hours_changed(int n)
 {
     const CardControls &card = cards[static_cast<std::size_t>(n - 1)];
     datastore::card_save_param(settings(), n).assign(card.hours->currentText());
@@ -94,29 +95,29 @@ void TForm1::hours_changed(int n)
         card.timer->setInterval(*hours * 3600000);
 }
 
-void TForm1::time_changed(int n)
+void NetworkPage::time_changed(int n)
 {
     const CardControls &card = cards[static_cast<std::size_t>(n - 1)];
     datastore::card_save_param(settings(), n).assign(
         datastore::Formats::russian().time_text(datastore::to_tdatetime(card.time->time())));
 }
 
-void TForm1::RadioButton3Click() { save_every_hours(1); }
-void TForm1::RadioButton1Click() { save_daily(1); }
-void TForm1::RadioButton2Click() { save_at_exit(1); }
-void TForm1::ComboBox1Change() { hours_changed(1); }
-void TForm1::DateTimeP1Change() { time_changed(1); }
-void TForm1::RadioButton6Click() { save_every_hours(2); }
-void TForm1::RadioButton4Click() { save_daily(2); }
-void TForm1::RadioButton5Click() { save_at_exit(2); }
-void TForm1::ComboBox2Change() { hours_changed(2); }
-void TForm1::DateTimeP2Change() { time_changed(2); }
+void NetworkPage::RadioButton3Click() { save_every_hours(1); }
+void NetworkPage::RadioButton1Click() { save_daily(1); }
+void NetworkPage::RadioButton2Click() { save_at_exit(1); }
+void NetworkPage::ComboBox1Change() { hours_changed(1); }
+void NetworkPage::DateTimeP1Change() { time_changed(1); }
+void NetworkPage::RadioButton6Click() { save_every_hours(2); }
+void NetworkPage::RadioButton4Click() { save_daily(2); }
+void NetworkPage::RadioButton5Click() { save_at_exit(2); }
+void NetworkPage::ComboBox2Change() { hours_changed(2); }
+void NetworkPage::DateTimeP2Change() { time_changed(2); }
 
-void TForm1::TabSheet2Show()
+void NetworkPage::TabSheet2Show()
 {
     for (int n = 1; n <= 2; ++n) {
         const CardControls &card = cards[static_cast<std::size_t>(n - 1)];
-        const std::string_view mode = datastore::save_mode(data_->adapters, n).bytes();
+        const std::string_view mode = datastore::save_mode(data_.adapters, n).bytes();
         const QString param = datastore::card_save_param(settings(), n).text();
         if (mode == kSaveEveryHours) {
             card.hours->setCurrentText(param);
@@ -131,7 +132,7 @@ void TForm1::TabSheet2Show()
     }
 }
 
-void TForm1::copy_card_save_params()
+void NetworkPage::copy_card_save_params()
 {
     for (int n = 1; n <= 2; ++n) {
         const CardControls &card = cards[static_cast<std::size_t>(n - 1)];
@@ -142,13 +143,13 @@ void TForm1::copy_card_save_params()
     }
 }
 
-void TForm1::clear_card(int n)
+void NetworkPage::clear_card(int n)
 {
-    set_reading_count(data_->adapters, n, 0);
-    datastore::card_exit_costs(data_->adapters, n) = {0, 0};
+    set_reading_count(data_.adapters, n, 0);
+    datastore::card_exit_costs(data_.adapters, n) = {0, 0};
     svc_.dialogs.message(QStringLiteral("Статистика для этой карты очищена"), platform::MessageIcon::None,
                          platform::MessageButtons::Ok);
 }
 
-void TForm1::Button3Click() { clear_card(1); }
-void TForm1::Button8Click() { clear_card(2); }
+void NetworkPage::Button3Click() { clear_card(1); }
+void NetworkPage::Button8Click() { clear_card(2); }

@@ -4,6 +4,7 @@
 
 #include "datastore/formats.h"
 #include "drovik/Unit1.h"
+#include "drovik/adapters/network_page.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void TForm1::tick_steps()
                            datastore::Formats::russian().date_time_text(svc_.clock.now()));
 
     if (settings().net_watch_off == 0) {
-        adapter_save_schedule();
+        network_page_->adapter_save_schedule();
         // A card's question was open: a power-off may have ended the session meanwhile.
         if (sessions_ended_ != ended_before)
             return;

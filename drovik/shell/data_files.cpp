@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "drovik/Unit1.h"
+#include "drovik/adapters/network_page.h"
 
 void TForm1::load_dat()
 {
@@ -56,7 +57,7 @@ bool TForm1::write_file(const Record &rec)
 
 bool TForm1::Save_ini()
 {
-    copy_card_save_params();
+    network_page_->copy_card_save_params();
     return write_file(data_->settings);
 }
 

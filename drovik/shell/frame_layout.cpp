@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "drovik/Unit1.h"
+#include "drovik/adapters/network_page.h"
 #include "drovik/shell/about_page.h"
 #include "drovik/shell/pictures.h"
 #include "drovik/shell/product.h"
@@ -64,6 +65,8 @@ void TForm1::build_frame()
                                 QStringLiteral("Настройки"), QStringLiteral("О программе")};
     settings_page_ = new SettingsPage(*data_, svc_, notices_, *autopower, PageControl1);
     suiTabSheet6 = settings_page_;
+    network_page_ = new NetworkPage(*data_, svc_, notices_, *Timer3, {Card1, Card2}, PageControl1);
+    suiTabSheet2 = network_page_;
     suiTabSheet3 = new AboutPage(PageControl1);
     for (int i = 0; i < 5; ++i) {
         if (*pages[i].first == nullptr)
@@ -102,6 +105,11 @@ void TForm1::build_frame()
     connect(Timer2, &QTimer::timeout, this, &TForm1::check_prov);
     connect(autopower, &QTimer::timeout, this, &TForm1::autopowerTimer);
     connect_settings_page();
+    connect(network_page_, &NetworkPage::watch_state_shown, this, [this](const QString &text) { set_status_text(0, text); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->currentWidget() == network_page_)
+            network_page_->TabSheet2Show();
+    });
     // A line that stays up after a hang-up may be dropped again.
     hang_up_patience_ = timer(this, "hang_up_patience", 30000);
     hang_up_patience_->setSingleShot(true);
@@ -174,13 +182,13 @@ void TForm1::connect_settings_page()
 {
     const SettingsPage *page = settings_page_;
     connect(page, &SettingsPage::settings_to_save, this, &TForm1::Save_ini);
-    connect(page, &SettingsPage::net_watch_switched, this, &TForm1::show_net_watch_state);
+    connect(page, &SettingsPage::net_watch_switched, network_page_, &NetworkPage::show_net_watch_state);
     connect(page, &SettingsPage::modem_watch_switched, this, &TForm1::show_modem_watch_state);
     connect(page, &SettingsPage::provider_watch_switched, this,
             [this] { set_running(Timer2, settings().provider_watch_off == 0); });
     connect(page, &SettingsPage::clock_hint_switched, this, [this](bool on) { clock_hint_active = on; });
     connect(page, &SettingsPage::power_off_switched, this, &TForm1::show_power_off);
     connect(page, &SettingsPage::provider_calibration_asked, this, &TForm1::suiButton1Click);
-    connect(page, &SettingsPage::card_calibration_asked, this, &TForm1::suiButton2Click);
+    connect(page, &SettingsPage::card_calibration_asked, network_page_, &NetworkPage::suiButton2Click);
     connect(page, &SettingsPage::unlock_granted, this, &TForm1::lift_lock);
 }

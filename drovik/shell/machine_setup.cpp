@@ -4,6 +4,7 @@
 
 #include "datastore/scramble.h"
 #include "drovik/Unit1.h"
+#include "drovik/adapters/network_page.h"
 #include "drovik/shell/settings_page.h"
 
 void TForm1::machine_setup()
@@ -51,6 +52,6 @@ void TForm1::new_machine_check(const QString &identity)
         Image12->hide();
         check_prov();
         suiButton1Click();
-        calibrate_cards();
+        network_page_->calibrate_cards();
     }
 }

@@ -8,6 +8,7 @@
 #include "drovik/shell/timers.h"
 
 #include "drovik/Unit1.h"
+#include "drovik/adapters/network_page.h"
 #include "drovik/shell/product.h"
 
 void TForm1::FormCreate()
@@ -15,7 +16,6 @@ void TForm1::FormCreate()
     PageControl1->setCurrentWidget(suiTabSheet1);
 
     reset_session_state();
-    card_saved = {false, false};
 
     setWindowTitle(product_caption());
     QApplication::setApplicationDisplayName(product_caption());
@@ -29,7 +29,7 @@ void TForm1::FormCreate()
         svc_.tray.set_visible(!svc_.tray.visible());
     }
 
-    adapter_startup();
+    network_page_->adapter_startup();
     show_modem_watch_state();
     restore_option_boxes();
 
@@ -64,7 +64,7 @@ bool TForm1::FormDestroy()
 {
     Timer1->stop();
     notices_.hold();
-    save_exit_readings();
+    network_page_->save_exit_readings();
     if (online)
         Workwithoutinet();
     exit_save_ = true;

@@ -11,6 +11,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 
+#include "drovik/adapters/network_page.h"
 #include "form_fixture.h"
 
 using namespace datastore;
@@ -56,7 +57,7 @@ TEST_F(Network, TheMonitorShowsFoundCardsAndKeepsTheFiguresOfLostOnes)
 {
     start_with([](DataSet &d) { card_description(d.adapters, 2).assign(QStringLiteral("Realtek (wlan0)")); });
     EXPECT_EQ(caption("GBox1"), QStringLiteral("Intel I211 (eth0)")) << "start-up names the first interfaces";
-    form->Timer3Timer();
+    form->network_page().Timer3Timer();
     EXPECT_EQ(text("IPadd1"), QStringLiteral("IP адрес: 192.168.1.5 / 255.255.255.0"));
     EXPECT_EQ(text("in1"), QStringLiteral("МБайт получено/Стоимость: 3.0000/6.000"));
     EXPECT_EQ(text("out1"), QStringLiteral("МБайт отправлено/Стоимость: 1.0000/1.000"));
@@ -65,7 +66,7 @@ TEST_F(Network, TheMonitorShowsFoundCardsAndKeepsTheFiguresOfLostOnes)
     EXPECT_EQ(text("in2"), QStringLiteral("МБайт получено/Стоимость: 0/0"));
 
     fakes.netifaces.interfaces.erase(fakes.netifaces.interfaces.begin());
-    form->Timer3Timer();
+    form->network_page().Timer3Timer();
     EXPECT_EQ(caption("GBox1"), kNoCard);
     EXPECT_EQ(text("in1"), QStringLiteral("МБайт получено/Стоимость: 3.0000/6.000")) << "the last figures stay";
     EXPECT_EQ(caption("GBox2"), QStringLiteral("Realtek (wlan0)"));
@@ -74,7 +75,7 @@ TEST_F(Network, TheMonitorShowsFoundCardsAndKeepsTheFiguresOfLostOnes)
 TEST_F(Network, AnUnassignedCardIsNotDefined)
 {
     start_with([](DataSet &d) { card_description(d.adapters, 1).clear(); });
-    form->Timer3Timer();
+    form->network_page().Timer3Timer();
     EXPECT_EQ(caption("GBox1"), kNoCard);
     EXPECT_EQ(text("in1"), QStringLiteral("Байт получено/Стоимость:"));
 }
@@ -90,11 +91,11 @@ TEST_F(Network, TheRefreshRateFromTheStoredIndex)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
         start_with([&](DataSet &d) { d.settings.net_refresh_index.assign(QString::fromUtf8(c.stored)); });
-        EXPECT_EQ(form->refresh_rates->checkedId(), c.item);
+        EXPECT_EQ(child<QButtonGroup>(*form, "refresh_rates")->checkedId(), c.item);
         EXPECT_EQ(form->Timer3->interval(), c.interval_ms);
         EXPECT_EQ(form->settings().net_refresh_index.bytes(), c.stored_after);
     }
-    form->refresh_rates->button(2)->click();
+    child<QButtonGroup>(*form, "refresh_rates")->button(2)->click();
     EXPECT_EQ(form->Timer3->interval(), 300000);
     EXPECT_EQ(form->settings().net_refresh_index.bytes(), "2");
 }
@@ -108,7 +109,7 @@ TEST_F(Network, WatchingOffStopsTheMonitorAndEverySave)
     EXPECT_FALSE(form->Timer3->isActive());
     EXPECT_EQ(form->status_text(0), QStringLiteral("Слежение за сетью отключено"));
     EXPECT_FALSE(form->findChild<QLabel *>(QStringLiteral("Image4"))->isHidden());
-    form->Record_Ethernet(1, true);
+    form->network_page().Record_Ethernet(1, true);
     EXPECT_EQ(reading_count(form->data().adapters, 1), 0);
 
     child<QCheckBox>(*form, "suiCheckBox6")->click();
@@ -162,7 +163,7 @@ TEST_F(Network, EveryNHoursRunsTheCardTimer)
 
     auto *hours = form->findChild<QComboBox *>(QStringLiteral("ComboBox2"));
     hours->setCurrentText(QStringLiteral("12"));
-    form->ComboBox2Change();
+    form->network_page().ComboBox2Change();
     EXPECT_EQ(form->Card2->interval(), 12 * 3600000);
     EXPECT_EQ(form->settings().card2_save_param.bytes(), "12");
     QMetaObject::invokeMethod(form->Card2, "timeout", Qt::DirectConnection);
@@ -224,7 +225,7 @@ TEST_F(Network, ANearlyFullStoreOffersTheCalibrationAndWarnsOnce)
 {
     start_with([](DataSet &d) { set_reading_count(d.adapters, 1, 498); });
     fakes.dialogs.answers = {Answer::No};
-    form->Record_Ethernet(1, false);
+    form->network_page().Record_Ethernet(1, false);
     ASSERT_GE(fakes.dialogs.messages.size(), 2u);
     EXPECT_EQ(fakes.dialogs.messages[0].text,
               QStringLiteral("Осторожно! Все данные сетевых карт могут будут стерты! Продолжить?"));
@@ -233,9 +234,9 @@ TEST_F(Network, ANearlyFullStoreOffersTheCalibrationAndWarnsOnce)
     EXPECT_EQ(reading_count(form->data().adapters, 1), 499) << "declined: the save goes on";
 
     fakes.dialogs.messages.clear();
-    form->card_saved = {false, false};
+    form->network_page().card_saved = {false, false};
     fakes.dialogs.answers = {Answer::Yes};
-    form->Record_Ethernet(1, false);
+    form->network_page().Record_Ethernet(1, false);
     EXPECT_EQ(reading_count(form->data().adapters, 1), 1) << "calibrated: the reading goes to entry 1";
     EXPECT_EQ(fakes.dialogs.messages.size(), 2u) << "the question and the calibration's closing message";
 }
@@ -264,21 +265,21 @@ TEST_F(Network, CalibrationAssignsTheInterfacesOnlyOnYes)
 TEST_F(Network, PricesAreStoredAsFloatsAndShownBackAsTheirText)
 {
     start_with();
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("2")) << "card 1's prices at start";
-    form->RB8->click();
-    form->Edit1->setText(QStringLiteral("0,1"));
+    EXPECT_EQ(child<QLineEdit>(*form, "Edit1")->text(), QStringLiteral("2")) << "card 1's prices at start";
+    child<QRadioButton>(*form, "RB8")->click();
+    child<QLineEdit>(*form, "Edit1")->setText(QStringLiteral("0,1"));
     EXPECT_EQ(card_prices(form->data().adapters, 2).price_in_mb, 0.1f);
-    form->RB7->click();
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("2"));
-    form->RB8->click();
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("0,100000001490116"));
+    child<QRadioButton>(*form, "RB7")->click();
+    EXPECT_EQ(child<QLineEdit>(*form, "Edit1")->text(), QStringLiteral("2"));
+    child<QRadioButton>(*form, "RB8")->click();
+    EXPECT_EQ(child<QLineEdit>(*form, "Edit1")->text(), QStringLiteral("0,100000001490116"));
 
-    form->Edit2->setText(QString());
-    form->Edit2->setText(QStringLiteral("abc"));
-    EXPECT_FALSE(form->price_error->text().isEmpty());
+    child<QLineEdit>(*form, "Edit2")->setText(QString());
+    child<QLineEdit>(*form, "Edit2")->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(child<QLabel>(*form, "price_error")->text().isEmpty());
     EXPECT_EQ(card_prices(form->data().adapters, 2).price_out_mb, 0.0f) << "keeps its last good value";
     EXPECT_TRUE(fakes.dialogs.messages.empty()) << "told beside the box, not in a box";
-    form->Edit2->setText(QStringLiteral("1,5"));
-    EXPECT_TRUE(form->price_error->text().isEmpty());
+    child<QLineEdit>(*form, "Edit2")->setText(QStringLiteral("1,5"));
+    EXPECT_TRUE(child<QLabel>(*form, "price_error")->text().isEmpty());
     EXPECT_EQ(card_prices(form->data().adapters, 2).price_out_mb, 1.5f);
 }
