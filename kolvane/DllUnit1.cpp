@@ -192,8 +192,9 @@ QGroupBox *TForm1::build_holiday_group()
     const QSize cell(metrics.horizontalAdvance(QStringLiteral("00.00.0000")) + 2 * metrics.averageCharWidth(),
                      metrics.height() + 4);
     HDList->setGridSize(cell);
+    // A column wraps one pixel before the view's height.
     const int frame = 2 * HDList->frameWidth();
-    HDList->setMinimumSize(3 * cell.width() + frame, 3 * cell.height() + frame);
+    HDList->setMinimumSize(3 * cell.width() + frame, 3 * cell.height() + frame + 1);
     HDList->setTextElideMode(Qt::ElideNone);
     HDList->setSortingEnabled(true);
     grid->addWidget(HDList, 3, 0, 1, 3);

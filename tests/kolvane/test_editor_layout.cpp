@@ -4,6 +4,7 @@
 
 #include "editor_fixture.h"
 #include "support/cut_texts.h"
+#include "support/list_items.h"
 #include "support/tab_chain.h"
 #include "support/type_size.h"
 
@@ -16,10 +17,14 @@ class EditorTexts : public Editor, public ::testing::WithParamInterface<double> 
 TEST_P(EditorTexts, NoneIsCut)
 {
     const TypeSize type(GetParam());
+    row_flag(data->tariff, kP, kHolidaysOnFlag) = 1;
+    for (int j = 1; j <= kHolidays; ++j)
+        holiday(data->tariff, kP, j) = encode_date({2026, 12, 20 + j});
     kolvane::TForm1 &f = open();
     f.show();
     QApplication::processEvents();
     EXPECT_EQ(cut_texts(f), QStringList{});
+    EXPECT_EQ(items_not_in_view(*control<QListWidget>(f, "HDList")), QStringList{}) << "all nine holidays in view";
 }
 
 INSTANTIATE_TEST_SUITE_P(Type, EditorTexts, ::testing::Values(1.0, 1.5));
