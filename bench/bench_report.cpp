@@ -90,9 +90,10 @@ void BM_WindowListing(benchmark::State &state)
     report::TForm1 window(nullptr, inputs, dialogs, clock, [](const QString &) { return true; });
     window.FormCreate();
     window.FormShow();
-    window.DTP11->setDate({2000, 1, 1});
+    window.findChild<QDateEdit *>(QStringLiteral("DTP11"))->setDate({2000, 1, 1});
+    auto *names = window.findChild<QListWidget *>(QStringLiteral("Prov_spis"));
     for (auto _ : state) {
-        window.Prov_spis->setCurrentRow(0);
+        names->setCurrentRow(0);
         window.Prov_spisClick();
     }
     fs::current_path(old);

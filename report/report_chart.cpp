@@ -43,7 +43,6 @@ void TForm1::build_chart()
 
 void TForm1::draw_chart(const ChartData &data)
 {
-    chart_view->setGeometry(LV->geometry());
     auto *chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
     auto *days = new QDateTimeAxis;

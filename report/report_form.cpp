@@ -6,25 +6,26 @@
 #include <QChartView>
 #include <QDateEdit>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "datastore/formats.h"
 
 namespace report {
 namespace {
 
+// The designed size, where the window starts.
 constexpr int kWidth = 680;
 constexpr int kHeight = 470;
-constexpr int kPanelHeight = 153;
-constexpr int kCollapsedTop = 48; // the list view's top while the panel is folded
-constexpr int kListHeight = kHeight - kCollapsedTop - 44;
 constexpr int kColumnWidths[] = {120, 120, 70, 70, 70, 100, 100};
 
 template <class Widget>
@@ -34,13 +35,17 @@ Widget *named(Widget *widget, const char *name)
     return widget;
 }
 
-QDateEdit *date_picker(QWidget *parent, const char *name, int x, int y)
+QDateEdit *date_picker(QWidget *parent, const char *name)
 {
     auto *picker = named(new QDateEdit(parent), name);
     picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     picker->setCalendarPopup(true);
-    picker->setGeometry(x, y, 110, 22);
     return picker;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text)
+{
+    return named(new QLabel(text, parent), name);
 }
 
 } // namespace
@@ -53,8 +58,10 @@ TForm1::TForm1(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, 
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Статистика, отчеты"));
     setModal(true);
-    setFixedSize(kWidth, kHeight);
+    resize(kWidth, kHeight);
     build();
+    // The size its texts need, when the designed one is smaller.
+    layout()->activate();
     if (const QScreen *screen = owner != nullptr ? owner->screen() : QWidget::screen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -63,64 +70,33 @@ TForm1::~TForm1() = default;
 
 void TForm1::build()
 {
+    // Made in the order Tab visits them: the listing, the panel, the buttons under the listing.
     LV = named(new QTableWidget(0, 7, this), "LV");
-    LV->setGeometry(4, kCollapsedTop, kWidth - 8, kListHeight);
     LV->setShowGrid(true);
     LV->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LV->verticalHeader()->hide();
-    LV->verticalHeader()->setDefaultSectionSize(20);
+    LV->verticalHeader()->setDefaultSectionSize(LV->fontMetrics().height() + 6);
     LV->setWordWrap(false);
     for (int c = 0; c < 7; ++c)
         LV->setColumnWidth(c, kColumnWidths[c]);
-
-    Panel1 = named(new QFrame(this), "Panel1");
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Panel1->setAutoFillBackground(true);
-    Panel1->setGeometry(4, 4, kWidth - 8, kPanelHeight);
-    panel_caption = new QLabel(QStringLiteral("Настройка отображения данных"), Panel1);
-    panel_caption->setGeometry(6, 2, kWidth - 50, 20);
-    panel_button = new QToolButton(Panel1);
-    panel_button->setGeometry(kWidth - 34, 2, 22, 20);
-    panel_body = new QWidget(Panel1);
-    panel_body->setGeometry(0, 24, kWidth - 8, kPanelHeight - 24);
-
-    auto *prompt = named(new QLabel(QStringLiteral("Выбирите провайдера или сетевую карту"), panel_body), "Label2");
-    prompt->setGeometry(8, 2, 400, 18);
-    Prov_spis = named(new QListWidget(panel_body), "Prov_spis");
-    Prov_spis->setGeometry(8, 20, 366, 64);
-    // Three columns of names, filled column by column.
-    Prov_spis->setFlow(QListView::TopToBottom);
-    Prov_spis->setWrapping(true);
-    Prov_spis->setResizeMode(QListView::Adjust);
-    Prov_spis->setGridSize(QSize(120, 19));
-    Prov_spis->setUniformItemSizes(true);
-    // A scroll bar would take the third row's room.
-    Prov_spis->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int i = 1; i <= 9; ++i)
-        Prov_spis->addItem(QString::number(i));
-    Radio1 = named(new QRadioButton(QStringLiteral("Сетевая карта не определена"), panel_body), "Radio1");
-    Radio1->setGeometry(378, 24, kWidth - 392, 22);
-    Radio2 = named(new QRadioButton(QStringLiteral("Сетевая карта не определена"), panel_body), "Radio2");
-    Radio2->setGeometry(378, 52, kWidth - 392, 22);
-    named(new QLabel(QStringLiteral("Диапазон даты отображения"), panel_body), "Label19")->setGeometry(8, 86, 190, 18);
-    named(new QLabel(QStringLiteral("Начало"), panel_body), "Label20")->setGeometry(8, 108, 60, 18);
-    DTP11 = date_picker(panel_body, "DTP11", 70, 104);
-    named(new QLabel(QStringLiteral("Окончание"), panel_body), "Label21")->setGeometry(190, 108, 80, 18);
-    DTP21 = date_picker(panel_body, "DTP21", 270, 104);
-    suiButton2 = named(new QPushButton(QStringLiteral("Показать всё"), panel_body), "suiButton2");
-    suiButton2->setGeometry(400, 94, 126, 30);
-    suiButton4 = named(new QPushButton(QStringLiteral("Прошлый месяц"), panel_body), "suiButton4");
-    suiButton4->setGeometry(532, 94, 130, 30);
+    QWidget *panel = build_panel();
 
     suiButton3 = named(new QPushButton(QStringLiteral("Сохранить данный отчет"), this), "suiButton3");
-    suiButton3->setGeometry(4, kHeight - 38, 190, 32);
     suiButton1 = named(new QPushButton(QStringLiteral("Сохранённые отчеты"), this), "suiButton1");
-    suiButton1->setGeometry(198, kHeight - 38, 170, 32);
     csv_button = named(new QPushButton(QStringLiteral("Сохранить как CSV"), this), "csv_button");
-    csv_button->setGeometry(372, kHeight - 38, 150, 32);
     build_chart();
-    chart_toggle->setGeometry(526, kHeight - 38, 150, 32);
+
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(panel);
+    // The table or the chart, whichever is shown, takes the room the window gains.
+    column->addWidget(LV, 1);
+    column->addWidget(chart_view, 1);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {suiButton3, suiButton1, csv_button, chart_toggle})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    column->addLayout(buttons);
 
     connect(panel_button, &QToolButton::clicked, this, [this] { collapsed_ ? Panel1Pop() : Panel1Push(); });
     // The arrow keys list as a click does; a click on the current name lists it again (after a card).
@@ -138,6 +114,66 @@ void TForm1::build()
     connect(suiButton3, &QPushButton::clicked, this, &TForm1::suiButton3Click);
     connect(suiButton1, &QPushButton::clicked, this, &TForm1::suiButton1Click);
     connect(csv_button, &QPushButton::clicked, this, &TForm1::save_csv);
+}
+
+QWidget *TForm1::build_panel()
+{
+    Panel1 = named(new QFrame(this), "Panel1");
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1->setAutoFillBackground(true);
+    panel_caption = label(Panel1, "panel_caption", QStringLiteral("Настройка отображения данных"));
+    // A long name takes more lines, not more width.
+    panel_caption->setWordWrap(true);
+    panel_button = named(new QToolButton(Panel1), "panel_button");
+    panel_body = named(new QWidget(Panel1), "panel_body");
+    auto *caption_bar = new QHBoxLayout;
+    caption_bar->addWidget(panel_caption, 1);
+    caption_bar->addWidget(panel_button, 0, Qt::AlignTop);
+    auto *panel = new QVBoxLayout(Panel1);
+    // Folded, the panel is little more than its caption.
+    const int margin = std::max(0, panel->spacing());
+    panel->setContentsMargins(margin, margin / 2, margin, margin);
+    panel->addLayout(caption_bar);
+    panel->addWidget(panel_body);
+
+    auto *prompt = label(panel_body, "Label2", QStringLiteral("Выбирите провайдера или сетевую карту"));
+    Prov_spis = named(new QListWidget(panel_body), "Prov_spis");
+    // Three columns of names, filled column by column, all nine in view.
+    Prov_spis->setFlow(QListView::TopToBottom);
+    Prov_spis->setWrapping(true);
+    Prov_spis->setResizeMode(QListView::Adjust);
+    Prov_spis->setUniformItemSizes(true);
+    // A scroll bar would take the third row's room.
+    Prov_spis->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int i = 1; i <= 9; ++i)
+        Prov_spis->addItem(QString::number(i));
+    fit_names();
+    Radio1 = named(new QRadioButton(QStringLiteral("Сетевая карта не определена"), panel_body), "Radio1");
+    Radio2 = named(new QRadioButton(QStringLiteral("Сетевая карта не определена"), panel_body), "Radio2");
+    auto *range_label = label(panel_body, "Label19", QStringLiteral("Диапазон даты отображения"));
+    auto *first_label = label(panel_body, "Label20", QStringLiteral("Начало"));
+    DTP11 = date_picker(panel_body, "DTP11");
+    auto *last_label = label(panel_body, "Label21", QStringLiteral("Окончание"));
+    DTP21 = date_picker(panel_body, "DTP21");
+    suiButton2 = named(new QPushButton(QStringLiteral("Показать всё"), panel_body), "suiButton2");
+    suiButton4 = named(new QPushButton(QStringLiteral("Прошлый месяц"), panel_body), "suiButton4");
+
+    // A card's description may be long: the cards have lines of their own under the names.
+    auto *body = new QVBoxLayout(panel_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(prompt);
+    body->addWidget(Prov_spis);
+    body->addWidget(Radio1);
+    body->addWidget(Radio2);
+    body->addWidget(range_label);
+    auto *range = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{first_label, DTP11, last_label, DTP21})
+        range->addWidget(w);
+    range->addStretch();
+    range->addWidget(suiButton2);
+    range->addWidget(suiButton4);
+    body->addLayout(range);
+    return Panel1;
 }
 
 void TForm1::FormCreate()
@@ -176,9 +212,32 @@ void TForm1::FormShow()
     card(Radio1, inputs_.card1);
     card(Radio2, inputs_.card2);
     for (const QString &name : inputs_.names) {
-        if (name != QStringLiteral("-"))
+        if (name != QStringLiteral("-")) {
             Prov_spis->addItem(name);
+            // A name wider than its column shows whole here.
+            Prov_spis->item(Prov_spis->count() - 1)->setToolTip(name);
+        }
     }
+    fit_names();
+}
+
+void TForm1::fit_names()
+{
+    // Columns as wide as the widest name, within bounds: a phonebook name may have fifty
+    // characters, and three columns of those would not fit a screen.
+    const QFontMetrics metrics(Prov_spis->font());
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Prov_spis) + 1);
+    int widest = 0;
+    for (int i = 0; i < Prov_spis->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(Prov_spis->item(i)->text()) + margins);
+    const QSize cell(std::clamp(widest + metrics.averageCharWidth(), 12 * metrics.averageCharWidth(),
+                                30 * metrics.averageCharWidth()),
+                     metrics.height() + 4);
+    Prov_spis->setGridSize(cell);
+    // Three rows of three columns in view; a column wraps one pixel before the view's height.
+    const int frame = 2 * Prov_spis->frameWidth();
+    Prov_spis->setMinimumSize(3 * cell.width() + frame, 3 * cell.height() + frame + 1);
+    Prov_spis->setMaximumHeight(Prov_spis->minimumHeight());
 }
 
 void TForm1::set_range(QDate first, QDate last)
@@ -201,21 +260,25 @@ void TForm1::Panel1Push()
 {
     collapsed_ = true;
     panel_body->hide();
-    Panel1->setFixedHeight(24);
     panel_button->setArrowType(Qt::DownArrow);
-    if (LV->y() != kCollapsedTop)
-        LV->setGeometry(4, kCollapsedTop, LV->width(), LV->height() + kPanelHeight - 20);
-    chart_view->setGeometry(LV->geometry());
+    refit_panel();
 }
 
 void TForm1::Panel1Pop()
 {
     collapsed_ = false;
-    Panel1->setFixedHeight(kPanelHeight);
     panel_body->show();
     panel_button->setArrowType(Qt::UpArrow);
-    LV->setGeometry(4, LV->y() + kPanelHeight - 20, LV->width(), LV->height() - (kPanelHeight - 20));
-    chart_view->setGeometry(LV->geometry());
+    refit_panel();
+}
+
+void TForm1::refit_panel()
+{
+    // At once, not at the event loop's next pass, and also while the window is not shown: the
+    // panel takes its new height, which its own layout then hands to the window's.
+    Panel1->layout()->invalidate();
+    Panel1->layout()->activate();
+    layout()->activate();
 }
 
 void TForm1::show_listing(Listing listing)
@@ -228,15 +291,18 @@ void TForm1::show_listing(Listing listing)
         for (int c = 0; c < 7; ++c)
             LV->setItem(r, c, new QTableWidgetItem(listing_.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
     }
-    // The designed widths at least; wider where this font needs it, or a number would be cut.
+    // The designed widths at least; wider where this font needs it, or a number or a column's
+    // caption would be cut.
     const QFontMetrics metrics(LV->font());
     std::array<int, 7> widths{};
     for (const Listing::Row &row : listing_.rows) {
         for (std::size_t c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths[c], metrics.horizontalAdvance(row[c]));
+            widths[c] = std::max(widths[c], metrics.horizontalAdvance(row[c]) + 12);
     }
-    for (std::size_t c = 0; c < widths.size(); ++c)
-        LV->setColumnWidth(static_cast<int>(c), std::max(kColumnWidths[c], widths[c] + 12));
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        const int column = static_cast<int>(c);
+        LV->setColumnWidth(column, std::max({kColumnWidths[c], widths[c], LV->horizontalHeader()->sectionSizeHint(column)}));
+    }
     // The closing rows in view.
     LV->scrollToBottom();
 }

@@ -63,26 +63,31 @@ public:
     int report_kind() const { return report_kind_; }
     float listed_cost_total() const { return listed_cost_total_; }
 
-    QFrame *Panel1 = nullptr;
-    QLabel *panel_caption = nullptr;
-    QToolButton *panel_button = nullptr;
-    QWidget *panel_body = nullptr;
-    QListWidget *Prov_spis = nullptr;
-    QRadioButton *Radio1 = nullptr;
-    QRadioButton *Radio2 = nullptr;
-    QDateEdit *DTP11 = nullptr;
-    QDateEdit *DTP21 = nullptr;
-    QPushButton *suiButton2 = nullptr;
-    QPushButton *suiButton4 = nullptr;
-    QTableWidget *LV = nullptr;
-    QPushButton *suiButton3 = nullptr;
-    QPushButton *suiButton1 = nullptr;
-    QPushButton *csv_button = nullptr;
+private:
+    QFrame *Panel1 = nullptr;             // the collapsible panel over the listing
+    QLabel *panel_caption = nullptr;      // its caption: what is listed
+    QToolButton *panel_button = nullptr;  // folds and unfolds it
+    QWidget *panel_body = nullptr;        // what folding hides: the choices below
+    QListWidget *Prov_spis = nullptr;     // the phonebook's provider names
+    QRadioButton *Radio1 = nullptr;       // card 1, by its description
+    QRadioButton *Radio2 = nullptr;       // card 2
+    QDateEdit *DTP11 = nullptr;           // the range's first day
+    QDateEdit *DTP21 = nullptr;           // the range's last day
+    QPushButton *suiButton2 = nullptr;    // "Показать всё": the whole history
+    QPushButton *suiButton4 = nullptr;    // "Прошлый месяц"
+    QTableWidget *LV = nullptr;           // the listing
+    QPushButton *suiButton3 = nullptr;    // saves the listing as HTML
+    QPushButton *suiButton1 = nullptr;    // opens a saved report
+    QPushButton *csv_button = nullptr;    // saves the listing as CSV
     // Beyond the table: the listing's figures as a chart, switched by a toggle.
     QPushButton *chart_toggle = nullptr;
     QChartView *chart_view = nullptr;
 
-private:
+    QWidget *build_panel();
+    // The panel folded or unfolded, and the listing moved to match.
+    void refit_panel();
+    // The names' columns to the names shown.
+    void fit_names();
     void build();
     void list_provider();
     void CB2();

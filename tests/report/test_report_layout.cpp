@@ -1,7 +1,8 @@
 // The report window as it is drawn: no text cut at any type size, with either listing and the
-// panel folded or unfolded.
+// panel folded or unfolded; and the path Tab takes.
 #include <QApplication>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "report/report_form.h"
 #include "support/control.h"
 #include "support/cut_texts.h"
+#include "support/list_items.h"
 #include "support/tab_chain.h"
 #include "support/qt_print.h"
 #include "support/type_size.h"
@@ -26,8 +28,9 @@ TEST_P(ReportTexts, NoneIsCut)
     platform::FakeDialogs dialogs;
     platform::FakeClock clock;
     report::ReportInputs inputs;
-    inputs.names.fill(QStringLiteral("-"));
-    inputs.names[0] = QStringLiteral("Домашний интернет");
+    inputs.names = {QStringLiteral("Домашний интернет"), QStringLiteral("МТС"), QStringLiteral("Ростелеком"),
+                    QStringLiteral("Билайн"), QStringLiteral("Мегафон"), QStringLiteral("Работа (резервный)"),
+                    QStringLiteral("Дача"), QStringLiteral("Корбина"), QStringLiteral("Стрим")};
     inputs.card1 = QStringLiteral("Intel Corporation I211 Gigabit Network Connection");
     inputs.card2 = QStringLiteral("Realtek RTL8111");
     // No files read: empty records list only the closing rows, whose texts are the widest.
@@ -40,16 +43,39 @@ TEST_P(ReportTexts, NoneIsCut)
     };
     EXPECT_EQ(cut(), QStringList{}) << "folded, nothing listed";
     w.Panel1Pop();
-    control<QListWidget>(w, QStringLiteral("Prov_spis"))->setCurrentRow(0);
+    control<QListWidget>(w, "Prov_spis")->setCurrentRow(0);
     w.Prov_spisClick();
     EXPECT_EQ(cut(), QStringList{}) << "unfolded, a provider listed";
-    control<QRadioButton>(w, QStringLiteral("Radio1"))->click();
+    EXPECT_EQ(items_not_in_view(*control<QListWidget>(w, "Prov_spis")), QStringList{})
+        << "all nine names in view";
+    control<QRadioButton>(w, "Radio1")->click();
     EXPECT_EQ(cut(), QStringList{}) << "unfolded, a card listed";
     w.Panel1Push();
     EXPECT_EQ(cut(), QStringList{}) << "folded, a card listed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Type, ReportTexts, ::testing::Values(1.0, 1.5));
+
+// The window starts at its designed size, may be made larger, and whatever it gains goes to the
+// listing and the chart.
+TEST(ReportRoom, GoesToTheListingAndTheChart)
+{
+    platform::FakeDialogs dialogs;
+    platform::FakeClock clock;
+    report::TForm1 w(nullptr, {}, dialogs, clock, [](const QString &) { return true; });
+    w.FormShow();
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), QSize(680, 470));
+    auto *listing = control<QWidget>(w, "LV");
+    const QSize before = listing->size();
+    w.resize(w.size() + QSize(200, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(listing->size(), before + QSize(200, 100));
+    control<QPushButton>(w, "chart_toggle")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(control<QWidget>(w, "chart_view")->size(), before + QSize(200, 100));
+}
 
 // The listing first, then the panel's controls in reading order, then the buttons under the listing.
 TEST(ReportTabs, VisitTheListingThePanelAndTheButtons)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QFile>
+#include <QFrame>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -29,6 +30,7 @@
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_services.h"
 #include "report/report_form.h"
+#include "support/control.h"
 #include "support/qt_print.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +42,8 @@ inline void PrintTo(const QDate &date, std::ostream *os)
 }
 
 namespace {
+
+QTableWidget *LV(const QWidget &w) { return control<QTableWidget>(w, "LV"); }
 
 class ReportWindow : public ::testing::Test {
 protected:
@@ -81,13 +85,13 @@ protected:
     }
     void click_provider(int row)
     {
-        window->Prov_spis->setCurrentRow(row);
+        control<QListWidget>(*window, "Prov_spis")->setCurrentRow(row);
         window->Prov_spisClick();
     }
     // The listing saved as the HTML report named `name`, as text.
     QString saved_html(const QString &name)
     {
-        window->suiButton3->click();
+        control<QPushButton>(*window, "suiButton3")->click();
         EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Отчет сохранен"));
         std::ifstream in(QString(name + QStringLiteral(" отчет ") + today().toString(QStringLiteral("dd.MM.yyyy")) +
                                  QStringLiteral(".html"))
@@ -124,18 +128,23 @@ TEST_F(ReportWindow, OpensFoldedWithTheNamesAndCardsGiven)
     inputs.names[8] = QStringLiteral("-");
     report::TForm1 &w = open(inputs);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Статистика, отчеты"));
-    EXPECT_EQ(w.Prov_spis->count(), 8);
-    EXPECT_EQ(w.Radio1->text(), QStringLiteral("Сетевая карта не определена"));
-    EXPECT_FALSE(w.Radio1->isEnabled());
-    EXPECT_EQ(w.LV->y(), 48);
-    EXPECT_EQ(w.LV->horizontalHeaderItem(0)->text(), QStringLiteral("Начало сеанса"));
-    EXPECT_EQ(w.DTP11->date(), QDate(today().year(), today().month(), 1));
+    EXPECT_EQ(control<QListWidget>(w, "Prov_spis")->count(), 8);
+    EXPECT_EQ(control<QRadioButton>(w, "Radio1")->text(), QStringLiteral("Сетевая карта не определена"));
+    EXPECT_FALSE(control<QRadioButton>(w, "Radio1")->isEnabled());
+    const QRect folded = LV(w)->geometry();
+    const int folded_panel = control<QFrame>(w, "Panel1")->height();
+    EXPECT_GT(folded.y(), control<QFrame>(w, "Panel1")->geometry().bottom()) << "the listing under the panel's caption";
+    EXPECT_EQ(LV(w)->horizontalHeaderItem(0)->text(), QStringLiteral("Начало сеанса"));
+    EXPECT_EQ(control<QDateEdit>(w, "DTP11")->date(), QDate(today().year(), today().month(), 1));
     EXPECT_EQ(w.report_kind(), 0);
 
+    // Unfolded, the panel pushes the listing down by what it gains, and the listing gives as much.
     w.Panel1Pop();
-    EXPECT_EQ(w.LV->y(), 48 + 133);
+    const int gained = control<QFrame>(w, "Panel1")->height() - folded_panel;
+    EXPECT_GT(gained, control<QListWidget>(w, "Prov_spis")->height());
+    EXPECT_EQ(LV(w)->geometry(), folded.adjusted(0, gained, 0, 0));
     w.Panel1Push();
-    EXPECT_EQ(w.LV->y(), 48);
+    EXPECT_EQ(LV(w)->geometry(), folded);
 }
 
 TEST_F(ReportWindow, ListsAProviderThenACardAndDatesRelist)
@@ -143,41 +152,41 @@ TEST_F(ReportWindow, ListsAProviderThenACardAndDatesRelist)
     report::TForm1 &w = open();
     click_provider(1);
     EXPECT_EQ(w.report_kind(), 1);
-    ASSERT_EQ(w.LV->rowCount(), 6);
-    EXPECT_EQ(w.LV->item(0, 3)->text(), QStringLiteral("4.000"));
-    EXPECT_EQ(w.panel_caption->text(), QStringLiteral("Настройка отображения данных <<МТС>>"));
+    ASSERT_EQ(LV(w)->rowCount(), 6);
+    EXPECT_EQ(LV(w)->item(0, 3)->text(), QStringLiteral("4.000"));
+    EXPECT_EQ(control<QLabel>(w, "panel_caption")->text(), QStringLiteral("Настройка отображения данных <<МТС>>"));
     EXPECT_FLOAT_EQ(w.listed_cost_total(), 4);
-    w.chart_toggle->click();
-    EXPECT_FALSE(w.chart_view->isHidden());
-    EXPECT_TRUE(w.LV->isHidden());
-    ASSERT_EQ(w.chart_view->chart()->series().size(), 2);
-    EXPECT_EQ(static_cast<QLineSeries *>(w.chart_view->chart()->series()[0])->count(), 1);
-    w.chart_toggle->click();
+    control<QPushButton>(w, "chart_toggle")->click();
+    EXPECT_FALSE(control<QChartView>(w, "chart_view")->isHidden());
+    EXPECT_TRUE(LV(w)->isHidden());
+    ASSERT_EQ(control<QChartView>(w, "chart_view")->chart()->series().size(), 2);
+    EXPECT_EQ(static_cast<QLineSeries *>(control<QChartView>(w, "chart_view")->chart()->series()[0])->count(), 1);
+    control<QPushButton>(w, "chart_toggle")->click();
 
-    w.Radio1->click();
+    control<QRadioButton>(w, "Radio1")->click();
     EXPECT_EQ(w.report_kind(), 2);
-    EXPECT_EQ(w.LV->horizontalHeaderItem(1)->text(), QStringLiteral("IP адрес"));
-    EXPECT_EQ(w.LV->rowCount(), 3);
+    EXPECT_EQ(LV(w)->horizontalHeaderItem(1)->text(), QStringLiteral("IP адрес"));
+    EXPECT_EQ(LV(w)->rowCount(), 3);
     EXPECT_FLOAT_EQ(w.listed_cost_total(), 4) << "kept from the provider listing";
 
-    w.DTP11->setDate(today().addDays(1)); // a range after the reading
-    EXPECT_EQ(w.LV->rowCount(), 2);
-    w.suiButton2->click(); // "Показать всё"
-    EXPECT_EQ(w.LV->rowCount(), 3);
+    control<QDateEdit>(w, "DTP11")->setDate(today().addDays(1)); // a range after the reading
+    EXPECT_EQ(LV(w)->rowCount(), 2);
+    control<QPushButton>(w, "suiButton2")->click(); // "Показать всё"
+    EXPECT_EQ(LV(w)->rowCount(), 3);
     click_provider(1);
-    EXPECT_EQ(w.LV->rowCount(), 6) << "the range from the first call to today";
+    EXPECT_EQ(LV(w)->rowCount(), 6) << "the range from the first call to today";
 }
 
 TEST_F(ReportWindow, ReportsAreSavedInTheDataFolderAndReplacedTheSameDay)
 {
     report::TForm1 &w = open();
     const QString date = today().toString(QStringLiteral("dd.MM.yyyy"));
-    w.suiButton3->click();
+    control<QPushButton>(w, "suiButton3")->click();
     EXPECT_TRUE(fs::exists(QString(QStringLiteral(" отчет ") + date + QStringLiteral(".html")).toStdString()))
         << "saved before anything was listed";
     click_provider(1);
-    w.suiButton3->click();
-    w.suiButton3->click();
+    control<QPushButton>(w, "suiButton3")->click();
+    control<QPushButton>(w, "suiButton3")->click();
     ASSERT_EQ(dialogs.messages.size(), 3u);
     EXPECT_EQ(dialogs.messages[2].text, QStringLiteral("Отчет сохранен"));
     const fs::path file = QString(QStringLiteral("МТС отчет ") + date + QStringLiteral(".html")).toStdString();
@@ -186,12 +195,12 @@ TEST_F(ReportWindow, ReportsAreSavedInTheDataFolderAndReplacedTheSameDay)
     EXPECT_NE(html.find("<td>4.000</td>"), std::string::npos);
 
     dialogs.files = {QString::fromStdString(fs::absolute(file).string())};
-    w.suiButton1->click();
+    control<QPushButton>(w, "suiButton1")->click();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].endsWith(QStringLiteral(".html")));
     opener_works = false;
     dialogs.files = {QString::fromStdString(fs::absolute(file).string())};
-    w.suiButton1->click();
+    control<QPushButton>(w, "suiButton1")->click();
     EXPECT_TRUE(dialogs.messages.back().text.contains(QStringLiteral("xdg-open")));
 }
 
@@ -208,15 +217,16 @@ TEST_F(ReportWindow, FoldingThePanelKeepsTheRangeTheReportNames)
     call_cost(data->calls, 2, 2) = 7;
     set_next_call(data->providers, 2, 3);
     report::TForm1 &w = open();
-    w.panel_button->click(); // unfold
+    const QRect folded = LV(w)->geometry();
+    control<QToolButton>(w, "panel_button")->click(); // unfold
     click_provider(1);
-    w.suiButton4->click(); // "Прошлый месяц"
-    ASSERT_EQ(w.LV->rowCount(), 6);
-    ASSERT_EQ(w.LV->item(0, 3)->text(), QStringLiteral("7.000"));
-    w.panel_button->click(); // fold
-    EXPECT_EQ(w.LV->y(), 48);
-    EXPECT_EQ(w.DTP11->date(), first);
-    EXPECT_EQ(w.DTP21->date(), last);
+    control<QPushButton>(w, "suiButton4")->click(); // "Прошлый месяц"
+    ASSERT_EQ(LV(w)->rowCount(), 6);
+    ASSERT_EQ(LV(w)->item(0, 3)->text(), QStringLiteral("7.000"));
+    control<QToolButton>(w, "panel_button")->click(); // fold
+    EXPECT_EQ(LV(w)->geometry(), folded);
+    EXPECT_EQ(control<QDateEdit>(w, "DTP11")->date(), first);
+    EXPECT_EQ(control<QDateEdit>(w, "DTP21")->date(), last);
     const QString html = saved_html(QStringLiteral("МТС"));
     EXPECT_TRUE(html.contains(QStringLiteral("Дата начала: ") + first.toString(QStringLiteral("dd.MM.yyyy")) + u'<'))
         << html.toStdString();
@@ -229,11 +239,11 @@ TEST_F(ReportWindow, FoldingThePanelKeepsTheRangeTheReportNames)
 TEST_F(ReportWindow, TheChartLabelsWholeDaysAndNamesItsUnit)
 {
     report::TForm1 &w = open();
-    w.Radio1->click();
+    control<QRadioButton>(w, "Radio1")->click();
     const QDate day = today();
-    w.DTP11->setDate(day);
-    w.DTP21->setDate(day);
-    QChart *chart = w.chart_view->chart();
+    control<QDateEdit>(w, "DTP11")->setDate(day);
+    control<QDateEdit>(w, "DTP21")->setDate(day);
+    QChart *chart = control<QChartView>(w, "chart_view")->chart();
     const auto axes = chart->axes(Qt::Horizontal);
     ASSERT_EQ(axes.size(), 1);
     const auto *days = qobject_cast<QDateTimeAxis *>(axes[0]);
@@ -262,7 +272,7 @@ TEST_F(ReportWindow, ThePaymentLinesNameTheBalanceOrWhatIsDue)
         provider_flags(data->providers, 2).credit = credit ? 1 : 0;
         report::TForm1 &w = open();
         click_provider(1);
-        EXPECT_EQ(w.LV->item(3, 2)->text(), QStringLiteral("4.000")) << "the period's cost";
+        EXPECT_EQ(LV(w)->item(3, 2)->text(), QStringLiteral("4.000")) << "the period's cost";
         const QString html = saved_html(QStringLiteral("МТС"));
         if (credit) {
             EXPECT_TRUE(html.contains(QStringLiteral("Необходимо заплатить: 4.000 р.<"))) << html.toStdString();
@@ -284,23 +294,23 @@ TEST_F(ReportWindow, TheArrowKeysListTheProviderTheyReach)
     w.Panel1Pop();
     const auto key = [&](Qt::Key k) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-        QApplication::sendEvent(w.Prov_spis, &press);
+        QApplication::sendEvent(control<QListWidget>(w, "Prov_spis"), &press);
     };
     click_provider(0);
-    EXPECT_EQ(w.panel_caption->text(), QStringLiteral("Настройка отображения данных <<>>"));
-    EXPECT_EQ(w.LV->rowCount(), 5);
+    EXPECT_EQ(control<QLabel>(w, "panel_caption")->text(), QStringLiteral("Настройка отображения данных <<>>"));
+    EXPECT_EQ(LV(w)->rowCount(), 5);
     key(Qt::Key_Down);
-    EXPECT_EQ(w.Prov_spis->currentRow(), 1);
+    EXPECT_EQ(control<QListWidget>(w, "Prov_spis")->currentRow(), 1);
     EXPECT_EQ(w.report_kind(), 1);
-    EXPECT_EQ(w.panel_caption->text(), QStringLiteral("Настройка отображения данных <<МТС>>"));
-    ASSERT_EQ(w.LV->rowCount(), 6);
-    EXPECT_EQ(w.LV->item(0, 3)->text(), QStringLiteral("4.000"));
+    EXPECT_EQ(control<QLabel>(w, "panel_caption")->text(), QStringLiteral("Настройка отображения данных <<МТС>>"));
+    ASSERT_EQ(LV(w)->rowCount(), 6);
+    EXPECT_EQ(LV(w)->item(0, 3)->text(), QStringLiteral("4.000"));
 
-    w.Radio1->click();
+    control<QRadioButton>(w, "Radio1")->click();
     ASSERT_EQ(w.report_kind(), 2);
     key(Qt::Key_Up);
     EXPECT_EQ(w.report_kind(), 1);
-    EXPECT_EQ(w.LV->rowCount(), 5) << "the first provider's empty listing";
+    EXPECT_EQ(LV(w)->rowCount(), 5) << "the first provider's empty listing";
 }
 
 // A link standing at the report's name may point anywhere: the save replaces the link and
@@ -318,8 +328,8 @@ TEST_F(ReportWindow, ASaveReplacesALinkAtTheReportsNameAndNotItsTarget)
 
     report::TForm1 &w = open();
     click_provider(1);
-    w.suiButton3->click();
-    w.csv_button->click();
+    control<QPushButton>(w, "suiButton3")->click();
+    control<QPushButton>(w, "csv_button")->click();
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Отчет сохранен"));
     EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Отчет сохранен"));
@@ -344,9 +354,9 @@ TEST_F(ReportWindow, ACardNameWithSlashesAndPastAFileNamesLengthIsSaved)
     inputs.names[0] = QStringLiteral("Дом");
     inputs.card1 = card;
     report::TForm1 &w = open(inputs);
-    w.Radio1->click();
-    w.suiButton3->click();
-    w.csv_button->click();
+    control<QRadioButton>(w, "Radio1")->click();
+    control<QPushButton>(w, "suiButton3")->click();
+    control<QPushButton>(w, "csv_button")->click();
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Отчет сохранен"));
     EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Отчет сохранен"));
@@ -391,7 +401,7 @@ TEST_F(ReportWindow, ABrowserReadsTheSavedReport)
     provider_numbers(data->providers, 2).balance = 16;
     report::TForm1 &w = open();
     click_provider(1);
-    w.suiButton3->click();
+    control<QPushButton>(w, "suiButton3")->click();
     ASSERT_EQ(dialogs.messages.back().text, QStringLiteral("Отчет сохранен"));
     const QString date = today().toString(QStringLiteral("dd.MM.yyyy"));
     const QString saved = QDir::current().absoluteFilePath(QStringLiteral("МТС <Москва> отчет ") + date + QStringLiteral(".html"));
