@@ -13,6 +13,7 @@
 #include "datastore/data_files.h"
 #include "platform/pop3_dialogue.h"
 #include "platform/services.h"
+#include "drovik/monitor/running_session.h"
 #include "drovik/shell/notices.h"
 
 class QAction;
@@ -31,6 +32,7 @@ class QStatusBar;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
+class MailPage;
 class NetworkPage;
 class SettingsPage;
 
@@ -116,20 +118,9 @@ public:
     void exitbutClick();
     void fsBitBtn7Click();
 
-    // The mail page. A check runs without blocking the window; while one runs, another check, a
-    // deletion and the mail timer are refused.
-    void TabSheet5Show();
-    void fsBitBtn11Click();
-    void mailTimer();
-    void fsBitBtn14Click();
-    void N23Click();
-    void fsBitBtn13Click();
-    void proxyClick();
-    void suiCheckBox12Click();
-    bool mail_busy() const { return mail_dialogue_ != nullptr; }
-
     // Tray and window behaviour.
     void N1Click();
+    void N23Click();
     void N3Click();
     void suiButton12Click();
     void Hint1Click();
@@ -144,25 +135,13 @@ public:
     void fsBitBtn17Click();
 
     NetworkPage &network_page() { return *network_page_; }
+    MailPage &mail_page() { return *mail_page_; }
     datastore::DataSet &data() { return *data_; }
     datastore::SettingsRecord &settings() { return data_->settings; }
     QString status_text(int panel) const;
 
-    // Run-time state.
-    bool online = false;
-    std::uint8_t current_provider = 0;
-    // A mobile-broadband or PPPoE session passes 2 GiB in an evening.
-    std::int64_t session_bytes_in = 0;
-    std::int64_t session_bytes_out = 0;
-    std::int32_t session_speed = 1000000;
-    datastore::TDateTime session_start = 10.0;
-    datastore::TDateTime session_now = 1.0;
-    bool clock_hint_active = false;
-    std::uint8_t current_row = 0;
-    platform::ConnectionHandle conn_handle = 0;
-    platform::ConnectionHandle link_handle = 0;
-    QString mail_status;
-    datastore::TDateTime session_duration = 0;
+    // The watched session, as the monitor keeps it.
+    RunningSession &session() { return session_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -191,7 +170,6 @@ private:
     void tick_steps();
     void session_start_steps();
     void WorkInet();
-    void check_mail_in_session();
     // Ends the watched session as a hang-up does, from a tick or a power-off.
     void session_end_steps();
     // No session: the state the monitor starts from and returns to at each hang-up.
@@ -221,15 +199,6 @@ private:
     void reset_session_labels();
     void show_balloon_forecast(const QString &title, bool error);
     float price_now(int p, std::uint8_t call, datastore::TDateTime start, datastore::TDateTime end);
-    // Mail-page steps the monitor runs.
-    void mail_session_ended();
-    void enable_mail_timer(bool on);
-    void build_mail_page(QWidget *page);
-    // Starts a conversation with the mail server; false (and told) when none can start.
-    bool new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
-                  std::function<void(const platform::Pop3Dialogue &)> done);
-    void mail_failed(const QString &reason);
-    void show_listing(const platform::Pop3Dialogue &listing, bool count_box);
 
 public:
     // Controls, each also named by its objectName.
@@ -280,18 +249,6 @@ public:
     QPushButton *suiButton5 = nullptr;
 
 
-    QLineEdit *fsEdit1 = nullptr;
-    QLineEdit *fsEdit2 = nullptr;
-    QLineEdit *fsEdit3 = nullptr;
-    QLineEdit *fsEdit4 = nullptr;
-    QLineEdit *Address = nullptr;
-    QPushButton *suiButton15 = nullptr;
-    QLabel *Label61 = nullptr;
-    QCheckBox *proxy = nullptr;
-    QCheckBox *suiCheckBox12 = nullptr;
-    QPushButton *suiButton16 = nullptr;
-    QPushButton *suiButton17 = nullptr;
-    QTableWidget *MailLV = nullptr;
 
     QMenu *PopupMenu1 = nullptr;
     QMenu *Microsoft1 = nullptr;
@@ -314,8 +271,10 @@ public:
 private:
     platform::Services svc_;
     Notices notices_;
+    RunningSession session_;
     SettingsPage *settings_page_ = nullptr;
     NetworkPage *network_page_ = nullptr;
+    MailPage *mail_page_ = nullptr;
     std::filesystem::path data_folder_;
     std::unique_ptr<datastore::DataSet> data_;
     std::set<std::string> reported_files_;
@@ -339,9 +298,6 @@ private:
     bool statistics_seen_ = false;
     bool tariff_window_open_ = false;
     std::vector<std::function<void()>> waiting_changes_;
-    std::unique_ptr<platform::Pop3Dialogue> mail_dialogue_;
-    std::vector<platform::ListedMessage> listed_mail_;
-    QString mail_note_; // messages a deletion skipped: said when the listing after it ends, however it ends
     // At exit every failed write is told, also of a file told before.
     bool exit_save_ = false;
     bool exit_save_failed_ = false;

@@ -1,14 +1,16 @@
 // Checking the mailbox and deleting the ticked messages, without blocking the window.
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 
 #include <utility>
 
+#include "datastore/formats.h"
 #include "datastore/scramble.h"
-#include "drovik/Unit1.h"
+#include "drovik/mail/mail_page.h"
+#include "drovik/monitor/running_session.h"
+#include "drovik/shell/notices.h"
 #include "drovik/mail/mail_headers.h"
 #include "drovik/mail/mail_logic.h"
 #include "drovik/shell/timers.h"
@@ -37,7 +39,7 @@ bool mail_reachable(bool online, const datastore::SettingsRecord &settings, QLab
 
 } // namespace
 
-bool TForm1::new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
+bool MailPage::new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
                       std::function<void(const platform::Pop3Dialogue &)> done)
 {
     if (mail_busy())
@@ -48,7 +50,7 @@ bool TForm1::new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
         mail_failed(QStringLiteral("порт \"") + settings().pop3_port.text() + QStringLiteral("\" - не число от 1 до 65535"));
         return false;
     }
-    const platform::Pop3Endpoint endpoint{datastore::pop3_server(data_->providers).text(), *port, mail_security(*port),
+    const platform::Pop3Endpoint endpoint{datastore::pop3_server(data_.providers).text(), *port, mail_security(*port),
                                           36000};
     mail_dialogue_ = std::move(dialogue);
     svc_.pop3.run(endpoint, *mail_dialogue_, [this, done = std::move(done)](const QString &error) {
@@ -62,9 +64,9 @@ bool TForm1::new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
     return true;
 }
 
-void TForm1::mail_failed(const QString &reason)
+void MailPage::mail_failed(const QString &reason)
 {
-    mail_status = QStringLiteral("\rОшибка проверки почты!");
+    mail_status_ = QStringLiteral("\rОшибка проверки почты!");
     Label61->setText(QStringLiteral("Проверка почты: ошибка соединения с сервером!\n") + reason.left(1).toUpper() +
                      reason.mid(1) + std::exchange(mail_note_, QString()));
     // What was listed may be another mailbox's by now, or gone: nothing stays to be ticked and deleted.
@@ -72,32 +74,32 @@ void TForm1::mail_failed(const QString &reason)
     listed_mail_.clear();
 }
 
-void TForm1::mailTimer()
+void MailPage::mailTimer()
 {
-    if (!online && settings().mail_via_lan == 0)
+    if (!session_.online && settings().mail_via_lan == 0)
         return;
     auto dialogue = std::make_unique<platform::Pop3Dialogue>(platform::Pop3Dialogue::listing(
-        datastore::pop3_user(data_->providers).text().toUtf8(), password_of(data_->providers), true));
+        datastore::pop3_user(data_.providers).text().toUtf8(), password_of(data_.providers), true));
     dialogue->on_mailbox_open(
         [this] { Label61->setText(QStringLiteral("Проверка почты: обработка принятых писем... Подождите")); });
     // The handlers that start a check raise the flag as soon as it has begun; the count box goes by
     // the flag as the check found it.
-    const bool count_box = !clock_hint_active;
+    const bool count_box = !session_.clock_hint_active;
     new_mail(std::move(dialogue),
              [this, count_box](const platform::Pop3Dialogue &listing) { show_listing(listing, count_box); });
 }
 
-void TForm1::show_listing(const platform::Pop3Dialogue &listing, bool count_box)
+void MailPage::show_listing(const platform::Pop3Dialogue &listing, bool count_box)
 {
     listed_mail_ = listing.messages();
     MailLV->setRowCount(0);
     const QString note = std::exchange(mail_note_, QString());
     if (listing.count() <= 0) {
-        mail_status = kNoNewMail;
+        mail_status_ = kNoNewMail;
         Label61->setText(QStringLiteral("Проверка почты: новых писем на сервере нет") + note);
         return;
     }
-    const QString own = datastore::mail_address(data_->providers).text();
+    const QString own = datastore::mail_address(data_.providers).text();
     MailLV->setRowCount(static_cast<int>(listed_mail_.size()));
     for (int r = 0; r < MailLV->rowCount(); ++r) {
         const platform::ListedMessage &m = listed_mail_[static_cast<std::size_t>(r)];
@@ -111,46 +113,44 @@ void TForm1::show_listing(const platform::Pop3Dialogue &listing, bool count_box)
     const QString count = QString::number(listing.count());
     if (count_box)
         notices_.inform(QStringLiteral("Сообщений на сервере: ") + count, platform::MessageIcon::None);
-    mail_status = QStringLiteral("\rСообщений на сервере: ") + count;
+    mail_status_ = QStringLiteral("\rСообщений на сервере: ") + count;
     Label61->setText(QStringLiteral("Проверка почты: обработка закончена.") + note);
-    PageControl1->setCurrentWidget(suiTabSheet5);
+    emit listing_shown();
 }
 
-void TForm1::mail_session_ended()
+void MailPage::mail_session_ended()
 {
     if (mail_busy())
         svc_.pop3.cancel();
-    mail->stop();
+    mail_.stop();
     Label61->setText(QStringLiteral("Проверка почты: неактивна"));
     MailLV->setRowCount(0);
     listed_mail_.clear();
     mail_note_.clear();
+    mail_status_.clear();
 }
 
-void TForm1::enable_mail_timer(bool on)
+void MailPage::check_mail_in_session()
 {
-    set_running(mail, on);
-}
-
-void TForm1::fsBitBtn14Click()
-{
-    if (mail_reachable(online, settings(), *Label61)) {
+    const bool on = settings().mail_check == 1;
+    if (on && datastore::Formats::russian().time_text(session_.session_duration) == QStringLiteral("0:00:02"))
         mailTimer();
-        clock_hint_active = true;
+    set_running(&mail_, on);
+}
+
+void MailPage::fsBitBtn14Click()
+{
+    if (mail_reachable(session_.online, settings(), *Label61)) {
+        mailTimer();
+        session_.clock_hint_active = true;
     }
 }
 
-void TForm1::N23Click()
-{
-    mailTimer();
-    clock_hint_active = true;
-}
-
-void TForm1::fsBitBtn13Click()
+void MailPage::fsBitBtn13Click()
 {
     // Only what the last check listed can be deleted.
-    if (mail_status == kNoNewMail || listed_mail_.empty() || mail_busy() ||
-        !mail_reachable(online, settings(), *Label61))
+    if (mail_status_ == kNoNewMail || listed_mail_.empty() || mail_busy() ||
+        !mail_reachable(session_.online, settings(), *Label61))
         return;
     const platform::Answer answer =
         svc_.dialogs.message(QStringLiteral("Восстановить сообщения будет невозможно. Продолжить?"),
@@ -164,7 +164,7 @@ void TForm1::fsBitBtn13Click()
             ticked.push_back({r + 1, listed_mail_[static_cast<std::size_t>(r)].uidl});
     }
     auto dialogue = std::make_unique<platform::Pop3Dialogue>(platform::Pop3Dialogue::deletion(
-        datastore::pop3_user(data_->providers).text().toUtf8(), password_of(data_->providers), true, std::move(ticked),
+        datastore::pop3_user(data_.providers).text().toUtf8(), password_of(data_.providers), true, std::move(ticked),
         MailLV->rowCount()));
     dialogue->on_mailbox_open(
         [this] { Label61->setText(QStringLiteral("Проверка почты: Идет удаление писем с сервера... Подождите")); });
@@ -178,6 +178,6 @@ void TForm1::fsBitBtn13Click()
             mail_note_ = QStringLiteral("\nНе удалены письма, которые сдвинулись после проверки: ") +
                          QString::number(deletion.skipped());
         mailTimer();
-        clock_hint_active = true;
+        session_.clock_hint_active = true;
     });
 }

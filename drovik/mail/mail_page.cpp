@@ -7,20 +7,37 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <initializer_list>
 
 #include "datastore/scramble.h"
-#include "drovik/Unit1.h"
+#include "drovik/mail/mail_page.h"
+#include "drovik/monitor/running_session.h"
+#include "drovik/shell/notices.h"
 #include "drovik/mail/mail_logic.h"
 #include "drovik/shell/widgets.h"
 
-void TForm1::build_mail_page(QWidget *page)
+MailPage::MailPage(datastore::DataSet &data, const platform::Services &services, Notices &notices,
+                   RunningSession &session, QTimer &mail, QWidget *parent)
+    : QWidget(parent), data_(data), svc_(services), notices_(notices), session_(session), mail_(mail)
 {
+    build();
+    connect(&mail_, &QTimer::timeout, this, &MailPage::mailTimer);
+}
+
+void MailPage::restore_option_boxes()
+{
+    suiCheckBox12->setChecked(datastore::is_set(settings().mail_check));
+    proxy->setChecked(datastore::is_set(settings().mail_via_lan));
+}
+
+void MailPage::build()
+{
+    QWidget *page = this;
     auto *settings_group = named(new QGroupBox(QStringLiteral("Почтовые настройки"), page), "GroupBox8");
     auto *grid = new QGridLayout(settings_group);
     grid->setContentsMargins(6, 2, 6, 2);
@@ -89,20 +106,16 @@ void TForm1::build_mail_page(QWidget *page)
     column->addWidget(Label61);
     column->addWidget(MailLV, 1);
 
-    connect(suiButton15, &QPushButton::clicked, this, &TForm1::fsBitBtn11Click);
-    connect(suiButton16, &QPushButton::clicked, this, &TForm1::fsBitBtn14Click);
-    connect(suiButton17, &QPushButton::clicked, this, &TForm1::fsBitBtn13Click);
-    connect(proxy, &QCheckBox::clicked, this, &TForm1::proxyClick);
-    connect(suiCheckBox12, &QCheckBox::clicked, this, &TForm1::suiCheckBox12Click);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl1->currentWidget() == suiTabSheet5)
-            TabSheet5Show();
-    });
+    connect(suiButton15, &QPushButton::clicked, this, &MailPage::fsBitBtn11Click);
+    connect(suiButton16, &QPushButton::clicked, this, &MailPage::fsBitBtn14Click);
+    connect(suiButton17, &QPushButton::clicked, this, &MailPage::fsBitBtn13Click);
+    connect(proxy, &QCheckBox::clicked, this, &MailPage::proxyClick);
+    connect(suiCheckBox12, &QCheckBox::clicked, this, &MailPage::suiCheckBox12Click);
 }
 
-void TForm1::TabSheet5Show()
+void MailPage::TabSheet5Show()
 {
-    auto &p = data_->providers;
+    auto &p = data_.providers;
     Address->setText(datastore::mail_address(p).text().toLower());
     fsEdit1->setText(datastore::pop3_server(p).text());
     fsEdit2->setText(datastore::pop3_user(p).text());
@@ -110,9 +123,9 @@ void TForm1::TabSheet5Show()
     fsEdit3->setText(QString(static_cast<qsizetype>(datastore::pop3_password(p).bytes().size()), u'*'));
 }
 
-void TForm1::fsBitBtn11Click()
+void MailPage::fsBitBtn11Click()
 {
-    auto &p = data_->providers;
+    auto &p = data_.providers;
     datastore::mail_address(p).assign(Address->text().toLower().left(50));
     datastore::pop3_server(p).assign(fsEdit1->text().left(50));
     datastore::pop3_user(p).assign(fsEdit2->text().left(50));
@@ -131,12 +144,12 @@ void TForm1::fsBitBtn11Click()
     fsEdit3->setText(masked(fsEdit3->text()));
 }
 
-void TForm1::proxyClick()
+void MailPage::proxyClick()
 {
     settings().mail_via_lan = proxy->isChecked() ? 1 : 0;
 }
 
-void TForm1::suiCheckBox12Click()
+void MailPage::suiCheckBox12Click()
 {
     settings().mail_check = suiCheckBox12->isChecked() ? 1 : 0;
 }

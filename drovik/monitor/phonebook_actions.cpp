@@ -40,7 +40,7 @@ void TForm1::suiButton1Click()
 
 void TForm1::suiButton11Click()
 {
-    const int p = current_provider;
+    const int p = session_.current_provider;
     const int row = row_of_slot(p);
     if (row < 0)
         return;
@@ -96,7 +96,7 @@ void TForm1::suiButton22Click()
     tariff_window_open_ = true;
     const bool loaded = loaddll();
     if (loaded)
-        svc_.tariff_library.show_tarif_form(reinterpret_cast<std::intptr_t>(this), current_provider);
+        svc_.tariff_library.show_tarif_form(reinterpret_cast<std::intptr_t>(this), session_.current_provider);
     notices_.hold();
     if (loaded) {
         tell_tariff_failure();

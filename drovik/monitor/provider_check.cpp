@@ -61,9 +61,9 @@ void TForm1::check_prov()
         load_dat();
         // Slot 1 as before, unless a session holds the panel on its provider; the buttons then act
         // on what is shown.
-        if (!online)
-            current_provider = 1;
-        Change_prov(current_provider);
+        if (!session_.online)
+            session_.current_provider = 1;
+        Change_prov(session_.current_provider);
     }
 }
 
@@ -83,7 +83,7 @@ std::vector<QString> TForm1::shown_entries() const
 
 QString TForm1::GetServerIP()
 {
-    const auto projection = svc_.dialup.ip_projection(conn_handle);
+    const auto projection = svc_.dialup.ip_projection(session_.conn_handle);
     return projection ? projection->server_ip : QString();
 }
 
@@ -93,8 +93,8 @@ QString TForm1::Name_prov()
     if (connections.empty())
         return {};
     const QString entry = connections.front().entry_name;
-    conn_handle = connections.front().handle;
-    link_handle = svc_.dialup.first_link(conn_handle);
+    session_.conn_handle = connections.front().handle;
+    session_.link_handle = svc_.dialup.first_link(session_.conn_handle);
     svc_.clock.wait(2000);
     const QString server = GetServerIP();
 
@@ -103,9 +103,9 @@ QString TForm1::Name_prov()
         check_prov();
         slot = slot_of_name(data_->providers, entry);
     }
-    current_provider = static_cast<std::uint8_t>(slot);
+    session_.current_provider = static_cast<std::uint8_t>(slot);
     if (server == QStringLiteral("127.0.0.1")) {
-        if (const auto refused = svc_.dialup.hang_up(link_handle))
+        if (const auto refused = svc_.dialup.hang_up(session_.link_handle))
             notices_.inform(kHangUpRefused + *refused, platform::MessageIcon::Error);
         return {};
     }
@@ -121,7 +121,7 @@ QString TForm1::Name_prov()
     const QString stored = datastore::provider_texts(data_->providers, slot).server_ip.text();
     if (settings().foreign_call_guard == 1 && !Check_IP(server, stored)) {
         // A refused hang-up (NetworkManager: "Not authorized") leaves the line up: say so.
-        const auto refused = svc_.dialup.hang_up(link_handle);
+        const auto refused = svc_.dialup.hang_up(session_.link_handle);
         const QString outcome =
             refused ? QString(kHangUpRefused + *refused) : QStringLiteral("Соединение разорвано!");
         const platform::Answer answer = svc_.dialogs.message(
@@ -141,8 +141,8 @@ void TForm1::Inet_disconnect()
     const std::vector<platform::ActiveConnection> connections = svc_.dialup.active_connections();
     if (connections.empty())
         return;
-    conn_handle = connections.front().handle;
-    link_handle = svc_.dialup.first_link(conn_handle);
+    session_.conn_handle = connections.front().handle;
+    session_.link_handle = svc_.dialup.first_link(session_.conn_handle);
     // The line takes seconds to drop (pppd says goodbye to the peer, NetworkManager may ask for
     // rights): the press is acknowledged at once, until the session ends or the layer refuses.
     Button21->setEnabled(false);
@@ -151,7 +151,7 @@ void TForm1::Inet_disconnect()
     // Taken before the hang-up: NetworkManager's answer is awaited in an event loop, where a tick
     // may already end this session.
     const std::uint64_t session = sessions_ended_;
-    if (const auto refused = svc_.dialup.hang_up(link_handle)) {
+    if (const auto refused = svc_.dialup.hang_up(session_.link_handle)) {
         restore_hang_up_button();
         svc_.dialogs.message(kHangUpRefused + *refused, platform::MessageIcon::Error, platform::MessageButtons::Ok);
         return;

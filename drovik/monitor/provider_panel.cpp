@@ -72,14 +72,14 @@ int TForm1::row_of_slot(int p) const
 
 void TForm1::show_current_provider()
 {
-    Change_prov(current_provider);
+    Change_prov(session_.current_provider);
 }
 
 void TForm1::lstEntries1Click()
 {
     // The session's provider stays shown, and selected.
-    if (online) {
-        select_entry_of(current_provider);
+    if (session_.online) {
+        select_entry_of(session_.current_provider);
         return;
     }
     const int row = lstEntries->currentRow();
@@ -87,16 +87,16 @@ void TForm1::lstEntries1Click()
     // Entries past the ninth have no slot.
     if (position > datastore::kSlots)
         return;
-    current_provider = static_cast<std::uint8_t>(datastore::slot_of_entry(data_->providers, position));
-    Change_prov(current_provider);
+    session_.current_provider = static_cast<std::uint8_t>(datastore::slot_of_entry(data_->providers, position));
+    Change_prov(session_.current_provider);
 }
 
 void TForm1::suiCheckBox3Click()
 {
-    if (current_provider < 1 || current_provider > datastore::kSlots)
+    if (session_.current_provider < 1 || session_.current_provider > datastore::kSlots)
         return;
-    datastore::provider_flags(data_->providers, current_provider).show_month_bill = suiCheckBox3->isChecked() ? 1 : 0;
-    Change_prov(current_provider);
+    datastore::provider_flags(data_->providers, session_.current_provider).show_month_bill = suiCheckBox3->isChecked() ? 1 : 0;
+    Change_prov(session_.current_provider);
 }
 
 void TForm1::CheckBox1Click()

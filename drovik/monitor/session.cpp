@@ -8,6 +8,7 @@
 
 #include "datastore/formats.h"
 #include "drovik/Unit1.h"
+#include "drovik/mail/mail_page.h"
 #include "drovik/monitor/call_logging.h"
 #include "drovik/monitor/forecast.h"
 #include "drovik/monitor/month_bill.h"
@@ -35,7 +36,7 @@ float TForm1::price_now(int p, std::uint8_t call, datastore::TDateTime start, da
     if (!svc_.tariff_library.loaded())
         return 0;
     const float cost =
-        svc_.tariff_library.money_on_time(static_cast<std::uint8_t>(p), call, &current_row, start, end);
+        svc_.tariff_library.money_on_time(static_cast<std::uint8_t>(p), call, &session_.current_row, start, end);
     if (!svc_.tariff_library.last_error().isEmpty()) {
         tell_tariff_failure();
         return 0;
@@ -50,54 +51,54 @@ void TForm1::session_start_steps()
     Image14->hide();
     Hint1->setEnabled(true);
     N23->setEnabled(true);
-    session_start = svc_.clock.now();
+    session_.session_start = svc_.clock.now();
     svc_.tray.set_image(platform::TrayImage::Online);
     forget_told_tariff_failure();
     const QString name = Name_prov();
     GroupBox2->setTitle(QStringLiteral("Статистика активного подключения к ") + name);
     // The panel follows the session's provider; without one, no provider's buttons may act for it.
-    if (current_provider != 0) {
-        Change_prov(current_provider);
+    if (session_.current_provider != 0) {
+        Change_prov(session_.current_provider);
     } else {
         select_entry_of(0);
         GroupBox1->setEnabled(false);
     }
     write_all_records();
     // A session without a provider is never priced.
-    session_holds_library_ = current_provider != 0 && loaddll();
+    session_holds_library_ = session_.current_provider != 0 && loaddll();
 }
 
 void TForm1::show_balloon_forecast(const QString &title, bool error)
 {
-    svc_.tray.show_balloon(title, QStringLiteral("Прогноз отключения") + mail_status,
+    svc_.tray.show_balloon(title, QStringLiteral("Прогноз отключения") + mail_page_->mail_status(),
                            error ? platform::BalloonIcon::Error : platform::BalloonIcon::Information, 10);
 }
 
 void TForm1::WorkInet()
 {
     using namespace datastore;
-    const int p = current_provider;
+    const int p = session_.current_provider;
     const Formats &f = Formats::russian();
     // The counters vanish with the link, usually a tick before the monitor sees it gone: a failed
     // read keeps the session's last figures. Only a session never read has none.
-    if (const auto stats = svc_.dialup.statistics(conn_handle)) {
-        session_bytes_in = stats->bytes_in;
-        session_bytes_out = stats->bytes_out;
-        session_speed = static_cast<std::int32_t>(std::min<std::int64_t>(stats->speed_bps, INT32_MAX));
+    if (const auto stats = svc_.dialup.statistics(session_.conn_handle)) {
+        session_.session_bytes_in = stats->bytes_in;
+        session_.session_bytes_out = stats->bytes_out;
+        session_.session_speed = static_cast<std::int32_t>(std::min<std::int64_t>(stats->speed_bps, INT32_MAX));
         statistics_seen_ = true;
     } else if (!statistics_seen_) {
-        session_bytes_in = 0;
-        session_bytes_out = 0;
-        session_speed = 0;
+        session_.session_bytes_in = 0;
+        session_.session_bytes_out = 0;
+        session_.session_speed = 0;
     }
-    Label23->setText(QStringLiteral("Байт принято: ") + grouped(session_bytes_in) + QStringLiteral("   Байт отправлено: ") +
-                     grouped(session_bytes_out));
-    session_now = svc_.clock.now();
-    session_duration = session_now - session_start;
-    Label14->setText(f.time_text(session_duration));
+    Label23->setText(QStringLiteral("Байт принято: ") + grouped(session_.session_bytes_in) + QStringLiteral("   Байт отправлено: ") +
+                     grouped(session_.session_bytes_out));
+    session_.session_now = svc_.clock.now();
+    session_.session_duration = session_.session_now - session_.session_start;
+    Label14->setText(f.time_text(session_.session_duration));
     if (p < 1 || p > kSlots) {
-        Label13->setText(f.time_text(session_duration));
-        check_mail_in_session();
+        Label13->setText(f.time_text(session_.session_duration));
+        mail_page_->check_mail_in_session();
         return;
     }
 
@@ -114,16 +115,16 @@ void TForm1::WorkInet()
         earlier = calls > 0 ? total_time(data_->calls, p, calls) : 0;
         base = provider_numbers(providers, p).balance;
     }
-    Label13->setText(f.time_text(session_duration + earlier));
+    Label13->setText(f.time_text(session_.session_duration + earlier));
 
-    const bool hints = settings().clock_hint == 1 && clock_hint_active;
+    const bool hints = settings().clock_hint == 1 && session_.clock_hint_active;
     if (settings().live_calc == 1) {
-        const float cost = price_now(p, 0, session_start, session_now);
+        const float cost = price_now(p, 0, session_.session_start, session_.session_now);
         const bool credit = provider_flags(providers, p).credit != 0;
         const auto remaining = static_cast<float>(credit ? base + cost : base - cost);
         Label17->setText(QStringLiteral("Сумма на счете - ") + QString::number(remaining, 'f', 3));
         // A row the pricing could not name has no price: show 0 and no forecast.
-        const float price = current_row >= 1 && current_row <= kTariffRows ? hour_price(data_->tariff, p, current_row) : 0;
+        const float price = session_.current_row >= 1 && session_.current_row <= kTariffRows ? hour_price(data_->tariff, p, session_.current_row) : 0;
         Label18->setText(QStringLiteral("Текущий тариф - ") + realtostr(3, price));
         const float hours = price != 0 ? remaining / price : 0;
         const int ms = decode_time(svc_.clock.now()).msec;
@@ -147,18 +148,7 @@ void TForm1::WorkInet()
         Change_prov(p);
         Label17->setText(realtostr(3, provider_numbers(providers, p).balance));
     }
-    check_mail_in_session();
-}
-
-void TForm1::check_mail_in_session()
-{
-    if (settings().mail_check == 1) {
-        if (datastore::Formats::russian().time_text(session_duration) == QStringLiteral("0:00:02"))
-            mailTimer();
-        enable_mail_timer(true);
-    } else {
-        enable_mail_timer(false);
-    }
+    mail_page_->check_mail_in_session();
 }
 
 void TForm1::reset_session_labels()
@@ -179,9 +169,8 @@ void TForm1::session_end_steps()
     restore_hang_up_button();
     Image13->hide();
     Image14->show();
-    mail_session_ended();
+    mail_page_->mail_session_ended();
     N23->setEnabled(false);
-    mail_status.clear();
     Hint1->setEnabled(false);
     GroupBox2->setTitle(QStringLiteral("Статистика активного подключения"));
     svc_.tray.set_image(platform::TrayImage::Idle);
@@ -190,12 +179,12 @@ void TForm1::session_end_steps()
 
 void TForm1::reset_session_state()
 {
-    online = false;
-    session_bytes_in = 0;
-    session_bytes_out = 0;
-    session_speed = 1000000;
-    session_start = 10.0;
-    session_now = 1.0;
+    session_.online = false;
+    session_.session_bytes_in = 0;
+    session_.session_bytes_out = 0;
+    session_.session_speed = 1000000;
+    session_.session_start = 10.0;
+    session_.session_now = 1.0;
     statistics_seen_ = false;
     ++sessions_ended_;
 }
@@ -205,14 +194,14 @@ void TForm1::reset_session_state()
 void TForm1::Workwithoutinet()
 {
     svc_.tray.hide_balloon();
-    const EndedCall call{current_provider,
-                         {session_start, session_now, session_bytes_in, session_bytes_out, session_speed}};
+    const EndedCall call{session_.current_provider,
+                         {session_.session_start, session_.session_now, session_.session_bytes_in, session_.session_bytes_out, session_.session_speed}};
     reset_session_state();
     if (call.provider < 1 || call.provider > datastore::kSlots) {
         reset_session_labels();
         GroupBox1->setEnabled(true);
-        current_provider = 1;
-        Change_prov(current_provider);
+        session_.current_provider = 1;
+        Change_prov(session_.current_provider);
         return;
     }
     if (call.figures.speed == 0)

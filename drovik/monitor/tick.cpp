@@ -61,13 +61,13 @@ void TForm1::tick_steps()
     if (count_connections() == 1) {
         // Online from the first tick: the mail check two seconds into the session runs on it,
         // since the next tick is a second later.
-        if (!online) {
+        if (!session_.online) {
             session_start_steps();
-            online = true;
+            session_.online = true;
         }
         WorkInet();
         suiTabSheet1->update();
-    } else if (online) {
+    } else if (session_.online) {
         session_end_steps();
     }
 }

@@ -13,6 +13,7 @@
 
 #include "drovik/Unit1.h"
 #include "drovik/adapters/network_page.h"
+#include "drovik/mail/mail_page.h"
 #include "drovik/shell/about_page.h"
 #include "drovik/shell/pictures.h"
 #include "drovik/shell/product.h"
@@ -67,6 +68,8 @@ void TForm1::build_frame()
     suiTabSheet6 = settings_page_;
     network_page_ = new NetworkPage(*data_, svc_, notices_, *Timer3, {Card1, Card2}, PageControl1);
     suiTabSheet2 = network_page_;
+    mail_page_ = new MailPage(*data_, svc_, notices_, session_, *mail, PageControl1);
+    suiTabSheet5 = mail_page_;
     suiTabSheet3 = new AboutPage(PageControl1);
     for (int i = 0; i < 5; ++i) {
         if (*pages[i].first == nullptr)
@@ -96,7 +99,6 @@ void TForm1::build_frame()
     outer->addLayout(top, 1);
     outer->addWidget(StatusBar1);
 
-    connect(mail, &QTimer::timeout, this, &TForm1::mailTimer);
     connect(Timer1, &QTimer::timeout, this, [this] {
         // Armed again first, so that ticks keep coming while this one waits in a box.
         schedule_tick();
@@ -109,7 +111,10 @@ void TForm1::build_frame()
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (PageControl1->currentWidget() == network_page_)
             network_page_->TabSheet2Show();
+        else if (PageControl1->currentWidget() == mail_page_)
+            mail_page_->TabSheet5Show();
     });
+    connect(mail_page_, &MailPage::listing_shown, this, [this] { PageControl1->setCurrentWidget(mail_page_); });
     // A line that stays up after a hang-up may be dropped again.
     hang_up_patience_ = timer(this, "hang_up_patience", 30000);
     hang_up_patience_->setSingleShot(true);
@@ -186,7 +191,7 @@ void TForm1::connect_settings_page()
     connect(page, &SettingsPage::modem_watch_switched, this, &TForm1::show_modem_watch_state);
     connect(page, &SettingsPage::provider_watch_switched, this,
             [this] { set_running(Timer2, settings().provider_watch_off == 0); });
-    connect(page, &SettingsPage::clock_hint_switched, this, [this](bool on) { clock_hint_active = on; });
+    connect(page, &SettingsPage::clock_hint_switched, this, [this](bool on) { session_.clock_hint_active = on; });
     connect(page, &SettingsPage::power_off_switched, this, &TForm1::show_power_off);
     connect(page, &SettingsPage::provider_calibration_asked, this, &TForm1::suiButton1Click);
     connect(page, &SettingsPage::card_calibration_asked, network_page_, &NetworkPage::suiButton2Click);

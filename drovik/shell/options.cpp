@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "drovik/Unit1.h"
+#include "drovik/mail/mail_page.h"
 #include "drovik/shell/settings_page.h"
 
 void TForm1::restore_option_boxes()
@@ -12,8 +13,7 @@ void TForm1::restore_option_boxes()
     settings_page_->restore_option_boxes();
     const datastore::SettingsRecord &s = settings();
     suiCheckBox3->setChecked(datastore::provider_flags(data_->providers, 1).show_month_bill != 0);
-    suiCheckBox12->setChecked(datastore::is_set(s.mail_check));
-    proxy->setChecked(datastore::is_set(s.mail_via_lan));
+    mail_page_->restore_option_boxes();
     CheckBox1->setChecked(datastore::is_set(s.warn_5min));
     dialup1->setChecked(datastore::is_set(s.dialup_lock));
     if (dialup1->isChecked())

@@ -33,7 +33,7 @@ void TForm1::FormCreate()
     show_modem_watch_state();
     restore_option_boxes();
 
-    clock_hint_active = datastore::is_set(settings().clock_hint);
+    session_.clock_hint_active = datastore::is_set(settings().clock_hint);
     set_running(Timer2, settings().provider_watch_off == 0);
     schedule_tick();
 
@@ -50,9 +50,9 @@ void TForm1::show_modem_watch_state()
 void TForm1::FormShow()
 {
     check_prov();
-    if (!online) {
-        if (current_provider == 0)
-            current_provider = 1;
+    if (!session_.online) {
+        if (session_.current_provider == 0)
+            session_.current_provider = 1;
         show_current_provider();
     }
     // The page is showing from the start without ever being switched to.
@@ -65,7 +65,7 @@ bool TForm1::FormDestroy()
     Timer1->stop();
     notices_.hold();
     network_page_->save_exit_readings();
-    if (online)
+    if (session_.online)
         Workwithoutinet();
     exit_save_ = true;
     write_all_records();

@@ -15,7 +15,7 @@ void TForm1::save_before_power_off()
     if (window_open)
         load_library_files();
     apply_waiting_changes();
-    if (online)
+    if (session_.online)
         session_end_steps();
     write_all_records();
     tariff_window_open_ = window_open;

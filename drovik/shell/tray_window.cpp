@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "drovik/Unit1.h"
+#include "drovik/mail/mail_page.h"
 #include "drovik/shell/widgets.h"
 
 namespace {
@@ -108,7 +109,7 @@ void TForm1::N3Click()
 
 void TForm1::N1Click()
 {
-    if (online) {
+    if (session_.online) {
         const platform::Answer answer = svc_.dialogs.message(
             QStringLiteral("Осторожно! Вы в режиме On-line. Продолжить?\rЗавершение приведет к неверной статистике."),
             platform::MessageIcon::Confirmation, platform::MessageButtons::YesNo);
@@ -120,11 +121,17 @@ void TForm1::N1Click()
 
 void TForm1::Hint1Click()
 {
-    clock_hint_active = true;
+    session_.clock_hint_active = true;
 }
 
 void TForm1::TrayIcon1BalloonHintClick()
 {
     svc_.tray.hide_balloon();
-    clock_hint_active = false;
+    session_.clock_hint_active = false;
+}
+
+void TForm1::N23Click()
+{
+    mail_page_->mailTimer();
+    session_.clock_hint_active = true;
 }

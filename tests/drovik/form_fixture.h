@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "drovik/Unit1.h"
+#include "drovik/adapters/network_page.h"
+#include "drovik/mail/mail_page.h"
 #include "platform/fake/fake_services.h"
 #include "support/control.h"
 #include "support/qt_print.h"

@@ -62,9 +62,9 @@ TEST_F(FormTest, FrameHasItsPagesCaptionsAndTimers)
     EXPECT_FALSE(f.Image14->isHidden());
     EXPECT_TRUE(f.suiButton12->isHidden());
     EXPECT_TRUE(f.Label46->isHidden());
-    EXPECT_EQ(f.session_speed, 1000000);
-    EXPECT_EQ(f.session_start, 10.0);
-    EXPECT_EQ(f.session_now, 1.0);
+    EXPECT_EQ(f.session().session_speed, 1000000);
+    EXPECT_EQ(f.session().session_start, 10.0);
+    EXPECT_EQ(f.session().session_now, 1.0);
 }
 
 TEST_F(FormTest, StoredSettingsAreLoadedBeforeTheLaterStartUpSteps)
@@ -88,7 +88,7 @@ TEST_F(FormTest, StoredSettingsAreLoadedBeforeTheLaterStartUpSteps)
     EXPECT_FALSE(f.Image12->isHidden());
     EXPECT_TRUE(f.start_hidden());
     EXPECT_TRUE(fakes.tray.is_visible);
-    EXPECT_TRUE(f.clock_hint_active);
+    EXPECT_TRUE(f.session().clock_hint_active);
 }
 
 TEST_F(FormTest, StartInTrayIsTestedForOneOnly)
@@ -317,7 +317,7 @@ TEST_F(FormTest, ALaterStartBringsAHiddenWindowBack)
 TEST_F(FormTest, ShowingTheWindowChoosesTheFirstProvider)
 {
     TForm1 &f = start();
-    EXPECT_EQ(f.current_provider, 0);
+    EXPECT_EQ(f.session().current_provider, 0);
     f.show();
-    EXPECT_EQ(f.current_provider, 1);
+    EXPECT_EQ(f.session().current_provider, 1);
 }

@@ -43,7 +43,7 @@ Pop3Reply err(const char *text) { return {false, text, {}}; }
     return ::testing::AssertionSuccess();
 }
 
-class MailPage : public Monitor {
+class Mail : public Monitor {
 protected:
     void extra(DataSet &d) override
     {
@@ -66,14 +66,14 @@ protected:
                               ok("3 0"), ok("bye")};
     }
     // The fake server answers on later turns of the event loop: waits until it has said all.
-    void settle() { ASSERT_TRUE(wait_until([&] { return !form->mail_busy(); }, 5000)); }
+    void settle() { ASSERT_TRUE(wait_until([&] { return !form->mail_page().mail_busy(); }, 5000)); }
     void check()
     {
-        form->suiButton16->click();
+        child<QPushButton>(*form, "suiButton16")->click();
         settle();
     }
-    QString cell(int r, int c) { return form->MailLV->item(r, c)->text(); }
-    bool ticked(int r) { return form->MailLV->item(r, 0)->checkState() == Qt::Checked; }
+    QString cell(int r, int c) { return child<QTableWidget>(*form, "MailLV")->item(r, c)->text(); }
+    bool ticked(int r) { return child<QTableWidget>(*form, "MailLV")->item(r, 0)->checkState() == Qt::Checked; }
     std::vector<QString> boxes()
     {
         std::vector<QString> texts;
@@ -88,13 +88,13 @@ const QString kFailed = QStringLiteral("Проверка почты: ошибк�
 
 } // namespace
 
-TEST_F(MailPage, ListsTheMailboxWithItsTicks)
+TEST_F(Mail, ListsTheMailboxWithItsTicks)
 {
     three_messages();
-    form->suiButton16->click();
-    EXPECT_EQ(form->MailLV->rowCount(), 0) << "the server answers later";
+    child<QPushButton>(*form, "suiButton16")->click();
+    EXPECT_EQ(child<QTableWidget>(*form, "MailLV")->rowCount(), 0) << "the server answers later";
     settle();
-    ASSERT_EQ(form->MailLV->rowCount(), 3);
+    ASSERT_EQ(child<QTableWidget>(*form, "MailLV")->rowCount(), 3);
     EXPECT_EQ(fakes.pop3.sent.front(), QByteArray("CAPA"));
     EXPECT_EQ(fakes.pop3.sent[2], QByteArray("PASS secret"));
     EXPECT_EQ(fakes.pop3.endpoints[0].host, QStringLiteral("pop.home.ru"));
@@ -108,8 +108,8 @@ TEST_F(MailPage, ListsTheMailboxWithItsTicks)
     EXPECT_EQ(cell(1, 2), QStringLiteral("list@lists.ru"));
     EXPECT_EQ(cell(2, 3), QStringLiteral("<b>hi</b>")) << "shown as text";
     EXPECT_EQ(cell(2, 4), QStringLiteral("0"));
-    EXPECT_EQ(form->Label61->text(), kListed);
-    EXPECT_EQ(form->mail_status, QStringLiteral("\rСообщений на сервере: 3"));
+    EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), kListed);
+    EXPECT_EQ(form->mail_page().mail_status(), QStringLiteral("\rСообщений на сервере: 3"));
     EXPECT_EQ(boxes(), std::vector<QString>{QStringLiteral("Сообщений на сервере: 3")})
         << "the button raised the flag only after the check began";
     EXPECT_EQ(form->PageControl1->currentWidget(), form->suiTabSheet5);
@@ -120,55 +120,55 @@ TEST_F(MailPage, ListsTheMailboxWithItsTicks)
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
 }
 
-TEST_F(MailPage, TheCountBoxGoesByTheFlagAsEachCheckFoundIt)
+TEST_F(Mail, TheCountBoxGoesByTheFlagAsEachCheckFoundIt)
 {
     three_messages();
     form->N23Click();
-    EXPECT_TRUE(form->clock_hint_active);
+    EXPECT_TRUE(form->session().clock_hint_active);
     settle();
     EXPECT_EQ(boxes(), std::vector<QString>{QStringLiteral("Сообщений на сервере: 3")}) << "the tray's check";
 
     // A deletion begun with the flag down lists afresh with the box, and raises the flag after.
-    form->clock_hint_active = false;
+    form->session().clock_hint_active = false;
     fakes.pop3.replies = {ok(), ok(), ok(), ok(), ok("3 5000"), ok("", {"1 a", "2 b", "3 c"}), ok(), ok(), ok("bye"),
                           ok(), ok(), ok(), ok(), ok("1 10"), ok("", {"1 c"}), ok("", {"To: me@home.ru"}), ok("1 10"),
                           ok("bye")};
     fakes.dialogs.answers = {Answer::Yes};
-    form->suiButton17->click();
+    child<QPushButton>(*form, "suiButton17")->click();
     settle();
     EXPECT_EQ(fakes.pop3.sent.back(), QByteArray("QUIT"));
     EXPECT_EQ(boxes(), (std::vector<QString>{QStringLiteral("Сообщений на сервере: 3"),
                                              QStringLiteral("Восстановить сообщения будет невозможно. Продолжить?"),
                                              QStringLiteral("Сообщений на сервере: 1")}));
-    EXPECT_TRUE(form->clock_hint_active);
+    EXPECT_TRUE(form->session().clock_hint_active);
 }
 
-TEST_F(MailPage, DeletesOnlyWhatIsStillWhereItWasListed)
+TEST_F(Mail, DeletesOnlyWhatIsStillWhereItWasListed)
 {
     three_messages();
     check();
-    form->MailLV->item(1, 0)->setCheckState(Qt::Unchecked);
-    form->MailLV->item(2, 0)->setCheckState(Qt::Checked);
+    child<QTableWidget>(*form, "MailLV")->item(1, 0)->setCheckState(Qt::Unchecked);
+    child<QTableWidget>(*form, "MailLV")->item(2, 0)->setCheckState(Qt::Checked);
     // Since the listing message 1 went and another came: 3 is now someone else.
     fakes.pop3.replies = {ok(), ok(), ok(), ok(), ok("3 5000"), ok("", {"1 a", "2 b", "3 d"}), ok(), ok("bye"),
                           ok(), ok(), ok(), ok(), ok("0 0"), ok("bye")};
     fakes.pop3.sent.clear();
     fakes.dialogs.answers = {Answer::Yes};
-    form->suiButton17->click();
+    child<QPushButton>(*form, "suiButton17")->click();
     EXPECT_EQ(fakes.dialogs.messages.back().text, QStringLiteral("Восстановить сообщения будет невозможно. Продолжить?"));
     settle();
     const std::vector<QByteArray> deletion(fakes.pop3.sent.begin(), fakes.pop3.sent.begin() + 7);
     EXPECT_EQ(deletion, (std::vector<QByteArray>{"CAPA", "USER me", "PASS secret", "STAT", "UIDL", "DELE 1", "QUIT"}));
-    EXPECT_EQ(form->Label61->text(),
+    EXPECT_EQ(child<QLabel>(*form, "Label61")->text(),
               QStringLiteral("Проверка почты: новых писем на сервере нет\nНе удалены письма, которые сдвинулись после проверки: 1"));
 
     // An empty mailbox: the delete button does nothing.
     const std::size_t shown = fakes.dialogs.messages.size();
-    form->suiButton17->click();
+    child<QPushButton>(*form, "suiButton17")->click();
     EXPECT_EQ(fakes.dialogs.messages.size(), shown);
 }
 
-TEST_F(MailPage, ANoteOnSkippedDeletionsEndsWithItsConversation)
+TEST_F(Mail, ANoteOnSkippedDeletionsEndsWithItsConversation)
 {
     three_messages();
     check();
@@ -176,49 +176,49 @@ TEST_F(MailPage, ANoteOnSkippedDeletionsEndsWithItsConversation)
     fakes.pop3.replies = {ok(), ok(), ok(), ok(), ok("3 5000"), ok("", {"1 x", "2 b", "3 c"}), ok(), ok("bye"),
                           err("[IN-USE] mailbox locked")};
     fakes.dialogs.answers = {Answer::Yes};
-    form->suiButton17->click();
+    child<QPushButton>(*form, "suiButton17")->click();
     settle();
-    EXPECT_EQ(form->Label61->text(), kFailed + QStringLiteral("Сервер отказался начать сеанс. Ответ сервера: [IN-USE] "
+    EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), kFailed + QStringLiteral("Сервер отказался начать сеанс. Ответ сервера: [IN-USE] "
                                                               "mailbox locked\nНе удалены письма, которые сдвинулись "
                                                               "после проверки: 1"));
 
     three_messages();
     check();
-    EXPECT_EQ(form->Label61->text(), kListed) << "the note went with its conversation";
+    EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), kListed) << "the note went with its conversation";
 }
 
-TEST_F(MailPage, AFailedCheckClearsTheListing)
+TEST_F(Mail, AFailedCheckClearsTheListing)
 {
     three_messages();
     check();
-    ASSERT_EQ(form->MailLV->rowCount(), 3);
+    ASSERT_EQ(child<QTableWidget>(*form, "MailLV")->rowCount(), 3);
     fakes.pop3.connect_error = QStringLiteral("сервер «pop.home.ru» не найден");
     check();
-    EXPECT_EQ(form->Label61->text(), kFailed + QStringLiteral("Сервер «pop.home.ru» не найден"));
-    EXPECT_EQ(form->MailLV->rowCount(), 0);
+    EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), kFailed + QStringLiteral("Сервер «pop.home.ru» не найден"));
+    EXPECT_EQ(child<QTableWidget>(*form, "MailLV")->rowCount(), 0);
 
     // Nothing left to delete: no question, no connection.
     const std::size_t runs = fakes.pop3.endpoints.size();
     fakes.dialogs.answers = {Answer::Yes};
-    form->suiButton17->click();
+    child<QPushButton>(*form, "suiButton17")->click();
     settle();
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(fakes.pop3.endpoints.size(), runs);
 }
 
-TEST_F(MailPage, FailuresAreSaidOnThePage)
+TEST_F(Mail, FailuresAreSaidOnThePage)
 {
     fakes.pop3.replies = {ok(), ok(), ok(), err("[AUTH] Authentication failed."), ok()};
     check();
-    EXPECT_EQ(form->Label61->text(), kFailed + QStringLiteral("Сервер не принял имя пользователя или пароль. Ответ "
+    EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), kFailed + QStringLiteral("Сервер не принял имя пользователя или пароль. Ответ "
                                                               "сервера: [AUTH] Authentication failed."));
-    EXPECT_EQ(form->mail_status, QStringLiteral("\rОшибка проверки почты!"));
+    EXPECT_EQ(form->mail_page().mail_status(), QStringLiteral("\rОшибка проверки почты!"));
 
     // A server's refusal of 64 KB: the page says its own words and only the start of the server's.
     const QByteArray wordy = QByteArray("wordy ").repeated(64 * 1024 / 6);
     fakes.pop3.replies = {ok(), ok(), ok(), {false, wordy, {}}, ok()};
     check();
-    const QString refused = form->Label61->text();
+    const QString refused = child<QLabel>(*form, "Label61")->text();
     EXPECT_TRUE(refused.startsWith(kFailed + QStringLiteral("Сервер не принял имя пользователя или пароль. Ответ "
                                                            "сервера: wordy wordy")))
         << refused.left(200).toStdString();
@@ -228,7 +228,7 @@ TEST_F(MailPage, FailuresAreSaidOnThePage)
     const std::size_t runs = fakes.pop3.endpoints.size();
     check();
     EXPECT_EQ(fakes.pop3.endpoints.size(), runs) << "no connection";
-    EXPECT_TRUE(form->Label61->text().contains(QStringLiteral("11o")));
+    EXPECT_TRUE(child<QLabel>(*form, "Label61")->text().contains(QStringLiteral("11o")));
 
     form->settings().pop3_port.assign(QStringLiteral("995"));
     fakes.pop3.connect_error = QStringLiteral("refused");
@@ -240,11 +240,11 @@ TEST_F(MailPage, FailuresAreSaidOnThePage)
     const std::size_t before = fakes.pop3.endpoints.size();
     check();
     EXPECT_EQ(fakes.pop3.endpoints.size(), before);
-    EXPECT_EQ(form->Label61->text(), QStringLiteral("Проверка почты: нет связи - модем не подключен, а \"Соединение через "
+    EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), QStringLiteral("Проверка почты: нет связи - модем не подключен, а \"Соединение через "
                                                     "сетевую карту\" не отмечено."));
 }
 
-TEST_F(MailPage, TheStatusIsShownWholeAtAnyTypeSize)
+TEST_F(Mail, TheStatusIsShownWholeAtAnyTypeSize)
 {
     form->show();
     form->PageControl1->setCurrentWidget(form->suiTabSheet5);
@@ -256,29 +256,29 @@ TEST_F(MailPage, TheStatusIsShownWholeAtAnyTypeSize)
         type.setPointSizeF(type.pointSizeF() * scale);
         form->setFont(type);
         check();
-        ASSERT_TRUE(wait_until([&] { return shows_whole(*form->Label61); }, 2000)) << scale << " "
-                                                                                    << shows_whole(*form->Label61).message();
+        ASSERT_TRUE(wait_until([&] { return shows_whole(*child<QLabel>(*form, "Label61")); }, 2000)) << scale << " "
+                                                                                    << shows_whole(*child<QLabel>(*form, "Label61")).message();
     }
 }
 
-TEST_F(MailPage, ThePasswordBoxShowsStarsAndKeepsAMask)
+TEST_F(Mail, ThePasswordBoxShowsStarsAndKeepsAMask)
 {
-    EXPECT_EQ(form->fsEdit3->echoMode(), QLineEdit::Password) << "never shown while typed";
-    form->TabSheet5Show();
-    EXPECT_EQ(form->fsEdit3->text(), QStringLiteral("******"));
-    form->fsEdit3->setText(QStringLiteral("new*pass"));
-    form->fsBitBtn11Click();
+    EXPECT_EQ(child<QLineEdit>(*form, "fsEdit3")->echoMode(), QLineEdit::Password) << "never shown while typed";
+    form->mail_page().TabSheet5Show();
+    EXPECT_EQ(child<QLineEdit>(*form, "fsEdit3")->text(), QStringLiteral("******"));
+    child<QLineEdit>(*form, "fsEdit3")->setText(QStringLiteral("new*pass"));
+    form->mail_page().fsBitBtn11Click();
     EXPECT_EQ(pop3_password(form->data().providers).bytes(), scramble("secret", "947", ScrambleDirection::Forward));
-    form->fsEdit3->setText(QStringLiteral("пароль"));
-    form->Address->setText(QStringLiteral("Me@Home.RU"));
-    form->fsBitBtn11Click();
-    EXPECT_EQ(form->fsEdit3->text(), QStringLiteral("******"));
+    child<QLineEdit>(*form, "fsEdit3")->setText(QStringLiteral("пароль"));
+    child<QLineEdit>(*form, "Address")->setText(QStringLiteral("Me@Home.RU"));
+    form->mail_page().fsBitBtn11Click();
+    EXPECT_EQ(child<QLineEdit>(*form, "fsEdit3")->text(), QStringLiteral("******"));
     EXPECT_EQ(scramble(pop3_password(form->data().providers).bytes(), "947", ScrambleDirection::Backward),
               to_cp1251(QStringLiteral("пароль")));
     EXPECT_EQ(mail_address(form->data().providers).text(), QStringLiteral("me@home.ru"));
 }
 
-TEST_F(MailPage, TheSessionChecksAtTwoSecondsAndClearsThePageAtItsEnd)
+TEST_F(Mail, TheSessionChecksAtTwoSecondsAndClearsThePageAtItsEnd)
 {
     form->settings().mail_check = 1;
     form->settings().mail_via_lan = 0;
@@ -288,13 +288,13 @@ TEST_F(MailPage, TheSessionChecksAtTwoSecondsAndClearsThePageAtItsEnd)
     EXPECT_EQ(fakes.pop3.endpoints.size(), 1u);
     EXPECT_TRUE(form->mail->isActive());
     settle();
-    EXPECT_EQ(form->MailLV->rowCount(), 3);
+    EXPECT_EQ(child<QTableWidget>(*form, "MailLV")->rowCount(), 3);
     fakes.dialup.connections.clear();
     tick();
     EXPECT_FALSE(form->mail->isActive());
-    EXPECT_EQ(form->MailLV->rowCount(), 0);
-    EXPECT_EQ(form->Label61->text(), QStringLiteral("Проверка почты: неактивна"));
-    EXPECT_TRUE(form->mail_status.isEmpty());
+    EXPECT_EQ(child<QTableWidget>(*form, "MailLV")->rowCount(), 0);
+    EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), QStringLiteral("Проверка почты: неактивна"));
+    EXPECT_TRUE(form->mail_page().mail_status().isEmpty());
 }
 
 // A user's mailbox on a real server: listed with the right ticks over TLS, and only the ticked
@@ -332,20 +332,20 @@ TEST_F(RealMail, AMailboxOnARealServerIsListedAndCleaned)
     server.deliver("From: x@spam.ru\r\nTo: other@spam.ru\r\nSubject: junk\r\n\r\nbody\r\n");
     platform::LinuxPop3Client client(server.trust_root());
     TForm1 &f = start_on(server, client, QStringLiteral("127.0.0.1"));
-    const auto finished = [&] { return f.Label61->text() == QStringLiteral("Проверка почты: обработка закончена."); };
+    const auto finished = [&] { return child<QLabel>(f, "Label61")->text() == QStringLiteral("Проверка почты: обработка закончена."); };
 
-    f.suiButton16->click();
-    ASSERT_TRUE(wait_until(finished, 20000)) << f.Label61->text().toStdString();
-    ASSERT_EQ(f.MailLV->rowCount(), 2);
-    EXPECT_EQ(f.MailLV->item(0, 0)->checkState(), Qt::Unchecked);
-    EXPECT_EQ(f.MailLV->item(1, 0)->checkState(), Qt::Checked);
-    EXPECT_EQ(f.MailLV->item(1, 3)->text(), QStringLiteral("junk"));
+    child<QPushButton>(f, "suiButton16")->click();
+    ASSERT_TRUE(wait_until(finished, 20000)) << child<QLabel>(f, "Label61")->text().toStdString();
+    ASSERT_EQ(child<QTableWidget>(f, "MailLV")->rowCount(), 2);
+    EXPECT_EQ(child<QTableWidget>(f, "MailLV")->item(0, 0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(child<QTableWidget>(f, "MailLV")->item(1, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(child<QTableWidget>(f, "MailLV")->item(1, 3)->text(), QStringLiteral("junk"));
 
     fakes.dialogs.answers = {Answer::Yes};
-    f.suiButton17->click();
-    ASSERT_TRUE(wait_until([&] { return finished() && f.MailLV->rowCount() == 1; }, 20000))
-        << f.Label61->text().toStdString();
-    EXPECT_EQ(f.MailLV->item(0, 3)->text(), QStringLiteral("mine"));
+    child<QPushButton>(f, "suiButton17")->click();
+    ASSERT_TRUE(wait_until([&] { return finished() && child<QTableWidget>(f, "MailLV")->rowCount() == 1; }, 20000))
+        << child<QLabel>(f, "Label61")->text().toStdString();
+    EXPECT_EQ(child<QTableWidget>(f, "MailLV")->item(0, 3)->text(), QStringLiteral("mine"));
     EXPECT_EQ(server.messages(), 1);
 }
 
@@ -358,18 +358,18 @@ TEST_F(RealMail, RefusalsAreSaidInRussianWithTheServersWords)
     QTemporaryDir elsewhere;
     platform::LinuxPop3Client stranger(elsewhere.path().toStdString()); // trusts no authority
     TForm1 &f = start_on(server, stranger, QStringLiteral("localhost"));
-    f.suiButton16->click();
-    ASSERT_TRUE(wait_until([&] { return !f.mail_busy(); }, 20000));
-    EXPECT_EQ(f.Label61->text(), QStringLiteral("Проверка почты: ошибка соединения с сервером!\nСертификат сервера не "
+    child<QPushButton>(f, "suiButton16")->click();
+    ASSERT_TRUE(wait_until([&] { return !f.mail_page().mail_busy(); }, 20000));
+    EXPECT_EQ(child<QLabel>(f, "Label61")->text(), QStringLiteral("Проверка почты: ошибка соединения с сервером!\nСертификат сервера не "
                                                 "заверен известным удостоверяющим центром (возможно, самоподписанный): "
                                                 "выдан для «localhost», заверен «Velmora test authority»"));
 
     platform::LinuxPop3Client client(server.trust_root());
     TForm1 &g = start_on(server, client, QStringLiteral("localhost"));
     pop3_password(g.data().providers).assign_bytes(scramble("wrong", "947", ScrambleDirection::Forward));
-    g.suiButton16->click();
-    ASSERT_TRUE(wait_until([&] { return !g.mail_busy(); }, 20000));
-    EXPECT_EQ(g.Label61->text(), QStringLiteral("Проверка почты: ошибка соединения с сервером!\nСервер не принял имя "
+    child<QPushButton>(g, "suiButton16")->click();
+    ASSERT_TRUE(wait_until([&] { return !g.mail_page().mail_busy(); }, 20000));
+    EXPECT_EQ(child<QLabel>(g, "Label61")->text(), QStringLiteral("Проверка почты: ошибка соединения с сервером!\nСервер не принял имя "
                                                 "пользователя или пароль. Ответ сервера: [AUTH] Authentication failed."));
 }
 
@@ -385,17 +385,17 @@ TEST_F(RealMail, ABigMailboxIsListedWholeAndHalfOfItDeleted)
     TForm1 &f = start_on(server, client, QStringLiteral("localhost"));
     const auto listed = [&](int rows) {
         return wait_until([&] {
-            return f.Label61->text() == QStringLiteral("Проверка почты: обработка закончена.") && f.MailLV->rowCount() == rows;
+            return child<QLabel>(f, "Label61")->text() == QStringLiteral("Проверка почты: обработка закончена.") && child<QTableWidget>(f, "MailLV")->rowCount() == rows;
         }, 30000);
     };
-    f.suiButton16->click();
-    ASSERT_TRUE(listed(300)) << f.Label61->text().toStdString();
+    child<QPushButton>(f, "suiButton16")->click();
+    ASSERT_TRUE(listed(300)) << child<QLabel>(f, "Label61")->text().toStdString();
     for (int r = 0; r < 300; r += 2)
-        f.MailLV->item(r, 0)->setCheckState(Qt::Checked);
+        child<QTableWidget>(f, "MailLV")->item(r, 0)->setCheckState(Qt::Checked);
     fakes.dialogs.answers = {Answer::Yes};
-    f.suiButton17->click();
-    ASSERT_TRUE(listed(150)) << f.Label61->text().toStdString();
-    EXPECT_EQ(f.MailLV->item(0, 3)->text(), QStringLiteral("2"));
+    child<QPushButton>(f, "suiButton17")->click();
+    ASSERT_TRUE(listed(150)) << child<QLabel>(f, "Label61")->text().toStdString();
+    EXPECT_EQ(child<QTableWidget>(f, "MailLV")->item(0, 3)->text(), QStringLiteral("2"));
     EXPECT_EQ(server.messages(), 150);
 }
 
@@ -419,17 +419,17 @@ TEST_F(FormTest, OneCheckAtATimeAndASessionEndStopsIt)
     fakes.dialup.connections = {{QStringLiteral("Дом"), 3}};
     fakes.dialup.stats[3] = {100, 50, 57600};
     f.Timer1Timer();
-    ASSERT_TRUE(f.online);
+    ASSERT_TRUE(f.session().online);
 
-    f.suiButton16->click();
+    child<QPushButton>(f, "suiButton16")->click();
     ASSERT_TRUE(wait_until([&] { return silent.hasPendingConnections(); }, 5000));
-    EXPECT_TRUE(f.mail_busy());
-    f.suiButton16->click(); // refused while one runs
+    EXPECT_TRUE(f.mail_page().mail_busy());
+    child<QPushButton>(f, "suiButton16")->click(); // refused while one runs
     QTest::qWait(100);
-    EXPECT_EQ(f.Label61->text(), QStringLiteral("Проверка почты: соединение с сервером... Подождите"));
+    EXPECT_EQ(child<QLabel>(f, "Label61")->text(), QStringLiteral("Проверка почты: соединение с сервером... Подождите"));
 
     fakes.dialup.connections.clear();
     f.Timer1Timer();
-    EXPECT_FALSE(f.mail_busy()) << "the session's end dropped the connection";
-    EXPECT_EQ(f.Label61->text(), QStringLiteral("Проверка почты: неактивна"));
+    EXPECT_FALSE(f.mail_page().mail_busy()) << "the session's end dropped the connection";
+    EXPECT_EQ(child<QLabel>(f, "Label61")->text(), QStringLiteral("Проверка почты: неактивна"));
 }

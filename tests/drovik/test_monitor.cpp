@@ -23,8 +23,8 @@ TEST_F(Monitor, ASessionFromFirstTickToHangUpIsLoggedOnce)
 {
     connect_line();
     tick();
-    ASSERT_TRUE(form->online);
-    EXPECT_EQ(form->current_provider, 2);
+    ASSERT_TRUE(form->session().online);
+    EXPECT_EQ(form->session().current_provider, 2);
     EXPECT_EQ(fakes.clock.waits, std::vector<int>{2000});
     EXPECT_EQ(form->GroupBox2->title(), QStringLiteral("Статистика активного подключения к Работа"));
     EXPECT_FALSE(form->Button21->isHidden());
@@ -44,7 +44,7 @@ TEST_F(Monitor, ASessionFromFirstTickToHangUpIsLoggedOnce)
     fakes.dialup.connections.clear();
     minutes(1);
     tick();
-    EXPECT_FALSE(form->online);
+    EXPECT_FALSE(form->session().online);
     EXPECT_FALSE(fakes.tariff_library.loaded());
     EXPECT_EQ(fakes.tray.image, platform::TrayImage::Idle);
     EXPECT_EQ(text("Label14"), QStringLiteral("0:00:00"));
@@ -89,7 +89,7 @@ TEST_F(Monitor, NoSpeedLogsNothing)
     tick();
     fakes.dialup.connections.clear();
     tick();
-    EXPECT_FALSE(form->online);
+    EXPECT_FALSE(form->session().online);
     EXPECT_EQ(next_call(form->data().providers, 2), 0);
     EXPECT_EQ(provider_numbers(form->data().providers, 2).balance, 20.0f);
 }
@@ -100,15 +100,15 @@ TEST_F(Monitor, TwoConnectionsOrModemWatchingOffEndTheSession)
     tick();
     fakes.dialup.connections.push_back({QStringLiteral("Дом"), 8});
     tick();
-    EXPECT_FALSE(form->online);
+    EXPECT_FALSE(form->session().online);
     EXPECT_EQ(next_call(form->data().providers, 2), 2);
 
     fakes.dialup.connections.pop_back();
     tick();
-    ASSERT_TRUE(form->online);
+    ASSERT_TRUE(form->session().online);
     form->settings().modem_watch_off = 1;
     tick();
-    EXPECT_FALSE(form->online);
+    EXPECT_FALSE(form->session().online);
     EXPECT_EQ(next_call(form->data().providers, 2), 3);
 }
 
@@ -153,7 +153,7 @@ TEST_F(Monitor, TheFiveMinuteWarningComesOnceAtExactlyFiveMinutes)
 TEST_F(Monitor, BalloonsEitherSideOfTenMinutes)
 {
     form->settings().clock_hint = 1;
-    form->clock_hint_active = true;
+    form->session().clock_hint_active = true;
     float left = 0;
     fakes.tariff_library.pricing = [&](const platform::TariffCall &, std::uint8_t *row) {
         *row = 1;
@@ -247,8 +247,8 @@ TEST_F(Monitor, AConnectionWithoutASlotIsWatchedButNeitherPricedNorLogged)
     fakes.dialup.connections = {{QStringLiteral("Чужой"), kHandle}};
     tick();
     EXPECT_FALSE(form->ending());
-    ASSERT_TRUE(form->online);
-    EXPECT_EQ(form->current_provider, 0);
+    ASSERT_TRUE(form->session().online);
+    EXPECT_EQ(form->session().current_provider, 0);
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_TRUE(fakes.dialogs.messages[0].text.startsWith(QStringLiteral("Подключение «Чужой» не связано ни с одним "
                                                                          "провайдером")));
@@ -263,7 +263,7 @@ TEST_F(Monitor, AConnectionWithoutASlotIsWatchedButNeitherPricedNorLogged)
 
     fakes.dialup.connections.clear();
     tick();
-    EXPECT_FALSE(form->online);
+    EXPECT_FALSE(form->session().online);
     EXPECT_EQ(text("Label14"), QStringLiteral("0:00:00"));
     EXPECT_TRUE(fakes.tariff_library.pricing_calls.empty());
     const auto d = on_disk();
@@ -283,7 +283,7 @@ TEST_F(Monitor, TheTariffWindowKeepsTheLibraryWhenASessionWithoutAProviderEnds)
         EXPECT_TRUE(fakes.tariff_library.loaded()) << "unloaded under the open window";
     };
     form->suiButton22Click();
-    EXPECT_FALSE(form->online);
+    EXPECT_FALSE(form->session().online);
 }
 
 TEST_F(Monitor, AGrownPhonebookRebuildsTheSlotsOnce)
@@ -341,7 +341,7 @@ TEST_F(Panel, ShowsTheProvidersFigures)
 
 TEST_F(Panel, TheMonthsBillAndClicksDuringASession)
 {
-    form->current_provider = 1;
+    form->session().current_provider = 1;
     form->suiCheckBox3->click();
     EXPECT_EQ(provider_flags(form->data().providers, 1).show_month_bill, 1);
     EXPECT_EQ(provider_flags(form->data().providers, 2).show_month_bill, 0);
@@ -352,7 +352,7 @@ TEST_F(Panel, TheMonthsBillAndClicksDuringASession)
     tick();
     form->lstEntries->setCurrentRow(0);
     form->lstEntries1Click();
-    EXPECT_EQ(form->current_provider, 2) << "the panel stays on the running connection";
+    EXPECT_EQ(form->session().current_provider, 2) << "the panel stays on the running connection";
 }
 
 TEST_F(Monitor, TheListThePanelAndItsButtonsNameOneProvider)
@@ -373,7 +373,7 @@ TEST_F(Monitor, TheListThePanelAndItsButtonsNameOneProvider)
     // A rebuild shows slot 1, and the buttons act on it.
     fakes.dialup.entries.push_back(QStringLiteral("Новый"));
     form->check_prov();
-    EXPECT_EQ(form->current_provider, 1);
+    EXPECT_EQ(form->session().current_provider, 1);
     EXPECT_EQ(form->lstEntries->currentRow(), 0);
     EXPECT_EQ(form->GroupBox1->title(), QStringLiteral("Информация о Дом"));
 
@@ -386,7 +386,7 @@ TEST_F(Monitor, TheListThePanelAndItsButtonsNameOneProvider)
     tick();
     EXPECT_TRUE(form->GroupBox1->isEnabled());
     EXPECT_EQ(form->lstEntries->currentRow(), 0);
-    EXPECT_EQ(form->current_provider, 1);
+    EXPECT_EQ(form->session().current_provider, 1);
 }
 
 // NetworkManager answers a hang-up in an event loop, where the next tick may already see the line gone.
@@ -411,9 +411,9 @@ TEST_F(FormTest, AHangUpAnsweredAfterTheLineWentLeavesTheNextSessionsButtonAlone
     dialup.stats[kHandle] = {100, 50, 57600};
     dialup.connections = {{QStringLiteral("Дом"), kHandle}};
     f.Timer1Timer();
-    ASSERT_TRUE(f.online);
+    ASSERT_TRUE(f.session().online);
     f.Button21->click();
-    EXPECT_FALSE(f.online);
+    EXPECT_FALSE(f.session().online);
     EXPECT_FALSE(f.findChild<QTimer *>(QStringLiteral("hang_up_patience"))->isActive())
         << "a timer of the ended session would give the next one's pressed button back";
     EXPECT_TRUE(f.Button21->isEnabled());
@@ -495,7 +495,7 @@ TEST_F(RealKolvane, ASessionPricedByTheRealLibrary)
     EXPECT_TRUE(fakes.dialogs.messages.empty()) << fakes.dialogs.messages[0].text.toStdString();
     EXPECT_FLOAT_EQ(call_cost(form->data().calls, 1, 1), 15.0f);
     EXPECT_FLOAT_EQ(provider_numbers(form->data().providers, 1).balance, 5.0f);
-    EXPECT_EQ(form->current_row, 1);
+    EXPECT_EQ(form->session().current_row, 1);
 }
 
 // The user sets a price and tops the balance up in the real window of the real library; the
@@ -552,11 +552,11 @@ TEST_F(Monitor, WithoutTheTariffLibraryTheCallIsStillLoggedAndToldOncePerSession
 TEST_F(Monitor, ShowingTheModemPageSelectsTheFirstEntryQuietly)
 {
     form->check_prov();
-    form->current_provider = 2;
+    form->session().current_provider = 2;
     form->PageControl1->setCurrentIndex(1);
     form->PageControl1->setCurrentIndex(0);
     EXPECT_EQ(form->lstEntries->currentRow(), 0);
-    EXPECT_EQ(form->current_provider, 2) << "the click handler does not run";
+    EXPECT_EQ(form->session().current_provider, 2) << "the click handler does not run";
 }
 
 TEST_F(Monitor, WithTheMonthsBillShownTheBalanceLineStartsFromTheBill)
@@ -615,10 +615,10 @@ TEST_F(Monitor, TheKeyboardChoosesTheProviderAndTheListStartsWithASelection)
 {
     form->show();
     EXPECT_EQ(form->lstEntries->currentRow(), 0);
-    EXPECT_EQ(form->current_provider, 1);
+    EXPECT_EQ(form->session().current_provider, 1);
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(form->lstEntries, &down);
     EXPECT_EQ(form->lstEntries->currentRow(), 1);
-    EXPECT_EQ(form->current_provider, 2);
+    EXPECT_EQ(form->session().current_provider, 2);
     EXPECT_EQ(form->GroupBox1->title(), QStringLiteral("Информация о Работа"));
 }

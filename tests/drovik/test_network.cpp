@@ -11,7 +11,6 @@
 #include <QTimeEdit>
 #include <QTimer>
 
-#include "drovik/adapters/network_page.h"
 #include "form_fixture.h"
 
 using namespace datastore;

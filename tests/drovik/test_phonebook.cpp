@@ -90,7 +90,7 @@ class Rename : public Monitor, public ::testing::WithParamInterface<RenameCase> 
 TEST_P(Rename, OnlyAnAcceptedNameChangesTheSlot)
 {
     const RenameCase &c = GetParam();
-    form->current_provider = 2;
+    form->session().current_provider = 2;
     form->FormShow();
     fakes.dialogs.messages.clear();
     if (c.platform_refuses)
@@ -143,7 +143,7 @@ TEST_F(Monitor, RenameActsOnTheEntryOfTheShownSlot)
     form->data().providers.slot_map[1] = 1;
     form->FormShow();
     form->lstEntries->setCurrentRow(1);
-    ASSERT_EQ(form->current_provider, 1);
+    ASSERT_EQ(form->session().current_provider, 1);
     fakes.dialogs.inputs = {QStringLiteral("Офис")};
     form->suiButton11->click();
     ASSERT_EQ(fakes.dialup.renames.size(), 1u);
@@ -176,7 +176,7 @@ TEST_F(Monitor, EditAndCreateOpenThePlatformsDialogsOrSayTheyCannot)
 
 TEST_F(Monitor, TheTariffWindowSeesEveryUnsavedChangeAndItsEditsAreReadBack)
 {
-    form->current_provider = 2;
+    form->session().current_provider = 2;
     form->settings().close_to_tray = 1;             // unsaved settings
     set_reading_count(form->data().adapters, 1, 3); // unsaved card readings
     std::vector<std::string> order;
@@ -202,12 +202,12 @@ TEST_F(Monitor, ASessionEndingWhileTheTariffWindowIsOpenLeavesTheLibraryLoaded)
 {
     connect_line();
     tick();
-    ASSERT_TRUE(form->online);
+    ASSERT_TRUE(form->session().online);
     fakes.tariff_library.during_call = [&] {
         fakes.dialup.connections.clear();
         minutes(1);
         tick();
-        EXPECT_FALSE(form->online);
+        EXPECT_FALSE(form->session().online);
         EXPECT_TRUE(fakes.tariff_library.loaded()) << "its window is still open";
     };
     form->suiButton22Click();

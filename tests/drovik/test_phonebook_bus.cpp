@@ -124,7 +124,7 @@ TEST_F(PhonebookOnTheBus, ASessionOnANameNoSlotHoldsIsWatchedAndTheProgramGoesOn
     const platform::ConnectionHandle handle = joined->active_connections().front().handle;
     ASSERT_TRUE(wait_until([&] { return joined->statistics(handle).has_value(); }, 10000));
     form->Timer1Timer();
-    ASSERT_TRUE(form->online);
+    ASSERT_TRUE(form->session().online);
     EXPECT_FALSE(form->ending());
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("«Мой 4G ★» не связано")));
@@ -141,7 +141,7 @@ TEST_F(PhonebookOnTheBus, ASessionOnANameNoSlotHoldsIsWatchedAndTheProgramGoesOn
     nm_mock({QStringLiteral("deactivate"), session, modem});
     ASSERT_TRUE(wait_until([&] { return joined->active_connections().empty(); }, 10000));
     form->Timer1Timer();
-    EXPECT_FALSE(form->online);
+    EXPECT_FALSE(form->session().online);
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_TRUE(fakes.tariff_library.pricing_calls.empty());
     for (int p = 1; p <= kSlots; ++p)

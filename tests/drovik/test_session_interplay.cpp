@@ -87,8 +87,8 @@ TEST_P(WhileATickWaits, AnEndedSessionStaysEnded)
     if (form->ending())
         form->FormDestroy();
     ASSERT_GE(boxes, 1) << "the box was shown";
-    EXPECT_FALSE(form->online);
-    EXPECT_EQ(form->session_start, 10.0);
+    EXPECT_FALSE(form->session().online);
+    EXPECT_EQ(form->session().session_start, 10.0);
     expect_one_sound_call(entry);
     if (form->ending())
         return;
@@ -97,7 +97,7 @@ TEST_P(WhileATickWaits, AnEndedSessionStaysEnded)
     connect_line();
     const double now = fakes.clock.time;
     tick();
-    EXPECT_EQ(form->session_start, now);
+    EXPECT_EQ(form->session().session_start, now);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +132,7 @@ TEST_F(Monitor, AWindowSaveAndACallEndedWhileItIsOpenBothSurvive)
         fakes.dialup.connections.clear();
         minutes(1);
         tick();
-        EXPECT_FALSE(form->online) << "the end is seen at once";
+        EXPECT_FALSE(form->session().online) << "the end is seen at once";
         set_reading_count(form->data().adapters, 2, 4);
     };
     form->suiButton22Click();

@@ -139,7 +139,7 @@ TEST_F(FormTest, HidingToTheTrayAndComingBack)
 TEST_F(FormTest, CloseApplicationAsksOnlyWhileOnline)
 {
     TForm1 &f = start();
-    f.online = true;
+    f.session().online = true;
     fakes.dialogs.answers = {Answer::No};
     f.N1->trigger();
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
@@ -165,12 +165,12 @@ TEST_F(FormTest, ABalloonClickSilencesBalloonsUntilTheMenuBringsThemBack)
 {
     store(*settings_with([](auto &s) { s.clock_hint = 1; }));
     TForm1 &f = start();
-    ASSERT_TRUE(f.clock_hint_active);
+    ASSERT_TRUE(f.session().clock_hint_active);
     fakes.tray.balloon_clicked();
-    EXPECT_FALSE(f.clock_hint_active);
+    EXPECT_FALSE(f.session().clock_hint_active);
     EXPECT_EQ(fakes.tray.balloons_hidden, 1);
     f.Hint1Click();
-    EXPECT_TRUE(f.clock_hint_active);
+    EXPECT_TRUE(f.session().clock_hint_active);
 }
 
 TEST_F(FormTest, LiveCalculationAndClockHintOptions)
@@ -195,7 +195,7 @@ TEST_F(FormTest, LiveCalculationAndClockHintOptions)
     child<QCheckBox>(f, "suiCheckBox10")->click();
     child<QCheckBox>(f, "suiCheckBox10")->click();
     EXPECT_EQ(f.settings().clock_hint, 1);
-    EXPECT_TRUE(f.clock_hint_active);
+    EXPECT_TRUE(f.session().clock_hint_active);
 }
 
 TEST_F(FormTest, TrayOptionsAreWrittenAtOnce)

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QWidget>
+
+#include "datastore/data_files.h"
+#include "platform/pop3_dialogue.h"
+#include "platform/services.h"
+
+class Notices;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+struct RunningSession;
+
+// "Почта": the mailbox's settings, its listing and the deletion of ticked messages. A check
+// runs without blocking the window; while one runs, another check, a deletion and the mail
+// timer are refused.
+class MailPage : public QWidget {
+    Q_OBJECT
+
+public:
+    // `mail` is the frame's timer of checks during a session.
+    MailPage(datastore::DataSet &data, const platform::Services &services, Notices &notices,
+             RunningSession &session, QTimer &mail, QWidget *parent = nullptr);
+
+    // The stored options, into the page's boxes without running their handlers.
+    void restore_option_boxes();
+    // A tick of the session: the first check two seconds in, then the timer while checks are on.
+    void check_mail_in_session();
+    // The session ended: a running check is cancelled and the listing forgotten.
+    void mail_session_ended();
+    // What the last check found, for the forecast's balloon ("\rСообщений на сервере: 3").
+    const QString &mail_status() const { return mail_status_; }
+    bool mail_busy() const { return mail_dialogue_ != nullptr; }
+
+    void TabSheet5Show();
+    void fsBitBtn11Click();
+    void mailTimer();
+    void fsBitBtn14Click();
+    void fsBitBtn13Click();
+    void proxyClick();
+    void suiCheckBox12Click();
+
+signals:
+    // A check listed messages: the page comes to the front.
+    void listing_shown();
+
+private:
+    void build();
+    // Starts a conversation with the mail server; false (and told) when none can start.
+    bool new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
+                  std::function<void(const platform::Pop3Dialogue &)> done);
+    void mail_failed(const QString &reason);
+    void show_listing(const platform::Pop3Dialogue &listing, bool count_box);
+    datastore::SettingsRecord &settings() { return data_.settings; }
+
+    datastore::DataSet &data_;
+    platform::Services svc_;
+    Notices &notices_;
+    RunningSession &session_;
+    QTimer &mail_;
+    std::unique_ptr<platform::Pop3Dialogue> mail_dialogue_;
+    std::vector<platform::ListedMessage> listed_mail_;
+    QString mail_note_; // messages a deletion skipped: said when the listing after it ends, however it ends
+    QString mail_status_;
+
+    QLineEdit *fsEdit1;       // the POP3 server
+    QLineEdit *fsEdit2;       // the user name
+    QLineEdit *fsEdit3;       // the password, shown as stars once stored
+    QLineEdit *fsEdit4;       // the port
+    QLineEdit *Address;       // the user's own address, whose messages are ticked for deletion
+    QPushButton *suiButton15; // stores the settings
+    QLabel *Label61;          // how the last check went, with the server's words
+    QCheckBox *proxy;         // mail is reached through the network card
+    QCheckBox *suiCheckBox12; // check mail during a session
+    QPushButton *suiButton16; // checks now
+    QPushButton *suiButton17; // deletes the ticked messages
+    QTableWidget *MailLV;     // the listed messages
+};
