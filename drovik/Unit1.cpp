@@ -9,7 +9,6 @@ TForm1::TForm1(platform::Services services, std::filesystem::path data_folder)
       data_(datastore::make_data_set())
 {
     build_frame();
-    build_modem_page(suiTabSheet1);
     build_tray_menu();
     svc_.single_instance.on_activation_request([this] { come_forward(); });
     FormCreate();

@@ -33,6 +33,7 @@ class QTabWidget;
 class QTableWidget;
 class QTimer;
 class MailPage;
+class ModemPage;
 class NetworkPage;
 class SettingsPage;
 
@@ -85,12 +86,7 @@ public:
     void tell_tariff_failure();
     void forget_told_tariff_failure() { tariff_failure_told_ = false; }
 
-    // The provider panel and the monitor.
-    void Change_prov(int p);
-    void lstEntries1Click();
-    void suiCheckBox3Click();
-    void CheckBox1Click();
-    void TabSheet1Show();
+    // The phonebook and the monitor.
     void check_prov();
     void suiButton1Click();
     QString Name_prov();
@@ -98,10 +94,7 @@ public:
     void Inet_disconnect();
     void restore_hang_up_button();
 
-    // The phonebook and the tariff window.
-    void suiButton11Click();
-    void Button4Click();
-    void fsBitBtn9Click();
+    // The tariff window.
     void suiButton22Click();
     void Button21Click();
 
@@ -134,6 +127,7 @@ public:
     void N18Click();
     void fsBitBtn17Click();
 
+    ModemPage &modem_page() { return *modem_page_; }
     NetworkPage &network_page() { return *network_page_; }
     MailPage &mail_page() { return *mail_page_; }
     datastore::DataSet &data() { return *data_; }
@@ -181,22 +175,11 @@ private:
     // until the window is closed and its files are read back, so the two never undo each other.
     void change_library_records(std::function<void()> change);
     void apply_waiting_changes();
-    void show_current_provider();
-    void select_entry_of(int p);
-    // The list row of slot p (the slots follow the list through `slot_map`), -1 when none.
-    int row_of_slot(int p) const;
-    void tell_dialog_failure();
-    // What the dial-up layer has to say about the phonebook, once.
-    void tell_phonebook_notice();
-    // The phonebook as the provider list last showed it whole.
-    std::vector<QString> shown_entries() const;
     // The password was given: the window, the exit and the power-off are free again.
     void lift_lock();
     void set_window_locked(bool locked);
     void show_power_off(bool running);
     void show_taskbar_entry();
-    void build_modem_page(QWidget *page);
-    void reset_session_labels();
     void show_balloon_forecast(const QString &title, bool error);
     float price_now(int p, std::uint8_t call, datastore::TDateTime start, datastore::TDateTime end);
 
@@ -221,32 +204,6 @@ public:
     QPushButton *exitbut = nullptr;
     QStatusBar *StatusBar1 = nullptr;
 
-    QListWidget *lstEntries = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    QLabel *Label6 = nullptr;
-    QLabel *Label8 = nullptr;
-    QLabel *Label43 = nullptr;
-    QLabel *Label12 = nullptr;
-    QLabel *Label45 = nullptr;
-    QLabel *Label62 = nullptr;
-    QLabel *Image9 = nullptr;
-    QCheckBox *suiCheckBox3 = nullptr;
-    QPushButton *suiButton11 = nullptr;
-    QPushButton *suiButton22 = nullptr;
-    QPushButton *suiButton4 = nullptr;
-    QPushButton *suiButton6 = nullptr;
-    QGroupBox *GroupBox2 = nullptr;
-    QLabel *Label23 = nullptr;
-    QLabel *Label14 = nullptr;
-    QLabel *Label13 = nullptr;
-    QLabel *Label15 = nullptr;
-    QLabel *Label17 = nullptr;
-    QLabel *Label18 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QLabel *Image5 = nullptr;
-    QLabel *Label58 = nullptr;
-    QLabel *Label59 = nullptr;
-    QPushButton *suiButton5 = nullptr;
 
 
 
@@ -273,6 +230,7 @@ private:
     Notices notices_;
     RunningSession session_;
     SettingsPage *settings_page_ = nullptr;
+    ModemPage *modem_page_ = nullptr;
     NetworkPage *network_page_ = nullptr;
     MailPage *mail_page_ = nullptr;
     std::filesystem::path data_folder_;

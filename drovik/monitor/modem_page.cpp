@@ -10,7 +10,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "drovik/Unit1.h"
+#include "drovik/monitor/modem_page.h"
+
+#include "datastore/formats.h"
+#include "drovik/monitor/running_session.h"
 #include "drovik/shell/widgets.h"
 
 namespace {
@@ -30,8 +33,26 @@ QLabel *warning_picture(QWidget *parent, const char *name)
 
 } // namespace
 
-void TForm1::build_modem_page(QWidget *page)
+ModemPage::ModemPage(datastore::DataSet &data, const platform::Services &services, Notices &notices,
+                     RunningSession &session, QWidget *parent)
+    : QWidget(parent), data_(data), svc_(services), notices_(notices), session_(session)
 {
+    build();
+    connect(suiButton5, &QPushButton::clicked, this, &ModemPage::browser_options_asked);
+    connect(suiButton11, &QPushButton::clicked, this, &ModemPage::suiButton11Click);
+    connect(suiButton22, &QPushButton::clicked, this, &ModemPage::tariff_window_asked);
+    connect(suiButton4, &QPushButton::clicked, this, &ModemPage::Button4Click);
+    connect(suiButton6, &QPushButton::clicked, this, &ModemPage::fsBitBtn9Click);
+    // The arrow keys choose a provider as a click does; a click on the current row shows it again.
+    connect(lstEntries, &QListWidget::currentRowChanged, this, &ModemPage::lstEntries1Click);
+    connect(lstEntries, &QListWidget::itemClicked, this, &ModemPage::lstEntries1Click);
+    connect(suiCheckBox3, &QCheckBox::clicked, this, &ModemPage::suiCheckBox3Click);
+    connect(CheckBox1, &QCheckBox::clicked, this, &ModemPage::CheckBox1Click);
+}
+
+void ModemPage::build()
+{
+    QWidget *page = this;
     lstEntries = named(new QListWidget(page), "lstEntries");
     lstEntries->setMinimumWidth(150);
 
@@ -117,20 +138,117 @@ void TForm1::build_modem_page(QWidget *page)
     grid->addLayout(bottom, 2, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(0, 1);
+}
 
-    connect(suiButton5, &QPushButton::clicked, this, &TForm1::fsBitBtn17Click);
-    connect(suiButton11, &QPushButton::clicked, this, &TForm1::suiButton11Click);
-    connect(suiButton22, &QPushButton::clicked, this, &TForm1::suiButton22Click);
-    connect(suiButton4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(suiButton6, &QPushButton::clicked, this, &TForm1::fsBitBtn9Click);
-    connect(Button21, &QPushButton::clicked, this, &TForm1::Button21Click);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl1->currentWidget() == suiTabSheet1)
-            TabSheet1Show();
-    });
-    // The arrow keys choose a provider as a click does; a click on the current row shows it again.
-    connect(lstEntries, &QListWidget::currentRowChanged, this, &TForm1::lstEntries1Click);
-    connect(lstEntries, &QListWidget::itemClicked, this, &TForm1::lstEntries1Click);
-    connect(suiCheckBox3, &QCheckBox::clicked, this, &TForm1::suiCheckBox3Click);
-    connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
+std::vector<QString> ModemPage::shown_entries() const
+{
+    std::vector<QString> entries;
+    for (int i = 0; i < lstEntries->count(); ++i)
+        entries.push_back(lstEntries->item(i)->text());
+    return entries;
+}
+
+void ModemPage::show_entries(const std::vector<QString> &entries)
+{
+    if (entries == shown_entries())
+        return;
+    const int remembered = lstEntries->currentRow();
+    // Refilling the list is not the user choosing a provider.
+    const QSignalBlocker quiet(lstEntries);
+    lstEntries->clear();
+    for (const QString &entry : entries) {
+        lstEntries->addItem(entry);
+        // A name wider than the list ends in "..." there; the whole of it shows on hovering.
+        lstEntries->item(lstEntries->count() - 1)->setToolTip(entry);
+    }
+    if (remembered >= 0 && remembered < lstEntries->count())
+        lstEntries->setCurrentRow(remembered);
+}
+
+void ModemPage::show_panel(bool shown)
+{
+    GroupBox1->setVisible(shown);
+}
+
+void ModemPage::enable_panel(bool enabled)
+{
+    GroupBox1->setEnabled(enabled);
+}
+
+void ModemPage::restore_option_boxes()
+{
+    suiCheckBox3->setChecked(datastore::provider_flags(data_.providers, 1).show_month_bill != 0);
+    CheckBox1->setChecked(datastore::is_set(settings().warn_5min));
+}
+
+void ModemPage::show_modem(const QString &name, const QString &port)
+{
+    Label58->setText(QStringLiteral("Модем: ") + name);
+    Label59->setText(QStringLiteral("Порт модема: ") + port);
+}
+
+void ModemPage::show_modem_watch_state(bool off)
+{
+    Image5->setVisible(off);
+}
+
+void ModemPage::show_session_provider(const QString &name)
+{
+    GroupBox2->setTitle(QStringLiteral("Статистика активного подключения к ") + name);
+}
+
+void ModemPage::show_no_session()
+{
+    GroupBox2->setTitle(QStringLiteral("Статистика активного подключения"));
+}
+
+namespace {
+
+// A byte count with its digits grouped in threes, as the Russian convention writes them.
+QString grouped(std::int64_t value)
+{
+    QString digits = QString::number(value < 0 ? -value : value);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QChar(0x00A0));
+    return value < 0 ? QStringLiteral("-") + digits : digits;
+}
+
+} // namespace
+
+void ModemPage::show_traffic(std::int64_t bytes_in, std::int64_t bytes_out)
+{
+    Label23->setText(QStringLiteral("Байт принято: ") + grouped(bytes_in) + QStringLiteral("   Байт отправлено: ") +
+                     grouped(bytes_out));
+}
+
+void ModemPage::show_times(datastore::TDateTime session, datastore::TDateTime total)
+{
+    const datastore::Formats &f = datastore::Formats::russian();
+    Label14->setText(f.time_text(session));
+    Label13->setText(f.time_text(total));
+}
+
+void ModemPage::show_balance(const QString &text)
+{
+    Label17->setText(text);
+}
+
+void ModemPage::show_rate(float price)
+{
+    Label18->setText(QStringLiteral("Текущий тариф - ") + datastore::realtostr(3, price));
+}
+
+void ModemPage::show_forecast(const QString &text)
+{
+    Label15->setText(text);
+}
+
+void ModemPage::reset_session_labels()
+{
+    Label14->setText(QStringLiteral("0:00:00"));
+    Label13->setText(QStringLiteral("0:00:00"));
+    Label15->setText(QStringLiteral("0 сут. 0:00:00"));
+    Label17->setText(QStringLiteral("Сумма на счете - 0"));
+    Label18->setText(QStringLiteral("Текущий тариф - 0"));
+    Label23->setText(QStringLiteral("Байт принято: 0   Байт отправлено: 0"));
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "drovik/Unit1.h"
+#include "drovik/monitor/modem_page.h"
 #include "drovik/monitor/provider_identity.h"
 
 namespace {
@@ -21,25 +22,13 @@ void TForm1::check_prov()
     // keeps the last whole list until there is one again.
     if (!svc_.dialup.phonebook_known())
         return;
-    if (entries != shown_entries()) {
-        const int remembered = lstEntries->currentRow();
-        // Refilling the list is not the user choosing a provider.
-        const QSignalBlocker quiet(lstEntries);
-        lstEntries->clear();
-        for (const QString &entry : entries) {
-            lstEntries->addItem(entry);
-            // A name wider than the list ends in "..." there; the whole of it shows on hovering.
-            lstEntries->item(lstEntries->count() - 1)->setToolTip(entry);
-        }
-        if (remembered >= 0 && remembered < lstEntries->count())
-            lstEntries->setCurrentRow(remembered);
-    }
+    modem_page_->show_entries(entries);
     if (entries.empty()) {
-        GroupBox1->hide();
-        tell_phonebook_notice();
+        modem_page_->show_panel(false);
+        modem_page_->tell_phonebook_notice();
         return;
     }
-    GroupBox1->show();
+    modem_page_->show_panel(true);
 
     // The slots hold nine entries; a longer phonebook must not look changed on every check.
     const int count = slot_count(entries.size());
@@ -63,22 +52,8 @@ void TForm1::check_prov()
         // on what is shown.
         if (!session_.online)
             session_.current_provider = 1;
-        Change_prov(session_.current_provider);
+        modem_page_->Change_prov(session_.current_provider);
     }
-}
-
-void TForm1::tell_phonebook_notice()
-{
-    if (const auto notice = svc_.dialup.take_phonebook_notice())
-        notices_.inform(*notice, platform::MessageIcon::Information);
-}
-
-std::vector<QString> TForm1::shown_entries() const
-{
-    std::vector<QString> entries;
-    for (int i = 0; i < lstEntries->count(); ++i)
-        entries.push_back(lstEntries->item(i)->text());
-    return entries;
 }
 
 QString TForm1::GetServerIP()
@@ -112,7 +87,7 @@ QString TForm1::Name_prov()
     // A name no slot can hold is ordinary on Linux (any UTF-8, any length, any number of
     // connections): the session is watched without a provider, and the user told how to price it.
     if (slot == 0) {
-        notices_.inform(no_slot_notice(entry, settings().provider_count, shown_entries()), platform::MessageIcon::Information);
+        notices_.inform(no_slot_notice(entry, settings().provider_count, modem_page_->shown_entries()), platform::MessageIcon::Information);
         return entry;
     }
     const auto remember = [this, slot, server] {

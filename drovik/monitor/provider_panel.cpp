@@ -7,18 +7,19 @@
 #include <QListWidget>
 
 #include "datastore/formats.h"
-#include "drovik/Unit1.h"
+#include "drovik/monitor/modem_page.h"
+#include "drovik/monitor/running_session.h"
 #include "drovik/monitor/forecast.h"
 #include "drovik/monitor/month_bill.h"
 
-void TForm1::Change_prov(int p)
+void ModemPage::Change_prov(int p)
 {
     using namespace datastore;
     if (p < 1 || p > kSlots)
         return;
     select_entry_of(p);
     const Formats &f = Formats::russian();
-    ProviderRecord &providers = data_->providers;
+    ProviderRecord &providers = data_.providers;
     const ProviderNumbers &n = provider_numbers(providers, p);
     GroupBox1->setTitle(QString(QStringLiteral("Информация о ") + provider_texts(providers, p).name.text()).left(63));
     Image9->setVisible(!(n.balance > 0));
@@ -26,7 +27,7 @@ void TForm1::Change_prov(int p)
     QString amount_suffix;
     double amount = 0;
     if (provider_flags(providers, p).show_month_bill != 0) {
-        now_month(providers, data_->calls, p, svc_.clock.now());
+        now_month(providers, data_.calls, p, svc_.clock.now());
         amount = n.month_cost;
         amount_suffix = QStringLiteral(" >> за текущий месяц <<");
     } else {
@@ -35,13 +36,13 @@ void TForm1::Change_prov(int p)
     }
     Label8->setText(realtostr(3, amount) + amount_suffix);
     const int calls = call_count(providers, p);
-    Label6->setText(f.time_text(calls > 0 ? total_time(data_->calls, p, calls) : 0.0));
+    Label6->setText(f.time_text(calls > 0 ? total_time(data_.calls, p, calls) : 0.0));
     Label12->setText(QString::number(calls));
-    Label45->setText(calls > 0 ? f.date_time_text(call_start(data_->calls, p, calls)) : QString());
+    Label45->setText(calls > 0 ? f.date_time_text(call_start(data_.calls, p, calls)) : QString());
 
     float dearest = 0;
     for (int r = 1; r <= 7; ++r)
-        dearest = std::max(dearest, hour_price(data_->tariff, p, r));
+        dearest = std::max(dearest, hour_price(data_.tariff, p, r));
     if (provider_flags(providers, p).credit != 0) {
         Label43->setText(QStringLiteral("В кредит"));
     } else if (dearest == 0) {
@@ -54,28 +55,28 @@ void TForm1::Change_prov(int p)
 
 // The list, the panel and the buttons under it (which act on the selected entry or on
 // `current_provider`) always name one provider, also when a session or a rebuild changes it.
-void TForm1::select_entry_of(int p)
+void ModemPage::select_entry_of(int p)
 {
     const QSignalBlocker quiet(lstEntries);
     lstEntries->setCurrentRow(row_of_slot(p));
 }
 
-int TForm1::row_of_slot(int p) const
+int ModemPage::row_of_slot(int p) const
 {
     const int rows = p >= 1 && p <= datastore::kSlots ? std::min(lstEntries->count(), datastore::kSlots) : 0;
     for (int row = 0; row < rows; ++row) {
-        if (datastore::slot_of_entry(data_->providers, row + 1) == p)
+        if (datastore::slot_of_entry(data_.providers, row + 1) == p)
             return row;
     }
     return -1;
 }
 
-void TForm1::show_current_provider()
+void ModemPage::show_current_provider()
 {
     Change_prov(session_.current_provider);
 }
 
-void TForm1::lstEntries1Click()
+void ModemPage::lstEntries1Click()
 {
     // The session's provider stays shown, and selected.
     if (session_.online) {
@@ -87,24 +88,24 @@ void TForm1::lstEntries1Click()
     // Entries past the ninth have no slot.
     if (position > datastore::kSlots)
         return;
-    session_.current_provider = static_cast<std::uint8_t>(datastore::slot_of_entry(data_->providers, position));
+    session_.current_provider = static_cast<std::uint8_t>(datastore::slot_of_entry(data_.providers, position));
     Change_prov(session_.current_provider);
 }
 
-void TForm1::suiCheckBox3Click()
+void ModemPage::suiCheckBox3Click()
 {
     if (session_.current_provider < 1 || session_.current_provider > datastore::kSlots)
         return;
-    datastore::provider_flags(data_->providers, session_.current_provider).show_month_bill = suiCheckBox3->isChecked() ? 1 : 0;
+    datastore::provider_flags(data_.providers, session_.current_provider).show_month_bill = suiCheckBox3->isChecked() ? 1 : 0;
     Change_prov(session_.current_provider);
 }
 
-void TForm1::CheckBox1Click()
+void ModemPage::CheckBox1Click()
 {
     settings().warn_5min = CheckBox1->isChecked() ? 1 : 0;
 }
 
-void TForm1::TabSheet1Show()
+void ModemPage::TabSheet1Show()
 {
     if (lstEntries->currentRow() < 0 && lstEntries->count() > 0) {
         const QSignalBlocker quiet(lstEntries);

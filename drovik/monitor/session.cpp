@@ -8,23 +8,11 @@
 
 #include "datastore/formats.h"
 #include "drovik/Unit1.h"
+#include "drovik/monitor/modem_page.h"
 #include "drovik/mail/mail_page.h"
 #include "drovik/monitor/call_logging.h"
 #include "drovik/monitor/forecast.h"
 #include "drovik/monitor/month_bill.h"
-
-namespace {
-
-// A byte count with its digits grouped in threes, as the Russian convention writes them.
-QString grouped(std::int64_t value)
-{
-    QString digits = QString::number(value < 0 ? -value : value);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QChar(0x00A0));
-    return value < 0 ? QStringLiteral("-") + digits : digits;
-}
-
-} // namespace
 
 struct TForm1::EndedCall {
     int provider;
@@ -55,13 +43,13 @@ void TForm1::session_start_steps()
     svc_.tray.set_image(platform::TrayImage::Online);
     forget_told_tariff_failure();
     const QString name = Name_prov();
-    GroupBox2->setTitle(QStringLiteral("Статистика активного подключения к ") + name);
+    modem_page_->show_session_provider(name);
     // The panel follows the session's provider; without one, no provider's buttons may act for it.
     if (session_.current_provider != 0) {
-        Change_prov(session_.current_provider);
+        modem_page_->Change_prov(session_.current_provider);
     } else {
-        select_entry_of(0);
-        GroupBox1->setEnabled(false);
+        modem_page_->select_entry_of(0);
+        modem_page_->enable_panel(false);
     }
     write_all_records();
     // A session without a provider is never priced.
@@ -91,13 +79,11 @@ void TForm1::WorkInet()
         session_.session_bytes_out = 0;
         session_.session_speed = 0;
     }
-    Label23->setText(QStringLiteral("Байт принято: ") + grouped(session_.session_bytes_in) + QStringLiteral("   Байт отправлено: ") +
-                     grouped(session_.session_bytes_out));
+    modem_page_->show_traffic(session_.session_bytes_in, session_.session_bytes_out);
     session_.session_now = svc_.clock.now();
     session_.session_duration = session_.session_now - session_.session_start;
-    Label14->setText(f.time_text(session_.session_duration));
     if (p < 1 || p > kSlots) {
-        Label13->setText(f.time_text(session_.session_duration));
+        modem_page_->show_times(session_.session_duration, session_.session_duration);
         mail_page_->check_mail_in_session();
         return;
     }
@@ -115,17 +101,18 @@ void TForm1::WorkInet()
         earlier = calls > 0 ? total_time(data_->calls, p, calls) : 0;
         base = provider_numbers(providers, p).balance;
     }
-    Label13->setText(f.time_text(session_.session_duration + earlier));
+    modem_page_->show_times(session_.session_duration, session_.session_duration + earlier);
 
     const bool hints = settings().clock_hint == 1 && session_.clock_hint_active;
     if (settings().live_calc == 1) {
         const float cost = price_now(p, 0, session_.session_start, session_.session_now);
         const bool credit = provider_flags(providers, p).credit != 0;
         const auto remaining = static_cast<float>(credit ? base + cost : base - cost);
-        Label17->setText(QStringLiteral("Сумма на счете - ") + QString::number(remaining, 'f', 3));
+        modem_page_->show_balance(QStringLiteral("Сумма на счете - ") + QString::number(remaining, 'f', 3));
         // A row the pricing could not name has no price: show 0 and no forecast.
-        const float price = session_.current_row >= 1 && session_.current_row <= kTariffRows ? hour_price(data_->tariff, p, session_.current_row) : 0;
-        Label18->setText(QStringLiteral("Текущий тариф - ") + realtostr(3, price));
+        const std::uint8_t row = session_.current_row;
+        const float price = row >= 1 && row <= kTariffRows ? hour_price(data_->tariff, p, row) : 0;
+        modem_page_->show_rate(price);
         const float hours = price != 0 ? remaining / price : 0;
         const int ms = decode_time(svc_.clock.now()).msec;
         if (credit) {
@@ -134,7 +121,7 @@ void TForm1::WorkInet()
                 show_balloon_forecast(forecast.text, false);
         } else if (hours > 0) {
             const Forecast forecast = hour_pay(hours);
-            Label15->setText(forecast.text);
+            modem_page_->show_forecast(forecast.text);
             const double five = encode_time({0, 5, 0, 0});
             const double ten = encode_time({0, 10, 0, 0});
             if (settings().warn_5min == 1 && forecast.days == 0 && forecast.time == five && ms < 100) {
@@ -145,21 +132,12 @@ void TForm1::WorkInet()
                 show_balloon_forecast(forecast.text, forecast.time < ten);
         }
     } else {
-        Change_prov(p);
-        Label17->setText(realtostr(3, provider_numbers(providers, p).balance));
+        modem_page_->Change_prov(p);
+        modem_page_->show_balance(realtostr(3, provider_numbers(providers, p).balance));
     }
     mail_page_->check_mail_in_session();
 }
 
-void TForm1::reset_session_labels()
-{
-    Label14->setText(QStringLiteral("0:00:00"));
-    Label13->setText(QStringLiteral("0:00:00"));
-    Label15->setText(QStringLiteral("0 сут. 0:00:00"));
-    Label17->setText(QStringLiteral("Сумма на счете - 0"));
-    Label18->setText(QStringLiteral("Текущий тариф - 0"));
-    Label23->setText(QStringLiteral("Байт принято: 0   Байт отправлено: 0"));
-}
 
 void TForm1::session_end_steps()
 {
@@ -172,7 +150,7 @@ void TForm1::session_end_steps()
     mail_page_->mail_session_ended();
     N23->setEnabled(false);
     Hint1->setEnabled(false);
-    GroupBox2->setTitle(QStringLiteral("Статистика активного подключения"));
+    modem_page_->show_no_session();
     svc_.tray.set_image(platform::TrayImage::Idle);
     Workwithoutinet();
 }
@@ -198,15 +176,15 @@ void TForm1::Workwithoutinet()
                          {session_.session_start, session_.session_now, session_.session_bytes_in, session_.session_bytes_out, session_.session_speed}};
     reset_session_state();
     if (call.provider < 1 || call.provider > datastore::kSlots) {
-        reset_session_labels();
-        GroupBox1->setEnabled(true);
+        modem_page_->reset_session_labels();
+        modem_page_->enable_panel(true);
         session_.current_provider = 1;
-        Change_prov(session_.current_provider);
+        modem_page_->Change_prov(session_.current_provider);
         return;
     }
     if (call.figures.speed == 0)
         return;
-    reset_session_labels();
+    modem_page_->reset_session_labels();
     change_library_records([this, call] { log_ended_call(call); });
 }
 
@@ -227,7 +205,7 @@ void TForm1::log_ended_call(const EndedCall &call)
         unloaddll();
     }
     log_call(data_->providers, data_->calls, p, entry.entry, call.figures, cost);
-    Change_prov(p);
+    modem_page_->Change_prov(p);
     save_call();
     save_prov();
     notices_.release();

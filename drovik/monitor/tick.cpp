@@ -4,6 +4,7 @@
 
 #include "datastore/formats.h"
 #include "drovik/Unit1.h"
+#include "drovik/monitor/modem_page.h"
 #include "drovik/adapters/network_page.h"
 
 namespace {
@@ -66,7 +67,7 @@ void TForm1::tick_steps()
             session_.online = true;
         }
         WorkInet();
-        suiTabSheet1->update();
+        modem_page_->update();
     } else if (session_.online) {
         session_end_steps();
     }

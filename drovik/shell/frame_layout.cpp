@@ -14,6 +14,7 @@
 #include "drovik/Unit1.h"
 #include "drovik/adapters/network_page.h"
 #include "drovik/mail/mail_page.h"
+#include "drovik/monitor/modem_page.h"
 #include "drovik/shell/about_page.h"
 #include "drovik/shell/pictures.h"
 #include "drovik/shell/product.h"
@@ -64,6 +65,8 @@ void TForm1::build_frame()
         {&suiTabSheet6, "suiTabSheet6"}, {&suiTabSheet3, "suiTabSheet3"}};
     const QString captions[] = {QStringLiteral("Модем"), QStringLiteral("Сеть"), QStringLiteral("Почта"),
                                 QStringLiteral("Настройки"), QStringLiteral("О программе")};
+    modem_page_ = new ModemPage(*data_, svc_, notices_, session_, PageControl1);
+    suiTabSheet1 = modem_page_;
     settings_page_ = new SettingsPage(*data_, svc_, notices_, *autopower, PageControl1);
     suiTabSheet6 = settings_page_;
     network_page_ = new NetworkPage(*data_, svc_, notices_, *Timer3, {Card1, Card2}, PageControl1);
@@ -109,11 +112,16 @@ void TForm1::build_frame()
     connect_settings_page();
     connect(network_page_, &NetworkPage::watch_state_shown, this, [this](const QString &text) { set_status_text(0, text); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl1->currentWidget() == network_page_)
+        if (PageControl1->currentWidget() == modem_page_)
+            modem_page_->TabSheet1Show();
+        else if (PageControl1->currentWidget() == network_page_)
             network_page_->TabSheet2Show();
         else if (PageControl1->currentWidget() == mail_page_)
             mail_page_->TabSheet5Show();
     });
+    connect(modem_page_, &ModemPage::phonebook_changed, this, &TForm1::FormShow);
+    connect(modem_page_, &ModemPage::tariff_window_asked, this, &TForm1::suiButton22Click);
+    connect(modem_page_, &ModemPage::browser_options_asked, this, &TForm1::fsBitBtn17Click);
     connect(mail_page_, &MailPage::listing_shown, this, [this] { PageControl1->setCurrentWidget(mail_page_); });
     // A line that stays up after a hang-up may be dropped again.
     hang_up_patience_ = timer(this, "hang_up_patience", 30000);
@@ -173,6 +181,7 @@ QWidget *TForm1::build_right_column()
 
     Button21 = named(new QPushButton(column), "Button21"); // captioned by restore_hang_up_button
     layout->addWidget(Button21);
+    connect(Button21, &QPushButton::clicked, this, &TForm1::Button21Click);
     Button21->hide();
 
     layout->addStretch(1);

@@ -4,6 +4,7 @@
 
 #include "datastore/scramble.h"
 #include "drovik/Unit1.h"
+#include "drovik/monitor/modem_page.h"
 #include "drovik/adapters/network_page.h"
 #include "drovik/shell/settings_page.h"
 
@@ -13,8 +14,7 @@ void TForm1::machine_setup()
     const std::vector<platform::ModemDevice> modems = svc_.modems.list();
     if (modems.empty())
         return;
-    Label58->setText(QStringLiteral("Модем: ") + modems.front().name);
-    Label59->setText(QStringLiteral("Порт модема: ") + modems.front().port);
+    modem_page_->show_modem(modems.front().name, modems.front().port);
 
     // An unreadable provider file hides the stored identity: asking would only be a false alarm.
     if (unread_files_.count(datastore::RecordFile<datastore::ProviderRecord>::name) == 0)

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "drovik/Unit1.h"
+#include "drovik/monitor/modem_page.h"
 #include "drovik/mail/mail_page.h"
 #include "drovik/shell/settings_page.h"
 
@@ -12,9 +13,8 @@ void TForm1::restore_option_boxes()
     // connected to `clicked`, which setChecked does not emit.
     settings_page_->restore_option_boxes();
     const datastore::SettingsRecord &s = settings();
-    suiCheckBox3->setChecked(datastore::provider_flags(data_->providers, 1).show_month_bill != 0);
     mail_page_->restore_option_boxes();
-    CheckBox1->setChecked(datastore::is_set(s.warn_5min));
+    modem_page_->restore_option_boxes();
     dialup1->setChecked(datastore::is_set(s.dialup_lock));
     if (dialup1->isChecked())
         Image12->show();

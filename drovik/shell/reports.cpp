@@ -1,8 +1,8 @@
 // The "Отчеты" button: the report library's window over the files as they are now.
-#include <QListWidget>
 #include <QPushButton>
 
 #include "drovik/Unit1.h"
+#include "drovik/monitor/modem_page.h"
 #include "drovik/monitor/provider_identity.h"
 
 void TForm1::fsBitBtn7Click()
@@ -13,7 +13,7 @@ void TForm1::fsBitBtn7Click()
     // slots were last kept in step with.
     std::vector<QString> entries = svc_.dialup.phonebook_entries();
     if (!svc_.dialup.phonebook_known())
-        entries = shown_entries();
+        entries = modem_page_->shown_entries();
     const auto names = names_table(entries, "-");
     const auto card = [this](int n) {
         const std::string_view text = datastore::card_description(data_->adapters, n).bytes();

@@ -8,6 +8,7 @@
 #include "drovik/shell/timers.h"
 
 #include "drovik/Unit1.h"
+#include "drovik/monitor/modem_page.h"
 #include "drovik/adapters/network_page.h"
 #include "drovik/shell/product.h"
 
@@ -44,7 +45,7 @@ void TForm1::show_modem_watch_state()
 {
     const bool off = datastore::is_set(settings().modem_watch_off);
     set_status_text(1, off ? QStringLiteral("Слежение за модемом отключено") : QStringLiteral("Слежение за модемом включено"));
-    Image5->setVisible(off);
+    modem_page_->show_modem_watch_state(off);
 }
 
 void TForm1::FormShow()
@@ -53,11 +54,11 @@ void TForm1::FormShow()
     if (!session_.online) {
         if (session_.current_provider == 0)
             session_.current_provider = 1;
-        show_current_provider();
+        modem_page_->show_current_provider();
     }
     // The page is showing from the start without ever being switched to.
-    if (PageControl1->currentWidget() == suiTabSheet1)
-        TabSheet1Show();
+    if (PageControl1->currentWidget() == modem_page_)
+        modem_page_->TabSheet1Show();
 }
 
 bool TForm1::FormDestroy()

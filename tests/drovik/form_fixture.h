@@ -10,6 +10,7 @@
 #include "drovik/Unit1.h"
 #include "drovik/adapters/network_page.h"
 #include "drovik/mail/mail_page.h"
+#include "drovik/monitor/modem_page.h"
 #include "platform/fake/fake_services.h"
 #include "support/control.h"
 #include "support/qt_print.h"

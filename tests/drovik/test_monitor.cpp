@@ -26,7 +26,7 @@ TEST_F(Monitor, ASessionFromFirstTickToHangUpIsLoggedOnce)
     ASSERT_TRUE(form->session().online);
     EXPECT_EQ(form->session().current_provider, 2);
     EXPECT_EQ(fakes.clock.waits, std::vector<int>{2000});
-    EXPECT_EQ(form->GroupBox2->title(), QStringLiteral("Статистика активного подключения к Работа"));
+    EXPECT_EQ(child<QGroupBox>(*form, "GroupBox2")->title(), QStringLiteral("Статистика активного подключения к Работа"));
     EXPECT_FALSE(form->Button21->isHidden());
     EXPECT_TRUE(form->N23->isEnabled());
     EXPECT_EQ(fakes.tray.image, platform::TrayImage::Online);
@@ -207,7 +207,7 @@ TEST_F(Monitor, TheGuardRefusesAForeignServerAndMayRememberIt)
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(fakes.dialogs.messages[0].icon, platform::MessageIcon::Error);
     EXPECT_EQ(provider_texts(form->data().providers, 2).server_ip.bytes(), "195.34.11.7");
-    EXPECT_EQ(form->GroupBox2->title(), QStringLiteral("Статистика активного подключения к "));
+    EXPECT_EQ(child<QGroupBox>(*form, "GroupBox2")->title(), QStringLiteral("Статистика активного подключения к "));
 }
 
 TEST_F(Monitor, ALoopbackServerIsHungUpSilently)
@@ -252,7 +252,7 @@ TEST_F(Monitor, AConnectionWithoutASlotIsWatchedButNeitherPricedNorLogged)
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_TRUE(fakes.dialogs.messages[0].text.startsWith(QStringLiteral("Подключение «Чужой» не связано ни с одним "
                                                                          "провайдером")));
-    EXPECT_EQ(form->GroupBox2->title(), QStringLiteral("Статистика активного подключения к Чужой"));
+    EXPECT_EQ(child<QGroupBox>(*form, "GroupBox2")->title(), QStringLiteral("Статистика активного подключения к Чужой"));
     EXPECT_FALSE(fakes.tariff_library.loaded());
 
     minutes(5);
@@ -295,8 +295,8 @@ TEST_F(Monitor, AGrownPhonebookRebuildsTheSlotsOnce)
               (std::vector<QByteArray>{QByteArray(to_cp1251(QStringLiteral("Дом")).c_str()),
                                        QByteArray(to_cp1251(QStringLiteral("Работа")).c_str()),
                                        QByteArray(to_cp1251(QStringLiteral("Новый")).c_str())}));
-    EXPECT_EQ(form->lstEntries->count(), 3);
-    EXPECT_EQ(form->lstEntries->item(2)->toolTip(), QStringLiteral("Новый")) << "a name the list cuts shows whole";
+    EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->count(), 3);
+    EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->item(2)->toolTip(), QStringLiteral("Новый")) << "a name the list cuts shows whole";
 
     form->settings().provider_count = 0;
     form->check_prov();
@@ -304,7 +304,7 @@ TEST_F(Monitor, AGrownPhonebookRebuildsTheSlotsOnce)
 
     fakes.dialup.entries.clear();
     form->check_prov();
-    EXPECT_TRUE(form->GroupBox1->isHidden());
+    EXPECT_TRUE(child<QGroupBox>(*form, "GroupBox1")->isHidden());
 }
 
 class Panel : public Monitor {
@@ -322,27 +322,27 @@ protected:
 
 TEST_F(Panel, ShowsTheProvidersFigures)
 {
-    form->Change_prov(1);
-    EXPECT_EQ(form->GroupBox1->title(), QStringLiteral("Информация о Дом"));
+    form->modem_page().Change_prov(1);
+    EXPECT_EQ(child<QGroupBox>(*form, "GroupBox1")->title(), QStringLiteral("Информация о Дом"));
     EXPECT_EQ(text("Label12"), QStringLiteral("3"));
     EXPECT_EQ(text("Label45"), QStringLiteral("07.12.2026 21:15:00"));
     EXPECT_EQ(text("Label6"), QStringLiteral("2:30:00"));
     EXPECT_EQ(text("Label8"), QStringLiteral("20.000 >> общая <<"));
     EXPECT_EQ(text("Label43"), QStringLiteral("0 cут. 20:00:00")) << "row 8 does not count";
     EXPECT_EQ(text("Label62"), QStringLiteral("IP адрес: 10.1.1.1"));
-    EXPECT_TRUE(form->Image9->isHidden());
+    EXPECT_TRUE(child<QLabel>(*form, "Image9")->isHidden());
 
     provider_numbers(form->data().providers, 1).balance = 0;
     provider_flags(form->data().providers, 1).credit = 1;
-    form->Change_prov(1);
-    EXPECT_FALSE(form->Image9->isHidden());
+    form->modem_page().Change_prov(1);
+    EXPECT_FALSE(child<QLabel>(*form, "Image9")->isHidden());
     EXPECT_EQ(text("Label43"), QStringLiteral("В кредит"));
 }
 
 TEST_F(Panel, TheMonthsBillAndClicksDuringASession)
 {
     form->session().current_provider = 1;
-    form->suiCheckBox3->click();
+    child<QCheckBox>(*form, "suiCheckBox3")->click();
     EXPECT_EQ(provider_flags(form->data().providers, 1).show_month_bill, 1);
     EXPECT_EQ(provider_flags(form->data().providers, 2).show_month_bill, 0);
     EXPECT_EQ(text("Label8"), QStringLiteral("0 >> за текущий месяц <<"));
@@ -350,42 +350,42 @@ TEST_F(Panel, TheMonthsBillAndClicksDuringASession)
     form->check_prov();
     connect_line();
     tick();
-    form->lstEntries->setCurrentRow(0);
-    form->lstEntries1Click();
+    child<QListWidget>(*form, "lstEntries")->setCurrentRow(0);
+    form->modem_page().lstEntries1Click();
     EXPECT_EQ(form->session().current_provider, 2) << "the panel stays on the running connection";
 }
 
 TEST_F(Monitor, TheListThePanelAndItsButtonsNameOneProvider)
 {
     form->FormShow();
-    ASSERT_EQ(form->lstEntries->currentRow(), 0);
+    ASSERT_EQ(child<QListWidget>(*form, "lstEntries")->currentRow(), 0);
     connect_line();
     tick();
-    EXPECT_EQ(form->lstEntries->currentRow(), 1) << "the session's provider is selected";
-    EXPECT_EQ(form->GroupBox1->title(), QStringLiteral("Информация о Работа"));
-    form->lstEntries->setCurrentRow(0); // a click while online changes nothing, the selection neither
-    EXPECT_EQ(form->lstEntries->currentRow(), 1);
+    EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->currentRow(), 1) << "the session's provider is selected";
+    EXPECT_EQ(child<QGroupBox>(*form, "GroupBox1")->title(), QStringLiteral("Информация о Работа"));
+    child<QListWidget>(*form, "lstEntries")->setCurrentRow(0); // a click while online changes nothing, the selection neither
+    EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->currentRow(), 1);
     fakes.dialup.connections.clear();
     tick();
-    EXPECT_EQ(form->lstEntries->currentRow(), 1);
-    EXPECT_EQ(form->GroupBox1->title(), QStringLiteral("Информация о Работа"));
+    EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->currentRow(), 1);
+    EXPECT_EQ(child<QGroupBox>(*form, "GroupBox1")->title(), QStringLiteral("Информация о Работа"));
 
     // A rebuild shows slot 1, and the buttons act on it.
     fakes.dialup.entries.push_back(QStringLiteral("Новый"));
     form->check_prov();
     EXPECT_EQ(form->session().current_provider, 1);
-    EXPECT_EQ(form->lstEntries->currentRow(), 0);
-    EXPECT_EQ(form->GroupBox1->title(), QStringLiteral("Информация о Дом"));
+    EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->currentRow(), 0);
+    EXPECT_EQ(child<QGroupBox>(*form, "GroupBox1")->title(), QStringLiteral("Информация о Дом"));
 
     // Without a provider, no provider's buttons act for the session.
     fakes.dialup.connections = {{QStringLiteral("Чужой"), kHandle}};
     tick();
-    EXPECT_EQ(form->lstEntries->currentRow(), -1);
-    EXPECT_FALSE(form->GroupBox1->isEnabled());
+    EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->currentRow(), -1);
+    EXPECT_FALSE(child<QGroupBox>(*form, "GroupBox1")->isEnabled());
     fakes.dialup.connections.clear();
     tick();
-    EXPECT_TRUE(form->GroupBox1->isEnabled());
-    EXPECT_EQ(form->lstEntries->currentRow(), 0);
+    EXPECT_TRUE(child<QGroupBox>(*form, "GroupBox1")->isEnabled());
+    EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->currentRow(), 0);
     EXPECT_EQ(form->session().current_provider, 1);
 }
 
@@ -555,7 +555,7 @@ TEST_F(Monitor, ShowingTheModemPageSelectsTheFirstEntryQuietly)
     form->session().current_provider = 2;
     form->PageControl1->setCurrentIndex(1);
     form->PageControl1->setCurrentIndex(0);
-    EXPECT_EQ(form->lstEntries->currentRow(), 0);
+    EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->currentRow(), 0);
     EXPECT_EQ(form->session().current_provider, 2) << "the click handler does not run";
 }
 
@@ -614,11 +614,11 @@ TEST_F(Monitor, AFailedStatisticsReadKeepsTheLastFigures)
 TEST_F(Monitor, TheKeyboardChoosesTheProviderAndTheListStartsWithASelection)
 {
     form->show();
-    EXPECT_EQ(form->lstEntries->currentRow(), 0);
+    EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->currentRow(), 0);
     EXPECT_EQ(form->session().current_provider, 1);
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(form->lstEntries, &down);
-    EXPECT_EQ(form->lstEntries->currentRow(), 1);
+    QApplication::sendEvent(child<QListWidget>(*form, "lstEntries"), &down);
+    EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->currentRow(), 1);
     EXPECT_EQ(form->session().current_provider, 2);
-    EXPECT_EQ(form->GroupBox1->title(), QStringLiteral("Информация о Работа"));
+    EXPECT_EQ(child<QGroupBox>(*form, "GroupBox1")->title(), QStringLiteral("Информация о Работа"));
 }

@@ -96,7 +96,7 @@ TEST_P(Rename, OnlyAnAcceptedNameChangesTheSlot)
     if (c.platform_refuses)
         fakes.dialup.rename_error = c.platform_refuses;
     fakes.dialogs.inputs = {c.typed};
-    form->suiButton11->click();
+    child<QPushButton>(*form, "suiButton11")->click();
 
     ASSERT_EQ(fakes.dialogs.input_boxes.size(), 1u);
     EXPECT_EQ(fakes.dialogs.input_boxes[0],
@@ -106,7 +106,7 @@ TEST_P(Rename, OnlyAnAcceptedNameChangesTheSlot)
     EXPECT_EQ(fakes.dialup.renames.size(), c.renamed ? 1u : 0u);
     if (c.renamed) {
         EXPECT_EQ(fakes.dialup.renames[0], std::make_pair(QStringLiteral("Работа"), *c.typed));
-        EXPECT_EQ(form->lstEntries->item(1)->text(), *c.typed) << "the list is read again";
+        EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->item(1)->text(), *c.typed) << "the list is read again";
     }
     if (c.message == nullptr) {
         EXPECT_TRUE(fakes.dialogs.messages.empty());
@@ -142,10 +142,10 @@ TEST_F(Monitor, RenameActsOnTheEntryOfTheShownSlot)
     form->data().providers.slot_map[0] = 2;
     form->data().providers.slot_map[1] = 1;
     form->FormShow();
-    form->lstEntries->setCurrentRow(1);
+    child<QListWidget>(*form, "lstEntries")->setCurrentRow(1);
     ASSERT_EQ(form->session().current_provider, 1);
     fakes.dialogs.inputs = {QStringLiteral("Офис")};
-    form->suiButton11->click();
+    child<QPushButton>(*form, "suiButton11")->click();
     ASSERT_EQ(fakes.dialup.renames.size(), 1u);
     EXPECT_EQ(fakes.dialup.renames[0], std::make_pair(QStringLiteral("Работа"), QStringLiteral("Офис")));
     EXPECT_EQ(provider_texts(form->data().providers, 1).name.text(), QStringLiteral("Офис"));
@@ -154,20 +154,20 @@ TEST_F(Monitor, RenameActsOnTheEntryOfTheShownSlot)
 TEST_F(Monitor, EditAndCreateOpenThePlatformsDialogsOrSayTheyCannot)
 {
     form->FormShow();
-    form->lstEntries->setCurrentRow(-1);
-    form->suiButton4->click();
+    child<QListWidget>(*form, "lstEntries")->setCurrentRow(-1);
+    child<QPushButton>(*form, "suiButton4")->click();
     EXPECT_EQ(fakes.dialup.edited, std::vector<QString>{QStringLiteral("Дом")}) << "the first entry when none is chosen";
-    form->lstEntries->setCurrentRow(1);
-    form->suiButton4->click();
-    form->suiButton6->click();
+    child<QListWidget>(*form, "lstEntries")->setCurrentRow(1);
+    child<QPushButton>(*form, "suiButton4")->click();
+    child<QPushButton>(*form, "suiButton6")->click();
     EXPECT_EQ(fakes.dialup.edited.back(), QStringLiteral("Работа"));
     EXPECT_EQ(fakes.dialup.created, 1);
     EXPECT_TRUE(fakes.dialogs.messages.empty());
 
     fakes.dialup.dialogs_work = false;
     fakes.dialup.phonebook_notice = QStringLiteral("install pppconfig");
-    form->suiButton4->click();
-    form->suiButton6->click();
+    child<QPushButton>(*form, "suiButton4")->click();
+    child<QPushButton>(*form, "suiButton6")->click();
     ASSERT_EQ(fakes.dialogs.messages.size(), 3u);
     EXPECT_EQ(fakes.dialogs.messages[0].text, QStringLiteral("Ошибка вызова функции!"));
     EXPECT_EQ(fakes.dialogs.messages[1].text, QStringLiteral("install pppconfig"));
@@ -189,7 +189,7 @@ TEST_F(Monitor, TheTariffWindowSeesEveryUnsavedChangeAndItsEditsAreReadBack)
         provider_numbers(d->providers, 2).balance = 55;
         EXPECT_FALSE(save_record(d->providers, folder()).has_value());
     };
-    form->suiButton22->click();
+    child<QPushButton>(*form, "suiButton22")->click();
 
     EXPECT_EQ(fakes.tariff_library.tarif_forms, std::vector<std::uint8_t>{2});
     EXPECT_EQ(order.size(), 1u);
@@ -232,11 +232,11 @@ TEST_F(Monitor, WatchingOptionsAndHangUp)
     child<QCheckBox>(*form, "suiCheckBox7")->click();
     EXPECT_EQ(form->settings().modem_watch_off, 1);
     EXPECT_EQ(form->status_text(1), QStringLiteral("Слежение за модемом отключено"));
-    EXPECT_FALSE(form->Image5->isHidden());
+    EXPECT_FALSE(child<QLabel>(*form, "Image5")->isHidden());
     child<QCheckBox>(*form, "suiCheckBox7")->click();
     EXPECT_EQ(form->settings().modem_watch_off, 0);
     EXPECT_EQ(form->status_text(1), QStringLiteral("Слежение за модемом включено"));
-    EXPECT_TRUE(form->Image5->isHidden());
+    EXPECT_TRUE(child<QLabel>(*form, "Image5")->isHidden());
 
     ASSERT_TRUE(form->Timer2->isActive());
     child<QCheckBox>(*form, "suiCheckBox8")->click();

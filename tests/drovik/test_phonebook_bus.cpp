@@ -49,8 +49,8 @@ protected:
     std::vector<QString> shown() const
     {
         std::vector<QString> names;
-        for (int i = 0; i < form->lstEntries->count(); ++i)
-            names.push_back(form->lstEntries->item(i)->text());
+        for (int i = 0; i < child<QListWidget>(*form, "lstEntries")->count(); ++i)
+            names.push_back(child<QListWidget>(*form, "lstEntries")->item(i)->text());
         return names;
     }
 
@@ -129,7 +129,7 @@ TEST_F(PhonebookOnTheBus, ASessionOnANameNoSlotHoldsIsWatchedAndTheProgramGoesOn
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("«Мой 4G ★» не связано")));
     EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("переименуйте подключение")));
-    EXPECT_EQ(form->GroupBox2->title(), QStringLiteral("Статистика активного подключения к ") + name);
+    EXPECT_EQ(child<QGroupBox>(*form, "GroupBox2")->title(), QStringLiteral("Статистика активного подключения к ") + name);
 
     tree.file("sys/class/net/wwan0/statistics/rx_bytes", "5000\n");
     fakes.clock.advance_ms(60000);

@@ -295,7 +295,7 @@ TEST_F(FormTest, LaunchersTellOnceWhenNothingIsInstalled)
     f.suiButton7->click();
     f.N14->trigger();
     f.N18->trigger();
-    f.suiButton5->click();
+    child<QPushButton>(f, "suiButton5")->click();
     EXPECT_EQ(fakes.launcher.started.size(), 4u);
     EXPECT_EQ(fakes.launcher.started[2].first, platform::Program::TextEditor);
     EXPECT_EQ(fakes.launcher.started[3].first, platform::Program::InternetOptions);
@@ -305,8 +305,8 @@ TEST_F(FormTest, LaunchersTellOnceWhenNothingIsInstalled)
 TEST_F(FormTest, NoModemEndsStartUpBeforeTheMachineCheck)
 {
     TForm1 &f = start();
-    EXPECT_EQ(f.Label58->text(), QStringLiteral("Модем:"));
-    EXPECT_EQ(f.Label59->text(), QStringLiteral("Порт модема:"));
+    EXPECT_EQ(child<QLabel>(f, "Label58")->text(), QStringLiteral("Модем:"));
+    EXPECT_EQ(child<QLabel>(f, "Label59")->text(), QStringLiteral("Порт модема:"));
     EXPECT_TRUE(fakes.dialogs.messages.empty());
     EXPECT_FALSE(child<QCheckBox>(f, "suiCheckBox1")->isChecked()) << "the switches are not read";
 }
@@ -337,8 +337,8 @@ TEST_F(FirstRun, NoStoresTheIdentityAndChangesNothingElse)
 {
     fakes.dialogs.answers = {Answer::No};
     TForm1 &f = start();
-    EXPECT_EQ(f.Label58->text(), QStringLiteral("Модем: 16550A serial port"));
-    EXPECT_EQ(f.Label59->text(), QStringLiteral("Порт модема: ttyS0"));
+    EXPECT_EQ(child<QLabel>(f, "Label58")->text(), QStringLiteral("Модем: 16550A serial port"));
+    EXPECT_EQ(child<QLabel>(f, "Label59")->text(), QStringLiteral("Порт модема: ttyS0"));
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(fakes.dialogs.messages[0].text,
               QStringLiteral("Вы запустили эту копию первый раз на этой машине!\rЗапустить калибровку?"));

@@ -1,0 +1,64 @@
+// The buttons of the "Модем" page that act on the phonebook's entries.
+#include <QListWidget>
+
+#include "datastore/cp1251.h"
+#include "drovik/monitor/modem_page.h"
+#include "drovik/monitor/provider_identity.h"
+#include "drovik/monitor/running_session.h"
+#include "drovik/shell/notices.h"
+
+void ModemPage::suiButton11Click()
+{
+    const int p = session_.current_provider;
+    const int row = row_of_slot(p);
+    if (row < 0)
+        return;
+    const QString old = datastore::provider_texts(data_.providers, p).name.text();
+    const QString entry = lstEntries->item(row)->text();
+    const auto typed = svc_.dialogs.input_box(QStringLiteral("Переименование ") + old + QStringLiteral(" в:"),
+                                              QStringLiteral("New Connection Name"), QString());
+    if (!typed || !svc_.dialup.is_valid_new_entry_name(*typed))
+        return;
+    if (!fits_a_slot(*typed)) {
+        svc_.dialogs.message(QStringLiteral("Имя подключения должно быть не длиннее 50 знаков, из русских и "
+                                            "латинских букв, цифр и знаков препинания."),
+                             platform::MessageIcon::Error, platform::MessageButtons::Ok);
+        return;
+    }
+    // A slot renamed without its entry would lose its provider: the name changes only with it.
+    if (const auto refused = svc_.dialup.rename_entry(entry, *typed)) {
+        svc_.dialogs.message(QStringLiteral("Не удалось переименовать подключение: ") + *refused,
+                             platform::MessageIcon::Error, platform::MessageButtons::Ok);
+        return;
+    }
+    datastore::provider_texts(data_.providers, p).name.assign(*typed);
+    emit phonebook_changed();
+}
+
+void ModemPage::tell_dialog_failure()
+{
+    svc_.dialogs.message(QStringLiteral("Ошибка вызова функции!"), platform::MessageIcon::None,
+                         platform::MessageButtons::Ok);
+    tell_phonebook_notice();
+}
+
+void ModemPage::Button4Click()
+{
+    if (lstEntries->currentRow() < 0 && lstEntries->count() > 0)
+        lstEntries->setCurrentRow(0);
+    const QListWidgetItem *selected = lstEntries->currentItem();
+    if (!svc_.dialup.edit_entry(selected != nullptr ? selected->text() : QString()))
+        tell_dialog_failure();
+}
+
+void ModemPage::fsBitBtn9Click()
+{
+    if (!svc_.dialup.create_entry())
+        tell_dialog_failure();
+}
+
+void ModemPage::tell_phonebook_notice()
+{
+    if (const auto notice = svc_.dialup.take_phonebook_notice())
+        notices_.inform(*notice, platform::MessageIcon::Information);
+}
