@@ -28,7 +28,7 @@ void BM_MonitorTick(benchmark::State &state)
     platform::LinuxNetInterfaces interfaces("/");
     QTemporaryDir folder;
     TForm1 form(fakes.services({.netifaces = &interfaces}), folder.path().toStdString());
-    form.Timer1->stop();
+    form.findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
     // Both cards assigned to this machine's first interfaces, as a calibration would.
     assign_cards(form.data().adapters, make_snapshot(interfaces.list()));
     for (auto _ : state)

@@ -183,49 +183,47 @@ private:
     void show_balloon_forecast(const QString &title, bool error);
     float price_now(int p, std::uint8_t call, datastore::TDateTime start, datastore::TDateTime end);
 
-public:
-    // Controls, each also named by its objectName.
-    QTabWidget *PageControl1 = nullptr;
-    QWidget *suiTabSheet1 = nullptr;
-    QWidget *suiTabSheet2 = nullptr;
-    QWidget *suiTabSheet5 = nullptr;
-    QWidget *suiTabSheet6 = nullptr;
-    QWidget *suiTabSheet3 = nullptr;
-    QPushButton *suiButton7 = nullptr;
-    QPushButton *suiButton8 = nullptr;
-    QLabel *Image6 = nullptr;
-    QLabel *Label46 = nullptr;
-    QLabel *Image12 = nullptr;
-    QCheckBox *dialup1 = nullptr;
-    QPushButton *suiButton12 = nullptr;
-    QLabel *Image13 = nullptr;
-    QLabel *Image14 = nullptr;
-    QPushButton *Button21 = nullptr;
-    QPushButton *exitbut = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
-
-
-
-
-    QMenu *PopupMenu1 = nullptr;
-    QMenu *Microsoft1 = nullptr;
-    QAction *N1 = nullptr;
-    QAction *N14 = nullptr;
-    QAction *N18 = nullptr;
-    QAction *N23 = nullptr;
-    QAction *Hint1 = nullptr;
-    QAction *N3 = nullptr;
-    std::array<QLabel *, 3> status_panels{};
-
-    QTimer *Timer1 = nullptr;
-    QTimer *Timer2 = nullptr;
-    QTimer *Timer3 = nullptr;
-    QTimer *Card1 = nullptr;
-    QTimer *Card2 = nullptr;
-    QTimer *autopower = nullptr;
-    QTimer *mail = nullptr;
 
 private:
+    // The frame's controls, each also named by its objectName.
+    QTabWidget *PageControl1 = nullptr; // the five pages
+    QWidget *suiTabSheet1 = nullptr;    // "Модем"
+    QWidget *suiTabSheet2 = nullptr;    // "Сеть"
+    QWidget *suiTabSheet5 = nullptr;    // "Почта"
+    QWidget *suiTabSheet6 = nullptr;    // "Настройки"
+    QWidget *suiTabSheet3 = nullptr;    // "О программе"
+    QPushButton *suiButton7 = nullptr;  // starts the calculator
+    QPushButton *suiButton8 = nullptr;  // opens the reports
+    QLabel *Image6 = nullptr;           // shown with Label46 while the power-off counts down
+    QLabel *Label46 = nullptr;
+    QLabel *Image12 = nullptr;          // shown while the dial-up lock is on
+    QCheckBox *dialup1 = nullptr;       // the dial-up lock
+    QPushButton *suiButton12 = nullptr; // hides a locked window to the tray
+    QLabel *Image13 = nullptr;          // online
+    QLabel *Image14 = nullptr;          // no session
+    QPushButton *Button21 = nullptr;    // hangs up
+    QPushButton *exitbut = nullptr;     // ends the program
+    QStatusBar *StatusBar1 = nullptr;   // watching states and the clock
+    std::array<QLabel *, 3> status_panels{};
+
+    // The tray icon's menu.
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *Microsoft1 = nullptr; // the launchers
+    QAction *N1 = nullptr;       // ends the program
+    QAction *N14 = nullptr;      // the calculator
+    QAction *N18 = nullptr;      // the text editor
+    QAction *N23 = nullptr;      // checks mail
+    QAction *Hint1 = nullptr;    // the forecast as a balloon
+    QAction *N3 = nullptr;       // the window
+
+    QTimer *Timer1 = nullptr;    // the monitor's tick
+    QTimer *Timer2 = nullptr;    // the phonebook's check
+    QTimer *Timer3 = nullptr;    // the cards' figures
+    QTimer *Card1 = nullptr;     // card 1's saves every few hours
+    QTimer *Card2 = nullptr;     // card 2's
+    QTimer *autopower = nullptr; // the power-off
+    QTimer *mail = nullptr;      // mail checks during a session
+
     platform::Services svc_;
     Notices notices_;
     RunningSession session_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QTimer>
 
 #include "form_fixture.h"
 
@@ -35,7 +36,7 @@ protected:
             *row = 1;
             return static_cast<float>((c.end - c.start) * 24 * 30);
         };
-        start().Timer1->stop();
+        child<QTimer>(start(), "Timer1")->stop();
     }
     virtual void extra(datastore::DataSet &) {}
 

@@ -50,7 +50,7 @@ TEST_P(NoCutText, OnTheLaidOutPages)
     f.show();
     for (const char *name : {"suiTabSheet1", "suiTabSheet2", "suiTabSheet5", "suiTabSheet6", "suiTabSheet3"}) {
         QWidget *page = f.findChild<QWidget *>(QLatin1String(name));
-        f.PageControl1->setCurrentWidget(page);
+        child<QTabWidget>(f, "PageControl1")->setCurrentWidget(page);
         QApplication::processEvents();
         EXPECT_EQ(cut_texts(f), QStringList{}) << name;
     }

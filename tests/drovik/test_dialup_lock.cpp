@@ -26,16 +26,16 @@ protected:
         store(*providers);
         start().show();
     }
-    void lock() { form->dialup1->click(); }
+    void lock() { child<QCheckBox>(*form, "dialup1")->click(); }
     bool has_close_box() const { return form->windowFlags().testFlag(Qt::WindowCloseButtonHint) ||
                                         !form->windowFlags().testFlag(Qt::CustomizeWindowHint); }
     void expect_locked(bool locked)
     {
         EXPECT_EQ(form->window_locked(), locked);
-        EXPECT_EQ(form->exitbut->isEnabled(), !locked);
-        EXPECT_EQ(form->N1->isEnabled(), !locked);
+        EXPECT_EQ(child<QPushButton>(*form, "exitbut")->isEnabled(), !locked);
+        EXPECT_EQ(child<QAction>(*form, "N1")->isEnabled(), !locked);
         EXPECT_EQ(child<QPushButton>(*form, "suiButton10")->isEnabled(), !locked);
-        EXPECT_EQ(form->suiButton12->isHidden(), !locked);
+        EXPECT_EQ(child<QPushButton>(*form, "suiButton12")->isHidden(), !locked);
         EXPECT_EQ(has_close_box(), !locked);
         EXPECT_EQ(fakes.taskbar.entry_shown, !locked);
         EXPECT_TRUE(form->isVisible()) << "new window flags must not leave the window hidden";
@@ -49,14 +49,14 @@ TEST_F(Lock, LockingSwitchesEveryControlAndOnlyThePasswordLiftsIt)
     lock();
     expect_locked(true);
     EXPECT_EQ(form->settings().dialup_lock, 1);
-    EXPECT_FALSE(form->Image12->isHidden());
+    EXPECT_FALSE(child<QLabel>(*form, "Image12")->isHidden());
     EXPECT_TRUE(fakes.dialogs.messages.empty());
 
     // Unticking the box alone only asks for the password.
-    form->PageControl1->setCurrentWidget(form->suiTabSheet1);
-    form->dialup1->click();
-    EXPECT_FALSE(form->dialup1->isChecked());
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->suiTabSheet6);
+    child<QTabWidget>(*form, "PageControl1")->setCurrentWidget(child<QWidget>(*form, "suiTabSheet1"));
+    child<QCheckBox>(*form, "dialup1")->click();
+    EXPECT_FALSE(child<QCheckBox>(*form, "dialup1")->isChecked());
+    EXPECT_EQ(child<QTabWidget>(*form, "PageControl1")->currentWidget(), child<QWidget>(*form, "suiTabSheet6"));
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(fakes.dialogs.messages[0].text, QStringLiteral("Введите пароль для разблокировки"));
     EXPECT_EQ(fakes.dialogs.messages[0].buttons, MessageButtons::Yes);
@@ -73,9 +73,9 @@ TEST_F(Lock, LockingSwitchesEveryControlAndOnlyThePasswordLiftsIt)
     child<QPushButton>(*form, "suiButton18")->click();
     expect_locked(false);
     EXPECT_EQ(form->settings().dialup_lock, 0);
-    EXPECT_TRUE(form->Image12->isHidden());
+    EXPECT_TRUE(child<QLabel>(*form, "Image12")->isHidden());
     EXPECT_TRUE(child<QLineEdit>(*form, "pass")->text().isEmpty());
-    EXPECT_FALSE(form->dialup1->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(*form, "dialup1")->isChecked());
 }
 
 TEST_F(Lock, TheWindowCannotBeClosedWhileLocked)
@@ -150,10 +150,10 @@ TEST_F(FormTest, ARestartWithTheLockSetShowsItButLocksNothing)
     settings->dialup_lock = 1;
     store(*settings);
     TForm1 &f = start();
-    EXPECT_TRUE(f.dialup1->isChecked());
-    EXPECT_FALSE(f.Image12->isHidden());
-    EXPECT_TRUE(f.exitbut->isEnabled());
-    EXPECT_TRUE(f.N1->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>(f, "dialup1")->isChecked());
+    EXPECT_FALSE(child<QLabel>(f, "Image12")->isHidden());
+    EXPECT_TRUE(child<QPushButton>(f, "exitbut")->isEnabled());
+    EXPECT_TRUE(child<QAction>(f, "N1")->isEnabled());
     EXPECT_FALSE(f.window_locked());
     EXPECT_TRUE(fakes.taskbar.entry_shown);
 }

@@ -29,12 +29,12 @@ TEST_F(FormTest, FrameHasItsPagesCaptionsAndTimers)
 
     const char *names[] = {"suiTabSheet1", "suiTabSheet2", "suiTabSheet5", "suiTabSheet6", "suiTabSheet3"};
     const char *captions[] = {"Модем", "Сеть", "Почта", "Настройки", "О программе"};
-    ASSERT_EQ(f.PageControl1->count(), 5);
+    ASSERT_EQ(child<QTabWidget>(f, "PageControl1")->count(), 5);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(f.PageControl1->widget(i)->objectName(), QLatin1String(names[i]));
-        EXPECT_EQ(f.PageControl1->tabText(i), QString::fromUtf8(captions[i]));
+        EXPECT_EQ(child<QTabWidget>(f, "PageControl1")->widget(i)->objectName(), QLatin1String(names[i]));
+        EXPECT_EQ(child<QTabWidget>(f, "PageControl1")->tabText(i), QString::fromUtf8(captions[i]));
     }
-    EXPECT_EQ(f.PageControl1->currentWidget(), f.suiTabSheet1);
+    EXPECT_EQ(child<QTabWidget>(f, "PageControl1")->currentWidget(), child<QWidget>(f, "suiTabSheet1"));
 
     const struct {
         QTimer *timer;
@@ -42,9 +42,9 @@ TEST_F(FormTest, FrameHasItsPagesCaptionsAndTimers)
         int interval;
         bool active;
     } timers[] = {
-        {f.Timer2, "Timer2", 5000, true},  {f.Timer3, "Timer3", 1000, true},
-        {f.autopower, "autopower", 300000, false}, {f.mail, "mail", 300000, false},
-        {f.Card1, "Card1", 3600000, false},  {f.Card2, "Card2", 3600000, false},
+        {child<QTimer>(f, "Timer2"), "Timer2", 5000, true},  {child<QTimer>(f, "Timer3"), "Timer3", 1000, true},
+        {child<QTimer>(f, "autopower"), "autopower", 300000, false}, {child<QTimer>(f, "mail"), "mail", 300000, false},
+        {child<QTimer>(f, "Card1"), "Card1", 3600000, false},  {child<QTimer>(f, "Card2"), "Card2", 3600000, false},
     };
     for (const auto &t : timers) {
         SCOPED_TRACE(t.name);
@@ -53,15 +53,15 @@ TEST_F(FormTest, FrameHasItsPagesCaptionsAndTimers)
         EXPECT_EQ(t.timer->isActive(), t.active);
     }
 
-    EXPECT_TRUE(f.Timer1->isActive());
+    EXPECT_TRUE(child<QTimer>(f, "Timer1")->isActive());
 
     EXPECT_EQ(f.status_text(0), QStringLiteral("Слежение за сетью включено"));
     EXPECT_EQ(f.status_text(1), QStringLiteral("Слежение за модемом включено"));
-    EXPECT_TRUE(f.Button21->isHidden());
-    EXPECT_TRUE(f.Image13->isHidden());
-    EXPECT_FALSE(f.Image14->isHidden());
-    EXPECT_TRUE(f.suiButton12->isHidden());
-    EXPECT_TRUE(f.Label46->isHidden());
+    EXPECT_TRUE(child<QPushButton>(f, "Button21")->isHidden());
+    EXPECT_TRUE(child<QLabel>(f, "Image13")->isHidden());
+    EXPECT_FALSE(child<QLabel>(f, "Image14")->isHidden());
+    EXPECT_TRUE(child<QPushButton>(f, "suiButton12")->isHidden());
+    EXPECT_TRUE(child<QLabel>(f, "Label46")->isHidden());
     EXPECT_EQ(f.session().session_speed, 1000000);
     EXPECT_EQ(f.session().session_start, 10.0);
     EXPECT_EQ(f.session().session_now, 1.0);
@@ -81,11 +81,11 @@ TEST_F(FormTest, StoredSettingsAreLoadedBeforeTheLaterStartUpSteps)
     TForm1 &f = start();
     EXPECT_EQ(f.status_text(0), QStringLiteral("Слежение за сетью отключено"));
     EXPECT_EQ(f.status_text(1), QStringLiteral("Слежение за модемом отключено"));
-    EXPECT_FALSE(f.Timer2->isActive());
-    EXPECT_FALSE(f.Timer3->isActive());
-    EXPECT_TRUE(f.Timer1->isActive());
-    EXPECT_TRUE(f.dialup1->isChecked());
-    EXPECT_FALSE(f.Image12->isHidden());
+    EXPECT_FALSE(child<QTimer>(f, "Timer2")->isActive());
+    EXPECT_FALSE(child<QTimer>(f, "Timer3")->isActive());
+    EXPECT_TRUE(child<QTimer>(f, "Timer1")->isActive());
+    EXPECT_TRUE(child<QCheckBox>(f, "dialup1")->isChecked());
+    EXPECT_FALSE(child<QLabel>(f, "Image12")->isHidden());
     EXPECT_TRUE(f.start_hidden());
     EXPECT_TRUE(fakes.tray.is_visible);
     EXPECT_TRUE(f.session().clock_hint_active);
@@ -225,7 +225,7 @@ TEST_F(FormTest, ClosingTheWindowEndsTheProgramWithoutClosingIt)
 TEST_F(FormTest, ExitButtonEndsTheProgram)
 {
     TForm1 &f = start();
-    f.exitbut->click();
+    child<QPushButton>(f, "exitbut")->click();
     EXPECT_TRUE(f.ending());
 }
 
@@ -236,8 +236,8 @@ TEST_F(FormTest, TheTickComesJustAfterEachWallClockSecondBegins)
     // Within the first 100 ms of the next second, wherever in this one the clock stands.
     const auto expect_early_in_next_second = [&](int msec) {
         SCOPED_TRACE(msec);
-        EXPECT_GE(msec + f.Timer1->interval(), 1000);
-        EXPECT_LT(msec + f.Timer1->interval(), 1100);
+        EXPECT_GE(msec + child<QTimer>(f, "Timer1")->interval(), 1000);
+        EXPECT_LT(msec + child<QTimer>(f, "Timer1")->interval(), 1100);
     };
     expect_early_in_next_second(400);
     for (const int msec : {0, 21, 99, 100, 500, 980, 999}) {
@@ -250,7 +250,7 @@ TEST_F(FormTest, TheTickComesJustAfterEachWallClockSecondBegins)
 TEST_F(FormTest, TickShowsTheClockAndBringsTheTrayIconForAHiddenWindow)
 {
     TForm1 &f = start();
-    f.Timer1->stop();
+    child<QTimer>(f, "Timer1")->stop();
     fakes.clock.time = datastore::compose({2026, 12, 8}, {9, 5, 7, 40});
     f.Timer1Timer();
     EXPECT_EQ(f.status_text(2), QStringLiteral("Текущая дата и время: 08.12.2026 9:05:07"));
@@ -281,7 +281,7 @@ TEST_F(FormTest, ATickThatStartsDuringAnotherDoesNothing)
 {
     ReenteringDialup dialup;
     TForm1 f(fakes.services({.dialup = &dialup}), folder());
-    f.Timer1->stop();
+    child<QTimer>(f, "Timer1")->stop();
     dialup.form = &f;
     f.Timer1Timer();
     EXPECT_EQ(dialup.calls, 1) << "the inner tick must not count connections";

@@ -112,7 +112,7 @@ TEST_F(Mail, ListsTheMailboxWithItsTicks)
     EXPECT_EQ(form->mail_page().mail_status(), QStringLiteral("\rСообщений на сервере: 3"));
     EXPECT_EQ(boxes(), std::vector<QString>{QStringLiteral("Сообщений на сервере: 3")})
         << "the button raised the flag only after the check began";
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->suiTabSheet5);
+    EXPECT_EQ(child<QTabWidget>(*form, "PageControl1")->currentWidget(), child<QWidget>(*form, "suiTabSheet5"));
 
     // The balloons are on: the count goes there, not into a box.
     three_messages();
@@ -247,7 +247,7 @@ TEST_F(Mail, FailuresAreSaidOnThePage)
 TEST_F(Mail, TheStatusIsShownWholeAtAnyTypeSize)
 {
     form->show();
-    form->PageControl1->setCurrentWidget(form->suiTabSheet5);
+    child<QTabWidget>(*form, "PageControl1")->setCurrentWidget(child<QWidget>(*form, "suiTabSheet5"));
     fakes.pop3.connect_error =
         QStringLiteral("сертификат сервера не заверен известным удостоверяющим центром: выдан для «mail.example.org», "
                        "заверен «Example Intermediate Certification Authority G2»");
@@ -286,12 +286,12 @@ TEST_F(Mail, TheSessionChecksAtTwoSecondsAndClearsThePageAtItsEnd)
     connect_line();
     tick(); // 2 s into the session after the provider check
     EXPECT_EQ(fakes.pop3.endpoints.size(), 1u);
-    EXPECT_TRUE(form->mail->isActive());
+    EXPECT_TRUE(child<QTimer>(*form, "mail")->isActive());
     settle();
     EXPECT_EQ(child<QTableWidget>(*form, "MailLV")->rowCount(), 3);
     fakes.dialup.connections.clear();
     tick();
-    EXPECT_FALSE(form->mail->isActive());
+    EXPECT_FALSE(child<QTimer>(*form, "mail")->isActive());
     EXPECT_EQ(child<QTableWidget>(*form, "MailLV")->rowCount(), 0);
     EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), QStringLiteral("Проверка почты: неактивна"));
     EXPECT_TRUE(form->mail_page().mail_status().isEmpty());
@@ -315,7 +315,7 @@ protected:
         data->settings.mail_via_lan = 1;
         EXPECT_TRUE(save_all(*data, folder()).empty());
         form = std::make_unique<TForm1>(fakes.services({.pop3 = &client}), folder());
-        form->Timer1->stop();
+        child<QTimer>(*form, "Timer1")->stop();
         return *form;
     }
 };
@@ -414,7 +414,7 @@ TEST_F(FormTest, OneCheckAtATimeAndASessionEndStopsIt)
     QTemporaryDir root;
     platform::LinuxPop3Client client(root.path().toStdString());
     TForm1 &f = *(form = std::make_unique<TForm1>(fakes.services({.pop3 = &client}), folder()));
-    f.Timer1->stop();
+    child<QTimer>(f, "Timer1")->stop();
     fakes.dialup.entries = {QStringLiteral("Дом")};
     fakes.dialup.connections = {{QStringLiteral("Дом"), 3}};
     fakes.dialup.stats[3] = {100, 50, 57600};

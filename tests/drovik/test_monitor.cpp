@@ -27,8 +27,8 @@ TEST_F(Monitor, ASessionFromFirstTickToHangUpIsLoggedOnce)
     EXPECT_EQ(form->session().current_provider, 2);
     EXPECT_EQ(fakes.clock.waits, std::vector<int>{2000});
     EXPECT_EQ(child<QGroupBox>(*form, "GroupBox2")->title(), QStringLiteral("Статистика активного подключения к Работа"));
-    EXPECT_FALSE(form->Button21->isHidden());
-    EXPECT_TRUE(form->N23->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(*form, "Button21")->isHidden());
+    EXPECT_TRUE(child<QAction>(*form, "N23")->isEnabled());
     EXPECT_EQ(fakes.tray.image, platform::TrayImage::Online);
     EXPECT_TRUE(fakes.tariff_library.loaded());
     EXPECT_EQ(provider_texts(form->data().providers, 2).server_ip.bytes(), "195.34.10.9");
@@ -405,39 +405,39 @@ TEST_F(FormTest, AHangUpAnsweredAfterTheLineWentLeavesTheNextSessionsButtonAlone
 {
     SlowHangUpDialup dialup;
     TForm1 f(fakes.services({.dialup = &dialup}), folder());
-    f.Timer1->stop();
+    child<QTimer>(f, "Timer1")->stop();
     dialup.form = &f;
     dialup.entries = {QStringLiteral("Дом")};
     dialup.stats[kHandle] = {100, 50, 57600};
     dialup.connections = {{QStringLiteral("Дом"), kHandle}};
     f.Timer1Timer();
     ASSERT_TRUE(f.session().online);
-    f.Button21->click();
+    child<QPushButton>(f, "Button21")->click();
     EXPECT_FALSE(f.session().online);
     EXPECT_FALSE(f.findChild<QTimer *>(QStringLiteral("hang_up_patience"))->isActive())
         << "a timer of the ended session would give the next one's pressed button back";
-    EXPECT_TRUE(f.Button21->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(f, "Button21")->isEnabled());
 }
 
 TEST_F(Monitor, TheHangUpButtonAnswersAtOnceAndAgainAfterARefusal)
 {
     connect_line();
     tick();
-    form->Button21->click();
+    child<QPushButton>(*form, "Button21")->click();
     EXPECT_EQ(fakes.dialup.hang_ups, std::vector<platform::ConnectionHandle>{kHandle});
-    EXPECT_FALSE(form->Button21->isEnabled());
-    EXPECT_EQ(form->Button21->text(), QStringLiteral("Связь разрывается..."));
+    EXPECT_FALSE(child<QPushButton>(*form, "Button21")->isEnabled());
+    EXPECT_EQ(child<QPushButton>(*form, "Button21")->text(), QStringLiteral("Связь разрывается..."));
     fakes.dialup.connections.clear();
     tick();
-    EXPECT_TRUE(form->Button21->isHidden());
+    EXPECT_TRUE(child<QPushButton>(*form, "Button21")->isHidden());
 
     connect_line();
     tick();
-    EXPECT_TRUE(form->Button21->isEnabled()) << "a new session can be dropped";
-    EXPECT_EQ(form->Button21->text(), QStringLiteral("Разорвать связь"));
+    EXPECT_TRUE(child<QPushButton>(*form, "Button21")->isEnabled()) << "a new session can be dropped";
+    EXPECT_EQ(child<QPushButton>(*form, "Button21")->text(), QStringLiteral("Разорвать связь"));
     fakes.dialup.hang_up_error = QStringLiteral("Not authorized");
-    form->Button21->click();
-    EXPECT_TRUE(form->Button21->isEnabled());
+    child<QPushButton>(*form, "Button21")->click();
+    EXPECT_TRUE(child<QPushButton>(*form, "Button21")->isEnabled());
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(fakes.dialogs.messages[0].text, QStringLiteral("Не удалось разорвать связь: Not authorized"));
 }
@@ -465,7 +465,7 @@ protected:
         old_dir_ = std::filesystem::current_path();
         std::filesystem::current_path(folder());
         form = std::make_unique<TForm1>(fakes.services({.tariff_library = &kolvane}), folder());
-        form->Timer1->stop();
+        child<QTimer>(*form, "Timer1")->stop();
         fakes.dialup.entries = {QStringLiteral("Дом")};
     }
     void TearDown() override { std::filesystem::current_path(old_dir_); }
@@ -553,8 +553,8 @@ TEST_F(Monitor, ShowingTheModemPageSelectsTheFirstEntryQuietly)
 {
     form->check_prov();
     form->session().current_provider = 2;
-    form->PageControl1->setCurrentIndex(1);
-    form->PageControl1->setCurrentIndex(0);
+    child<QTabWidget>(*form, "PageControl1")->setCurrentIndex(1);
+    child<QTabWidget>(*form, "PageControl1")->setCurrentIndex(0);
     EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->currentRow(), 0);
     EXPECT_EQ(form->session().current_provider, 2) << "the click handler does not run";
 }

@@ -42,7 +42,7 @@ protected:
             change(*data);
         EXPECT_TRUE(save_all(*data, folder()).empty());
         TForm1 &f = start();
-        f.Timer1->stop();
+        child<QTimer>(f, "Timer1")->stop();
         return f;
     }
     QString text(const char *name) { return form->findChild<QLabel *>(QLatin1String(name))->text(); }
@@ -91,28 +91,28 @@ TEST_F(Network, TheRefreshRateFromTheStoredIndex)
         SCOPED_TRACE(c.stored);
         start_with([&](DataSet &d) { d.settings.net_refresh_index.assign(QString::fromUtf8(c.stored)); });
         EXPECT_EQ(child<QButtonGroup>(*form, "refresh_rates")->checkedId(), c.item);
-        EXPECT_EQ(form->Timer3->interval(), c.interval_ms);
+        EXPECT_EQ(child<QTimer>(*form, "Timer3")->interval(), c.interval_ms);
         EXPECT_EQ(form->settings().net_refresh_index.bytes(), c.stored_after);
     }
     child<QButtonGroup>(*form, "refresh_rates")->button(2)->click();
-    EXPECT_EQ(form->Timer3->interval(), 300000);
+    EXPECT_EQ(child<QTimer>(*form, "Timer3")->interval(), 300000);
     EXPECT_EQ(form->settings().net_refresh_index.bytes(), "2");
 }
 
 TEST_F(Network, WatchingOffStopsTheMonitorAndEverySave)
 {
     start_with();
-    ASSERT_TRUE(form->Timer3->isActive());
+    ASSERT_TRUE(child<QTimer>(*form, "Timer3")->isActive());
     child<QCheckBox>(*form, "suiCheckBox6")->click();
     EXPECT_EQ(form->settings().net_watch_off, 1);
-    EXPECT_FALSE(form->Timer3->isActive());
+    EXPECT_FALSE(child<QTimer>(*form, "Timer3")->isActive());
     EXPECT_EQ(form->status_text(0), QStringLiteral("Слежение за сетью отключено"));
     EXPECT_FALSE(form->findChild<QLabel *>(QStringLiteral("Image4"))->isHidden());
     form->network_page().Record_Ethernet(1, true);
     EXPECT_EQ(reading_count(form->data().adapters, 1), 0);
 
     child<QCheckBox>(*form, "suiCheckBox6")->click();
-    EXPECT_TRUE(form->Timer3->isActive());
+    EXPECT_TRUE(child<QTimer>(*form, "Timer3")->isActive());
     EXPECT_TRUE(form->findChild<QLabel *>(QStringLiteral("Image7"))->isHidden());
 }
 
@@ -155,24 +155,24 @@ TEST_F(Network, EveryNHoursRunsTheCardTimer)
         d.settings.card2_save_param.assign(QStringLiteral("3:00:00")); // left by an interrupted run
         card_description(d.adapters, 2).assign(QStringLiteral("Realtek (wlan0)"));
     });
-    EXPECT_EQ(form->Card2->interval(), 3600000) << "an unreadable hour count starts as one hour";
+    EXPECT_EQ(child<QTimer>(*form, "Card2")->interval(), 3600000) << "an unreadable hour count starts as one hour";
     EXPECT_EQ(form->settings().card2_save_param.bytes(), "3:00:00") << "and stays as stored";
-    EXPECT_TRUE(form->Card2->isActive());
-    EXPECT_FALSE(form->Card1->isActive());
+    EXPECT_TRUE(child<QTimer>(*form, "Card2")->isActive());
+    EXPECT_FALSE(child<QTimer>(*form, "Card1")->isActive());
 
     auto *hours = form->findChild<QComboBox *>(QStringLiteral("ComboBox2"));
     hours->setCurrentText(QStringLiteral("12"));
     form->network_page().ComboBox2Change();
-    EXPECT_EQ(form->Card2->interval(), 12 * 3600000);
+    EXPECT_EQ(child<QTimer>(*form, "Card2")->interval(), 12 * 3600000);
     EXPECT_EQ(form->settings().card2_save_param.bytes(), "12");
-    QMetaObject::invokeMethod(form->Card2, "timeout", Qt::DirectConnection);
+    QMetaObject::invokeMethod(child<QTimer>(*form, "Card2"), "timeout", Qt::DirectConnection);
     EXPECT_EQ(reading_count(form->data().adapters, 2), 1);
 
     // A mode left for another stops the timer at the next tick.
     form->findChild<QRadioButton *>(QStringLiteral("RadioButton5"))->click();
     EXPECT_EQ(save_mode(form->data().adapters, 2).bytes(), "3");
     form->Timer1Timer();
-    EXPECT_FALSE(form->Card2->isActive());
+    EXPECT_FALSE(child<QTimer>(*form, "Card2")->isActive());
 }
 
 TEST_F(Network, TheControlsFollowTheStoredModesAndTheSettingsFollowTheControls)
@@ -183,7 +183,7 @@ TEST_F(Network, TheControlsFollowTheStoredModesAndTheSettingsFollowTheControls)
         save_mode(d.adapters, 2).assign_bytes("2");
         d.settings.card2_save_param.assign(QStringLiteral("9:05:00"));
     });
-    form->PageControl1->setCurrentWidget(form->suiTabSheet2);
+    child<QTabWidget>(*form, "PageControl1")->setCurrentWidget(child<QWidget>(*form, "suiTabSheet2"));
     auto *hours = form->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
     auto *time = form->findChild<QTimeEdit *>(QStringLiteral("DateTimeP2"));
     EXPECT_EQ(hours->currentText(), QStringLiteral("6"));

@@ -238,15 +238,15 @@ TEST_F(Monitor, WatchingOptionsAndHangUp)
     EXPECT_EQ(form->status_text(1), QStringLiteral("Слежение за модемом включено"));
     EXPECT_TRUE(child<QLabel>(*form, "Image5")->isHidden());
 
-    ASSERT_TRUE(form->Timer2->isActive());
+    ASSERT_TRUE(child<QTimer>(*form, "Timer2")->isActive());
     child<QCheckBox>(*form, "suiCheckBox8")->click();
     EXPECT_EQ(form->settings().provider_watch_off, 1);
-    EXPECT_FALSE(form->Timer2->isActive());
+    EXPECT_FALSE(child<QTimer>(*form, "Timer2")->isActive());
     child<QCheckBox>(*form, "suiCheckBox8")->click();
-    EXPECT_TRUE(form->Timer2->isActive());
+    EXPECT_TRUE(child<QTimer>(*form, "Timer2")->isActive());
 
     connect_line();
     tick();
-    form->Button21->click();
+    child<QPushButton>(*form, "Button21")->click();
     EXPECT_EQ(fakes.dialup.hang_ups, std::vector<platform::ConnectionHandle>{kHandle});
 }

@@ -37,8 +37,8 @@ protected:
         joined = std::make_unique<platform::JoinedDialup>(pppd, *nm);
         form = std::make_unique<TForm1>(fakes.services({joined.get()}), folder.path().toStdString());
         // The test runs the checks and ticks itself.
-        form->Timer1->stop();
-        form->Timer2->stop();
+        child<QTimer>(*form, "Timer1")->stop();
+        child<QTimer>(*form, "Timer2")->stop();
         form->FormShow();
     }
     bool listed(std::size_t count)

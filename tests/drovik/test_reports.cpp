@@ -20,7 +20,7 @@ TEST_F(FormTest, TheReportWindowShowsThePhonebookAndTheCardsOfThisRun)
     std::filesystem::current_path(folder());
     platform::LinuxReportLibrary report(QStringLiteral(VELMORA_BIN_DIR));
     TForm1 f(fakes.services({.report_library = &report}), folder());
-    f.Timer1->stop();
+    child<QTimer>(f, "Timer1")->stop();
     fakes.dialup.entries = {QStringLiteral("Дом"), QStringLiteral("МТС")};
     card_description(f.data().adapters, 1).assign(QStringLiteral("Intel I211 (eth0)"));
 
@@ -39,7 +39,7 @@ TEST_F(FormTest, TheReportWindowShowsThePhonebookAndTheCardsOfThisRun)
         window->close();
     };
     QTimer::singleShot(0, look);
-    f.suiButton8->click();
+    child<QPushButton>(f, "suiButton8")->click();
     std::filesystem::current_path(old_dir);
     EXPECT_EQ(names, (QStringList{QStringLiteral("Дом"), QStringLiteral("МТС")}));
     EXPECT_EQ(card, QStringLiteral("Intel I211 (eth0)")) << "the reading of this run was written first";

@@ -34,19 +34,19 @@ std::unique_ptr<datastore::SettingsRecord> settings_with(void (*change)(datastor
 TEST_F(FormTest, TrayMenuAndOptionsGroupAsDesigned)
 {
     TForm1 &f = start();
-    EXPECT_EQ(fakes.tray.menu, f.PopupMenu1);
+    EXPECT_EQ(fakes.tray.menu, child<QMenu>(f, "PopupMenu1"));
     QStringList captions;
-    for (QAction *a : f.PopupMenu1->actions())
+    for (QAction *a : child<QMenu>(f, "PopupMenu1")->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Закрыть приложение"), QStringLiteral("-"),
                                      QStringLiteral("Приложения Microsoft"), QStringLiteral("-"),
                                      QStringLiteral("Проверить почту"), QStringLiteral("Показать подсказку"),
                                      QStringLiteral("Главное окно")}));
-    EXPECT_TRUE(f.N1->isEnabled());
-    EXPECT_FALSE(f.N23->isEnabled());
-    EXPECT_FALSE(f.Hint1->isEnabled());
-    EXPECT_EQ(f.PopupMenu1->defaultAction(), f.N3);
-    EXPECT_EQ(f.Microsoft1->actions(), (QList<QAction *>{f.N14, f.N18}));
+    EXPECT_TRUE(child<QAction>(f, "N1")->isEnabled());
+    EXPECT_FALSE(child<QAction>(f, "N23")->isEnabled());
+    EXPECT_FALSE(child<QAction>(f, "Hint1")->isEnabled());
+    EXPECT_EQ(child<QMenu>(f, "PopupMenu1")->defaultAction(), child<QAction>(f, "N3"));
+    EXPECT_EQ(child<QMenu>(f, "Microsoft1")->actions(), (QList<QAction *>{child<QAction>(f, "N14"), child<QAction>(f, "N18")}));
 
     const auto boxes = child<QGroupBox>(f, "GroupBox7")->findChildren<QCheckBox *>();
     QStringList names;
@@ -141,7 +141,7 @@ TEST_F(FormTest, CloseApplicationAsksOnlyWhileOnline)
     TForm1 &f = start();
     f.session().online = true;
     fakes.dialogs.answers = {Answer::No};
-    f.N1->trigger();
+    child<QAction>(f, "N1")->trigger();
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(fakes.dialogs.messages[0].text,
               QStringLiteral("Осторожно! Вы в режиме On-line. Продолжить?\rЗавершение приведет к неверной статистике."));
@@ -149,14 +149,14 @@ TEST_F(FormTest, CloseApplicationAsksOnlyWhileOnline)
     EXPECT_FALSE(f.ending());
 
     fakes.dialogs.answers = {Answer::Yes};
-    f.N1->trigger();
+    child<QAction>(f, "N1")->trigger();
     EXPECT_TRUE(f.ending());
 }
 
 TEST_F(FormTest, CloseApplicationWhileIdleEndsAtOnce)
 {
     TForm1 &f = start();
-    f.N1->trigger();
+    child<QAction>(f, "N1")->trigger();
     EXPECT_TRUE(f.ending());
     EXPECT_TRUE(fakes.dialogs.messages.empty());
 }
@@ -242,20 +242,20 @@ TEST_F(FormTest, AutoPowerOffStartsStopsAndKeepsItsDelay)
     child<QButtonGroup>(f, "power_delays")->button(4)->click(); // "1 час"
     child<QPushButton>(f, "suiButton10")->click();
     EXPECT_EQ(child<QPushButton>(f, "suiButton10")->text(), QStringLiteral("Стоп"));
-    EXPECT_TRUE(f.autopower->isActive());
-    EXPECT_EQ(f.autopower->interval(), 3600000);
-    EXPECT_FALSE(f.Label46->isHidden());
-    EXPECT_FALSE(f.Image6->isHidden());
+    EXPECT_TRUE(child<QTimer>(f, "autopower")->isActive());
+    EXPECT_EQ(child<QTimer>(f, "autopower")->interval(), 3600000);
+    EXPECT_FALSE(child<QLabel>(f, "Label46")->isHidden());
+    EXPECT_FALSE(child<QLabel>(f, "Image6")->isHidden());
 
     child<QButtonGroup>(f, "power_delays")->button(0)->click();
-    EXPECT_EQ(f.autopower->interval(), 3600000) << "a running delay does not change";
+    EXPECT_EQ(child<QTimer>(f, "autopower")->interval(), 3600000) << "a running delay does not change";
 
     child<QPushButton>(f, "suiButton10")->click();
     EXPECT_EQ(child<QPushButton>(f, "suiButton10")->text(), QStringLiteral("Старт!"));
-    EXPECT_FALSE(f.autopower->isActive());
-    EXPECT_TRUE(f.Label46->isHidden());
+    EXPECT_FALSE(child<QTimer>(f, "autopower")->isActive());
+    EXPECT_TRUE(child<QLabel>(f, "Label46")->isHidden());
     child<QPushButton>(f, "suiButton10")->click();
-    EXPECT_EQ(f.autopower->interval(), 300000);
+    EXPECT_EQ(child<QTimer>(f, "autopower")->interval(), 300000);
 }
 
 TEST_F(FormTest, PowerOffSavesEverythingFirst)
@@ -271,7 +271,7 @@ TEST_F(FormTest, PowerOffSavesEverythingFirst)
     f.autopowerTimer();
     ASSERT_EQ(fakes.power.requests, std::vector<bool>{true});
     EXPECT_TRUE(files_there);
-    EXPECT_TRUE(f.autopower->isActive()) << "an accepted request leaves the timer alone";
+    EXPECT_TRUE(child<QTimer>(f, "autopower")->isActive()) << "an accepted request leaves the timer alone";
 }
 
 TEST_F(FormTest, ARefusedPowerOffStopsTheTimerAndTellsOnce)
@@ -281,9 +281,9 @@ TEST_F(FormTest, ARefusedPowerOffStopsTheTimerAndTellsOnce)
     for (int i = 0; i < 2; ++i) {
         child<QPushButton>(f, "suiButton10")->click();
         f.autopowerTimer();
-        EXPECT_FALSE(f.autopower->isActive());
+        EXPECT_FALSE(child<QTimer>(f, "autopower")->isActive());
         EXPECT_EQ(child<QPushButton>(f, "suiButton10")->text(), QStringLiteral("Старт!"));
-        EXPECT_TRUE(f.Label46->isHidden());
+        EXPECT_TRUE(child<QLabel>(f, "Label46")->isHidden());
     }
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
 }
@@ -292,9 +292,9 @@ TEST_F(FormTest, LaunchersTellOnceWhenNothingIsInstalled)
 {
     TForm1 &f = start();
     fakes.launcher.succeed = false;
-    f.suiButton7->click();
-    f.N14->trigger();
-    f.N18->trigger();
+    child<QPushButton>(f, "suiButton7")->click();
+    child<QAction>(f, "N14")->trigger();
+    child<QAction>(f, "N18")->trigger();
     child<QPushButton>(f, "suiButton5")->click();
     EXPECT_EQ(fakes.launcher.started.size(), 4u);
     EXPECT_EQ(fakes.launcher.started[2].first, platform::Program::TextEditor);
@@ -381,7 +381,7 @@ TEST_F(FirstRun, YesResetsTheLockAndCalibrates)
     EXPECT_EQ(written.provider_count, 2) << "the settings file is written at once";
     EXPECT_EQ(f.settings().dialup_lock, 0);
     EXPECT_TRUE(datastore::lock_password(p).empty());
-    EXPECT_FALSE(f.dialup1->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(f, "dialup1")->isChecked());
 }
 
 TEST_F(FirstRun, NoAnswerChangesNothingOnDisk)
