@@ -4,11 +4,14 @@
 #include <QLabel>
 #include <QShowEvent>
 
+#include "drovik/adapters/network_page.h"
+
 TForm1::TForm1(platform::Services services, std::filesystem::path data_folder)
-    : svc_(services), notices_(svc_.dialogs), data_folder_(std::move(data_folder)),
-      data_(datastore::make_data_set())
+    : svc_(services), notices_(svc_.dialogs), data_(datastore::make_data_set()),
+      files_(std::move(data_folder), *data_, notices_), library_(svc_.tariff_library, notices_)
 {
     build_frame();
+    files_.before_settings_written([this] { network_page_->copy_card_save_params(); });
     build_tray_menu();
     svc_.single_instance.on_activation_request([this] { come_forward(); });
     FormCreate();

@@ -14,6 +14,8 @@
 #include "platform/pop3_dialogue.h"
 #include "platform/services.h"
 #include "drovik/monitor/running_session.h"
+#include "drovik/shell/data_files.h"
+#include "drovik/shell/library_binding.h"
 #include "drovik/shell/notices.h"
 
 class QAction;
@@ -65,26 +67,9 @@ public:
     // A later start of the program asked this one to come forward.
     void come_forward();
 
-    // The data files. A file that exists but cannot be read is told once and never written in
-    // this run: writing the zeros read in its place would wipe it.
-    void load_dat();
-    bool Save_ini();
-    bool save_call();
-    bool save_prov();
-    bool save_tarif();
-    bool save_ethernet();
-    // All five, in the exit order: before the library reads them, before a power-off, at exit.
-    // While the tariff window is open the three files it writes are left to it.
-    void write_all_records();
-    // Reads back what the tariff window writes: providers, tariff, call log.
-    void load_library_files();
-
-    // The tariff library, bound around each use. A failure is told once until the next session
-    // begins (forget_told_tariff_failure), never on every tick.
-    bool loaddll();
-    void unloaddll();
-    void tell_tariff_failure();
-    void forget_told_tariff_failure() { tariff_failure_told_ = false; }
+    // The data files, and the tariff library bound around its uses.
+    DataFiles &files() { return files_; }
+    LibraryBinding &library() { return library_; }
 
     // The phonebook and the monitor.
     void check_prov();
@@ -151,10 +136,6 @@ private:
     void launch(platform::Program program, const QString &what);
     void save_before_power_off();
     void set_status_text(int panel, const QString &text);
-    // Writes one record and tells the user of a failure, once per file and run.
-    template <class Record> bool write_file(const Record &rec);
-    void keep_unread(const datastore::ReadOutcome &outcome);
-    void check_data_folder();
     void show_modem_watch_state();
     void restore_option_boxes();
 
@@ -171,10 +152,6 @@ private:
     void Workwithoutinet();
     struct EndedCall;
     void log_ended_call(const EndedCall &call);
-    // A change of the providers, tariff or call log made while the tariff window is open waits
-    // until the window is closed and its files are read back, so the two never undo each other.
-    void change_library_records(std::function<void()> change);
-    void apply_waiting_changes();
     // The password was given: the window, the exit and the power-off are free again.
     void lift_lock();
     void set_window_locked(bool locked);
@@ -231,14 +208,12 @@ private:
     ModemPage *modem_page_ = nullptr;
     NetworkPage *network_page_ = nullptr;
     MailPage *mail_page_ = nullptr;
-    std::filesystem::path data_folder_;
     std::unique_ptr<datastore::DataSet> data_;
-    std::set<std::string> reported_files_;
+    DataFiles files_;
+    LibraryBinding library_;
     std::set<platform::Program> missing_programs_told_;
     bool power_refusal_told_ = false;
     bool report_failure_told_ = false;
-    bool tariff_failure_told_ = false;
-    int tariff_holds_ = 0;
     // The running session holds the tariff library (one without a provider, or whose load failed,
     // does not): its end releases only its own hold.
     bool session_holds_library_ = false;
@@ -252,10 +227,4 @@ private:
     std::uint64_t sessions_ended_ = 0;
     // A statistics read of this session has succeeded: a later failed read keeps its figures.
     bool statistics_seen_ = false;
-    bool tariff_window_open_ = false;
-    std::vector<std::function<void()>> waiting_changes_;
-    // At exit every failed write is told, also of a file told before.
-    bool exit_save_ = false;
-    bool exit_save_failed_ = false;
-    std::set<std::string> unread_files_;
 };

@@ -37,7 +37,7 @@ void NetworkPage::Record_Ethernet(int card, bool at_exit)
     // Told once per card and run, not at every save of a store that stays nearly full.
     if (entry > kReadingsWarnAbove && !std::exchange(store_warning_told_[static_cast<std::size_t>(card - 1)], true)) {
         notices_.inform(QStringLiteral("Необходимо сохранение информации о сетевых платах! Достигнут предел базы"),
-               platform::MessageIcon::Information);
+                        platform::MessageIcon::Information);
     }
 }
 

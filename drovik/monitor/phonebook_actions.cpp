@@ -37,27 +37,27 @@ void TForm1::suiButton1Click()
                                  platform::MessageIcon::None, platform::MessageButtons::Ok);
         }
     }
-    Save_ini();
+    files_.Save_ini();
 }
 
 void TForm1::suiButton22Click()
 {
     // The library edits the files, not this window's records: everything unsaved goes first.
     // While it is open the ticks go on; what they change of its three files waits for it.
-    write_all_records();
-    tariff_window_open_ = true;
-    const bool loaded = loaddll();
+    files_.write_all_records();
+    files_.set_tariff_window_open(true);
+    const bool loaded = library_.loaddll();
     if (loaded)
         svc_.tariff_library.show_tarif_form(reinterpret_cast<std::intptr_t>(this), session_.current_provider);
     notices_.hold();
     if (loaded) {
-        tell_tariff_failure();
-        unloaddll();
+        library_.tell_tariff_failure();
+        library_.unloaddll();
     }
     // Only what the window writes: the card readings and settings of this run are newer on screen.
-    load_library_files();
-    tariff_window_open_ = false;
-    apply_waiting_changes();
+    files_.load_library_files();
+    files_.set_tariff_window_open(false);
+    files_.apply_waiting_changes();
     notices_.release();
     FormShow();
 }

@@ -39,15 +39,15 @@ void TForm1::check_prov()
             platform::MessageIcon::Confirmation, platform::MessageButtons::Yes);
     }
     // The tariff window is the one writing the slots now; the next check after it rebuilds them.
-    if (count != known && known != 0 && !tariff_window_open_) {
+    if (count != known && known != 0 && !files_.tariff_window_open()) {
         const auto table = names_table(entries);
-        write_all_records();
-        if (loaddll()) {
+        files_.write_all_records();
+        if (library_.loaddll()) {
             svc_.tariff_library.change_record(static_cast<std::uint8_t>(count), table.data());
-            tell_tariff_failure();
-            unloaddll();
+            library_.tell_tariff_failure();
+            library_.unloaddll();
         }
-        load_dat();
+        files_.load_dat();
         // Slot 1 as before, unless a session holds the panel on its provider; the buttons then act
         // on what is shown.
         if (!session_.online)
@@ -103,10 +103,10 @@ QString TForm1::Name_prov()
             QStringLiteral("Осторожно! Неизвестный IP адрес сервера! ") + outcome + QStringLiteral("\r\nЗапомнить его?"),
             platform::MessageIcon::Error, platform::MessageButtons::YesNo);
         if (answer == platform::Answer::Yes)
-            change_library_records(remember);
+            files_.change_library_records(remember);
         return {};
     }
-    change_library_records(remember);
+    files_.change_library_records(remember);
     return entry;
 }
 

@@ -26,7 +26,7 @@ float TForm1::price_now(int p, std::uint8_t call, datastore::TDateTime start, da
     const float cost =
         svc_.tariff_library.money_on_time(static_cast<std::uint8_t>(p), call, &session_.current_row, start, end);
     if (!svc_.tariff_library.last_error().isEmpty()) {
-        tell_tariff_failure();
+        library_.tell_tariff_failure();
         return 0;
     }
     return cost;
@@ -41,7 +41,7 @@ void TForm1::session_start_steps()
     N23->setEnabled(true);
     session_.session_start = svc_.clock.now();
     svc_.tray.set_image(platform::TrayImage::Online);
-    forget_told_tariff_failure();
+    library_.forget_told_tariff_failure();
     const QString name = Name_prov();
     modem_page_->show_session_provider(name);
     // The panel follows the session's provider; without one, no provider's buttons may act for it.
@@ -51,9 +51,9 @@ void TForm1::session_start_steps()
         modem_page_->select_entry_of(0);
         modem_page_->enable_panel(false);
     }
-    write_all_records();
+    files_.write_all_records();
     // A session without a provider is never priced.
-    session_holds_library_ = session_.current_provider != 0 && loaddll();
+    session_holds_library_ = session_.current_provider != 0 && library_.loaddll();
 }
 
 void TForm1::show_balloon_forecast(const QString &title, bool error)
@@ -126,7 +126,7 @@ void TForm1::WorkInet()
             const double ten = encode_time({0, 10, 0, 0});
             if (settings().warn_5min == 1 && forecast.days == 0 && forecast.time == five && ms < 100) {
                 notices_.inform(QStringLiteral("Возможно до отключения осталось менее 5 минут!"),
-                       platform::MessageIcon::Information);
+                                platform::MessageIcon::Information);
             }
             if (ms < 100 && hints && forecast.time != ten)
                 show_balloon_forecast(forecast.text, forecast.time < ten);
@@ -142,7 +142,7 @@ void TForm1::WorkInet()
 void TForm1::session_end_steps()
 {
     if (std::exchange(session_holds_library_, false))
-        unloaddll();
+        library_.unloaddll();
     Button21->hide();
     restore_hang_up_button();
     Image13->hide();
@@ -185,7 +185,7 @@ void TForm1::Workwithoutinet()
     if (call.figures.speed == 0)
         return;
     modem_page_->reset_session_labels();
-    change_library_records([this, call] { log_ended_call(call); });
+    files_.change_library_records([this, call] { log_ended_call(call); });
 }
 
 void TForm1::log_ended_call(const EndedCall &call)
@@ -195,18 +195,18 @@ void TForm1::log_ended_call(const EndedCall &call)
     const LoggedCall entry = next_log_entry(data_->providers, p);
     if (entry.limit_warning) {
         notices_.inform(QStringLiteral("Необходимо сохранение информации о модемах! Достигнут предел базы"),
-               platform::MessageIcon::Information);
+                        platform::MessageIcon::Information);
     }
     // The hang-up pricing loads the library once more; without it the call is logged at no cost.
-    write_all_records();
+    files_.write_all_records();
     float cost = 0;
-    if (loaddll()) {
+    if (library_.loaddll()) {
         cost = price_now(p, static_cast<std::uint8_t>(entry.entry), call.figures.start, call.figures.end);
-        unloaddll();
+        library_.unloaddll();
     }
     log_call(data_->providers, data_->calls, p, entry.entry, call.figures, cost);
     modem_page_->Change_prov(p);
-    save_call();
-    save_prov();
+    files_.save_call();
+    files_.save_prov();
     notices_.release();
 }

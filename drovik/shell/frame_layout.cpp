@@ -195,7 +195,7 @@ QWidget *TForm1::build_right_column()
 void TForm1::connect_settings_page()
 {
     const SettingsPage *page = settings_page_;
-    connect(page, &SettingsPage::settings_to_save, this, &TForm1::Save_ini);
+    connect(page, &SettingsPage::settings_to_save, this, [this] { files_.Save_ini(); });
     connect(page, &SettingsPage::net_watch_switched, network_page_, &NetworkPage::show_net_watch_state);
     connect(page, &SettingsPage::modem_watch_switched, this, &TForm1::show_modem_watch_state);
     connect(page, &SettingsPage::provider_watch_switched, this,

@@ -1,38 +1,39 @@
 // Binding the tariff library around its uses.
-#include "drovik/Unit1.h"
+#include "drovik/shell/library_binding.h"
 
-// Uses nest: the running session holds the library while a slot rebuild, the hang-up pricing or
-// the tariff window uses it too. Only the last release unloads it, never under a caller that is
-// still inside one of its entries.
-bool TForm1::loaddll()
+#include "drovik/shell/notices.h"
+
+// Only the last release unloads the library, never under a caller that is still inside one of
+// its entries.
+bool LibraryBinding::loaddll()
 {
-    if (tariff_holds_ > 0 && svc_.tariff_library.loaded()) {
-        ++tariff_holds_;
+    if (holds_ > 0 && library_.loaded()) {
+        ++holds_;
         return true;
     }
-    if (svc_.tariff_library.load()) {
-        tariff_holds_ = 1;
+    if (library_.load()) {
+        holds_ = 1;
         return true;
     }
     tell_tariff_failure();
     return false;
 }
 
-void TForm1::unloaddll()
+void LibraryBinding::unloaddll()
 {
-    if (tariff_holds_ > 1) {
-        --tariff_holds_;
+    if (holds_ > 1) {
+        --holds_;
         return;
     }
-    tariff_holds_ = 0;
-    svc_.tariff_library.unload();
+    holds_ = 0;
+    library_.unload();
 }
 
-void TForm1::tell_tariff_failure()
+void LibraryBinding::tell_tariff_failure()
 {
-    const QString error = svc_.tariff_library.last_error();
-    if (error.isEmpty() || tariff_failure_told_)
+    const QString error = library_.last_error();
+    if (error.isEmpty() || failure_told_)
         return;
-    tariff_failure_told_ = true;
+    failure_told_ = true;
     notices_.inform(QStringLiteral("Ошибка библиотеки тарифов: ") + error, platform::MessageIcon::Error);
 }

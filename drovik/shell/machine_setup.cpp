@@ -17,8 +17,8 @@ void TForm1::machine_setup()
     modem_page_->show_modem(modems.front().name, modems.front().port);
 
     // An unreadable provider file hides the stored identity: asking would only be a false alarm.
-    if (unread_files_.count(datastore::RecordFile<datastore::ProviderRecord>::name) == 0)
-        new_machine_check(svc_.volume.identity(data_folder_));
+    if (!files_.unread(datastore::RecordFile<datastore::ProviderRecord>::name))
+        new_machine_check(svc_.volume.identity(files_.folder()));
     settings_page_->read_registry_switches();
 }
 

@@ -8,7 +8,7 @@
 void TForm1::fsBitBtn7Click()
 {
     // The window reads the files itself: the card readings and settings of this run go first.
-    write_all_records();
+    files_.write_all_records();
     // The window matches names to slots by position: without the whole phonebook, the list the
     // slots were last kept in step with.
     std::vector<QString> entries = svc_.dialup.phonebook_entries();
@@ -29,6 +29,6 @@ void TForm1::fsBitBtn7Click()
     // Once per run: the program goes on without reports.
     if (!std::exchange(report_failure_told_, true)) {
         notices_.inform(QStringLiteral("Ошибка библиотеки отчетов: ") + svc_.report_library.last_error(),
-               platform::MessageIcon::Error);
+                        platform::MessageIcon::Error);
     }
 }

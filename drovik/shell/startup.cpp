@@ -22,8 +22,8 @@ void TForm1::FormCreate()
     QApplication::setApplicationDisplayName(product_caption());
     svc_.tray.set_hint(product_caption());
 
-    check_data_folder();
-    load_dat();
+    files_.check_data_folder();
+    files_.load_dat();
 
     if (settings().start_in_tray == 1) {
         start_hidden_ = true;
@@ -68,9 +68,7 @@ bool TForm1::FormDestroy()
     network_page_->save_exit_readings();
     if (session_.online)
         Workwithoutinet();
-    exit_save_ = true;
-    write_all_records();
-    exit_save_ = false;
+    const bool written = files_.write_at_exit();
     notices_.release();
-    return !std::exchange(exit_save_failed_, false);
+    return written;
 }

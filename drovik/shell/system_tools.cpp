@@ -11,14 +11,15 @@ void TForm1::save_before_power_off()
     // The system ends the program without waiting for it: log a running call and write every
     // file now, or the changes since the last write would be lost. An open tariff window cannot
     // save any more; what it saved is the newest.
-    const bool window_open = std::exchange(tariff_window_open_, false);
+    const bool window_open = files_.tariff_window_open();
+    files_.set_tariff_window_open(false);
     if (window_open)
-        load_library_files();
-    apply_waiting_changes();
+        files_.load_library_files();
+    files_.apply_waiting_changes();
     if (session_.online)
         session_end_steps();
-    write_all_records();
-    tariff_window_open_ = window_open;
+    files_.write_all_records();
+    files_.set_tariff_window_open(window_open);
 }
 
 void TForm1::autopowerTimer()
@@ -32,7 +33,7 @@ void TForm1::autopowerTimer()
         settings_page_->power_off_stopped();
         if (!std::exchange(power_refusal_told_, true)) {
             notices_.inform(QStringLiteral("Система не разрешила выключить компьютер. Автовыключение остановлено."),
-                   platform::MessageIcon::Error);
+                            platform::MessageIcon::Error);
         }
     }
     notices_.release();

@@ -123,8 +123,8 @@ TEST_F(FormTest, ExitSavesInItsOrderAndReportsEachFailedFileOnce)
             << fakes.dialogs.messages[static_cast<std::size_t>(i)].text.toStdString();
         EXPECT_EQ(fakes.dialogs.messages[static_cast<std::size_t>(i)].icon, platform::MessageIcon::Error);
     }
-    EXPECT_FALSE(f.Save_ini());
-    EXPECT_FALSE(f.save_call());
+    EXPECT_FALSE(f.files().Save_ini());
+    EXPECT_FALSE(f.files().save_call());
     EXPECT_EQ(fakes.dialogs.messages.size(), 5u) << "a file is reported once per run";
 }
 
@@ -173,8 +173,8 @@ TEST_F(FormTest, AFileThatCannotBeReadIsToldOnceAndNeverWritten)
     EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("Провайдер инфо.dat")));
     EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("not a regular file")));
 
-    f.load_dat();
-    EXPECT_FALSE(f.save_prov());
+    f.files().load_dat();
+    EXPECT_FALSE(f.files().save_prov());
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_FALSE(f.FormDestroy()) << "the exit says that not everything was saved";
     EXPECT_TRUE(fs::is_directory(folder() / "Провайдер инфо.dat" / "inside"));
@@ -200,7 +200,7 @@ TEST_F(FormTest, AStopWhileAFailureBoxIsOpenStillWritesEveryOtherFile)
         f.end_unattended(); // what a stop signal does while the box is open
         return Answer::None;
     };
-    EXPECT_FALSE(f.Save_ini());
+    EXPECT_FALSE(f.files().Save_ini());
     EXPECT_TRUE(f.ending());
     EXPECT_TRUE(fakes.dialogs.stopped);
     f.FormDestroy();

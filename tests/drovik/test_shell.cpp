@@ -413,15 +413,15 @@ TEST_F(FormTest, AMissingTariffLibraryIsToldOnce)
 {
     TForm1 &f = start();
     fakes.tariff_library.loadable = false;
-    EXPECT_FALSE(f.loaddll());
-    EXPECT_FALSE(f.loaddll());
+    EXPECT_FALSE(f.library().loaddll());
+    EXPECT_FALSE(f.library().loaddll());
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("not found")));
-    f.forget_told_tariff_failure(); // a new session may tell it again
-    EXPECT_FALSE(f.loaddll());
+    f.library().forget_told_tariff_failure(); // a new session may tell it again
+    EXPECT_FALSE(f.library().loaddll());
     EXPECT_EQ(fakes.dialogs.messages.size(), 2u);
     fakes.tariff_library.loadable = true;
-    EXPECT_TRUE(f.loaddll());
-    f.unloaddll();
+    EXPECT_TRUE(f.library().loaddll());
+    f.library().unloaddll();
     EXPECT_FALSE(fakes.tariff_library.loaded());
 }

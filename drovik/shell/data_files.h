@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "datastore/data_files.h"
+
+class Notices;
+
+// The five data files behind the window's records. A file that exists but cannot be read is told
+// once and never written in this run: writing the zeros read in its place would wipe it.
+class DataFiles {
+public:
+    // `folder`: where the files are; empty for the current directory.
+    DataFiles(std::filesystem::path folder, datastore::DataSet &data, Notices &notices);
+
+    const std::filesystem::path &folder() const { return folder_; }
+    // Leftovers of cut writes are removed, and a folder that cannot be written is told.
+    void check_data_folder();
+    void load_dat();
+    // Reads back what the tariff window writes: providers, tariff, call log.
+    void load_library_files();
+    bool unread(const char *file_name) const { return unread_.count(file_name) != 0; }
+
+    bool Save_ini();
+    bool save_call();
+    bool save_prov();
+    bool save_tarif();
+    bool save_ethernet();
+    // All five, in the exit order: before the library reads them, before a power-off, at exit.
+    // While the tariff window is open the three files it writes are left to it.
+    void write_all_records();
+    // The same at exit, where every failed write is told, also of a file told before; true when
+    // every file was written.
+    bool write_at_exit();
+    // Runs before the settings are written, to take in what the window shows of them.
+    void before_settings_written(std::function<void()> take) { before_settings_ = std::move(take); }
+
+    // A change of the providers, tariff or call log made while the tariff window is open waits
+    // until the window is closed and its files are read back, so the two never undo each other.
+    void set_tariff_window_open(bool open) { tariff_window_open_ = open; }
+    bool tariff_window_open() const { return tariff_window_open_; }
+    void change_library_records(std::function<void()> change);
+    void apply_waiting_changes();
+
+private:
+    // Writes one record and tells the user of a failure, once per file and run.
+    template <class Record> bool write_file(const Record &rec);
+    void keep_unread(const datastore::ReadOutcome &outcome);
+
+    std::filesystem::path folder_;
+    datastore::DataSet &data_;
+    Notices &notices_;
+    std::function<void()> before_settings_;
+    std::set<std::string> reported_;
+    std::set<std::string> unread_;
+    bool tariff_window_open_ = false;
+    std::vector<std::function<void()>> waiting_changes_;
+    bool exit_save_ = false;
+    bool exit_save_failed_ = false;
+};
