@@ -2,45 +2,34 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <set>
-#include <string>
-#include <vector>
 
 #include <QWidget>
 
 #include "datastore/data_files.h"
-#include "platform/pop3_dialogue.h"
-#include "platform/services.h"
 #include "drovik/monitor/running_session.h"
 #include "drovik/shell/data_files.h"
 #include "drovik/shell/library_binding.h"
 #include "drovik/shell/notices.h"
+#include "platform/services.h"
 
 class QAction;
-class QButtonGroup;
 class QCheckBox;
-class QComboBox;
-class QRadioButton;
-class QTimeEdit;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
-class QTableWidget;
 class QTimer;
 class MailPage;
 class ModemPage;
 class NetworkPage;
 class SettingsPage;
 
-// The main window of Drovik. Its handlers are spread over the subsystem folders; each reads
-// controls, calls the logic of its subsystem and writes controls.
+// The main window of Drovik: a frame over the five pages, with the right-hand column, the status
+// bar, the tray menu and the timers. It starts and ends the program and runs the dial-up monitor;
+// each page owns its controls and gets what it shares with others as small objects.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -160,8 +149,6 @@ private:
     void show_balloon_forecast(const QString &title, bool error);
     float price_now(int p, std::uint8_t call, datastore::TDateTime start, datastore::TDateTime end);
 
-
-private:
     // The frame's controls, each also named by its objectName.
     QTabWidget *PageControl1 = nullptr; // the five pages
     QWidget *suiTabSheet1 = nullptr;    // "Модем"
