@@ -1,10 +1,13 @@
 #include "drovik/Unit1.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QShowEvent>
 
 #include "drovik/adapters/network_page.h"
+#include "drovik/monitor/session_monitor.h"
 
 TForm1::TForm1(platform::Services services, std::filesystem::path data_folder)
     : svc_(services), notices_(svc_.dialogs), data_(datastore::make_data_set()),
@@ -45,6 +48,29 @@ void TForm1::end_unattended()
 void TForm1::exitbutClick()
 {
     end_program();
+}
+
+void TForm1::Button21Click()
+{
+    monitor_->Inet_disconnect();
+}
+
+void TForm1::show_session_state(bool online)
+{
+    Button21->setVisible(online);
+    Image13->setVisible(online);
+    Image14->setVisible(!online);
+    Hint1->setEnabled(online);
+    N23->setEnabled(online);
+}
+
+void TForm1::show_hang_up_pending(bool pending)
+{
+    Button21->setEnabled(!pending);
+    Button21->setText(pending ? QStringLiteral("Связь разрывается...") : QStringLiteral("Разорвать связь"));
+    // The hang-up may keep the event loop from painting for seconds: the press shows at once.
+    if (pending)
+        Button21->repaint();
 }
 
 void TForm1::come_forward()

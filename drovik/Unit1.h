@@ -25,6 +25,7 @@ class QTimer;
 class MailPage;
 class ModemPage;
 class NetworkPage;
+class SessionMonitor;
 class SettingsPage;
 
 // The main window of Drovik: a frame over the five pages, with the right-hand column, the status
@@ -60,28 +61,13 @@ public:
     DataFiles &files() { return files_; }
     LibraryBinding &library() { return library_; }
 
-    // The phonebook and the monitor.
-    void check_prov();
-    void suiButton1Click();
-    QString Name_prov();
-    QString GetServerIP();
-    void Inet_disconnect();
-    void restore_hang_up_button();
-
-    // The tariff window.
-    void suiButton22Click();
-    void Button21Click();
-
     // The dial-up lock. The window is locked only from ticking the box until the password lifts
     // it; the stored flag alone, after a restart, locks nothing.
     void dialup123Click();
     bool window_locked() const { return window_locked_; }
 
-    // The monitor tick, and the arming of Timer1 for the next one.
-    void Timer1Timer();
-    void schedule_tick();
-
     // Buttons of the frame.
+    void Button21Click();
     void exitbutClick();
     void fsBitBtn7Click();
 
@@ -104,6 +90,7 @@ public:
     ModemPage &modem_page() { return *modem_page_; }
     NetworkPage &network_page() { return *network_page_; }
     MailPage &mail_page() { return *mail_page_; }
+    SessionMonitor &monitor() { return *monitor_; }
     datastore::DataSet &data() { return *data_; }
     datastore::SettingsRecord &settings() { return data_->settings; }
     QString status_text(int panel) const;
@@ -128,26 +115,15 @@ private:
     void show_modem_watch_state();
     void restore_option_boxes();
 
-    // Steps of the subsystems, called from the frame and the tick.
     void machine_setup();
-    int count_connections();
-    void tick_steps();
-    void session_start_steps();
-    void WorkInet();
-    // Ends the watched session as a hang-up does, from a tick or a power-off.
-    void session_end_steps();
-    // No session: the state the monitor starts from and returns to at each hang-up.
-    void reset_session_state();
-    void Workwithoutinet();
-    struct EndedCall;
-    void log_ended_call(const EndedCall &call);
+    void connect_monitor();
+    void show_session_state(bool online);
+    void show_hang_up_pending(bool pending);
     // The password was given: the window, the exit and the power-off are free again.
     void lift_lock();
     void set_window_locked(bool locked);
     void show_power_off(bool running);
     void show_taskbar_entry();
-    void show_balloon_forecast(const QString &title, bool error);
-    float price_now(int p, std::uint8_t call, datastore::TDateTime start, datastore::TDateTime end);
 
     // The frame's controls, each also named by its objectName.
     QTabWidget *PageControl1 = nullptr; // the five pages
@@ -195,23 +171,15 @@ private:
     ModemPage *modem_page_ = nullptr;
     NetworkPage *network_page_ = nullptr;
     MailPage *mail_page_ = nullptr;
+    SessionMonitor *monitor_ = nullptr;
     std::unique_ptr<datastore::DataSet> data_;
     DataFiles files_;
     LibraryBinding library_;
     std::set<platform::Program> missing_programs_told_;
     bool power_refusal_told_ = false;
     bool report_failure_told_ = false;
-    // The running session holds the tariff library (one without a provider, or whose load failed,
-    // does not): its end releases only its own hold.
-    bool session_holds_library_ = false;
-    QTimer *hang_up_patience_ = nullptr;
     bool window_locked_ = false;
     Qt::WindowFlags unlocked_flags_;
     bool start_hidden_ = false;
     bool ending_ = false;
-    bool in_tick_ = false;
-    // Counts the sessions that ended: a handler back from a box sees whether its session is over.
-    std::uint64_t sessions_ended_ = 0;
-    // A statistics read of this session has succeeded: a later failed read keeps its figures.
-    bool statistics_seen_ = false;
 };

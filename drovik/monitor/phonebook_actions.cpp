@@ -1,16 +1,16 @@
-// The provider calibration and the buttons and options that act on the phonebook.
-#include <QCheckBox>
-#include <QListWidget>
-#include <QTimer>
+// The provider calibration and the tariff window.
+#include <QWidget>
 
 #include "datastore/cp1251.h"
-#include "drovik/Unit1.h"
 #include "drovik/monitor/modem_page.h"
 #include "drovik/monitor/provider_calibration.h"
 #include "drovik/monitor/provider_identity.h"
-#include "drovik/shell/timers.h"
+#include "drovik/monitor/running_session.h"
+#include "drovik/monitor/session_monitor.h"
+#include "drovik/shell/data_files.h"
+#include "drovik/shell/library_binding.h"
 
-void TForm1::suiButton1Click()
+void SessionMonitor::suiButton1Click()
 {
     const platform::Answer answer =
         svc_.dialogs.message(QStringLiteral("Осторожно! Все настройки провайдеров будут сбиты! Продолжить?"),
@@ -18,7 +18,7 @@ void TForm1::suiButton1Click()
     if (answer == platform::Answer::Yes) {
         std::vector<std::string> names;
         QString unfit;
-        const std::vector<QString> entries = modem_page_->shown_entries();
+        const std::vector<QString> entries = modem_page_.shown_entries();
         for (std::size_t i = 0; i < static_cast<std::size_t>(slot_count(entries.size())); ++i) {
             const QString &entry = entries[i];
             if (!fits_a_slot(entry) && unfit.isEmpty())
@@ -32,7 +32,7 @@ void TForm1::suiButton1Click()
                                                     "повторите калибровку."),
                                  platform::MessageIcon::Error, platform::MessageButtons::Ok);
         } else {
-            calibrate_providers(data_->providers, data_->tariff, settings(), names);
+            calibrate_providers(data_.providers, data_.tariff, settings(), names);
             svc_.dialogs.message(QStringLiteral("Калибровка закончена. Настройте параметры для каждого провайдера"),
                                  platform::MessageIcon::None, platform::MessageButtons::Ok);
         }
@@ -40,7 +40,7 @@ void TForm1::suiButton1Click()
     files_.Save_ini();
 }
 
-void TForm1::suiButton22Click()
+void SessionMonitor::suiButton22Click()
 {
     // The library edits the files, not this window's records: everything unsaved goes first.
     // While it is open the ticks go on; what they change of its three files waits for it.
@@ -48,7 +48,7 @@ void TForm1::suiButton22Click()
     files_.set_tariff_window_open(true);
     const bool loaded = library_.loaddll();
     if (loaded)
-        svc_.tariff_library.show_tarif_form(reinterpret_cast<std::intptr_t>(this), session_.current_provider);
+        svc_.tariff_library.show_tarif_form(reinterpret_cast<std::intptr_t>(&window_), session_.current_provider);
     notices_.hold();
     if (loaded) {
         library_.tell_tariff_failure();
@@ -59,12 +59,7 @@ void TForm1::suiButton22Click()
     files_.set_tariff_window_open(false);
     files_.apply_waiting_changes();
     notices_.release();
-    FormShow();
-}
-
-void TForm1::Button21Click()
-{
-    Inet_disconnect();
+    emit tariff_window_closed();
 }
 
 

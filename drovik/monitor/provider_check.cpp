@@ -1,13 +1,13 @@
 // Keeping the provider list in step with the phonebook, and identifying a new connection.
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QListWidget>
-#include <QPushButton>
 #include <QTimer>
 
-#include "drovik/Unit1.h"
 #include "drovik/monitor/modem_page.h"
 #include "drovik/monitor/provider_identity.h"
+#include "drovik/monitor/running_session.h"
+#include "drovik/monitor/session_monitor.h"
+#include "drovik/shell/data_files.h"
+#include "drovik/shell/library_binding.h"
+#include "drovik/shell/notices.h"
 
 namespace {
 
@@ -15,20 +15,20 @@ const QString kHangUpRefused = QStringLiteral("Не удалось разорв�
 
 } // namespace
 
-void TForm1::check_prov()
+void SessionMonitor::check_prov()
 {
     const std::vector<QString> entries = svc_.dialup.phonebook_entries();
     // NetworkManager restarting, or slow to answer, is no change of the phonebook: the panel
     // keeps the last whole list until there is one again.
     if (!svc_.dialup.phonebook_known())
         return;
-    modem_page_->show_entries(entries);
+    modem_page_.show_entries(entries);
     if (entries.empty()) {
-        modem_page_->show_panel(false);
-        modem_page_->tell_phonebook_notice();
+        modem_page_.show_panel(false);
+        modem_page_.tell_phonebook_notice();
         return;
     }
-    modem_page_->show_panel(true);
+    modem_page_.show_panel(true);
 
     // The slots hold nine entries; a longer phonebook must not look changed on every check.
     const int count = slot_count(entries.size());
@@ -52,17 +52,17 @@ void TForm1::check_prov()
         // on what is shown.
         if (!session_.online)
             session_.current_provider = 1;
-        modem_page_->Change_prov(session_.current_provider);
+        modem_page_.Change_prov(session_.current_provider);
     }
 }
 
-QString TForm1::GetServerIP()
+QString SessionMonitor::GetServerIP()
 {
     const auto projection = svc_.dialup.ip_projection(session_.conn_handle);
     return projection ? projection->server_ip : QString();
 }
 
-QString TForm1::Name_prov()
+QString SessionMonitor::Name_prov()
 {
     const std::vector<platform::ActiveConnection> connections = svc_.dialup.active_connections();
     if (connections.empty())
@@ -73,10 +73,10 @@ QString TForm1::Name_prov()
     svc_.clock.wait(2000);
     const QString server = GetServerIP();
 
-    int slot = slot_of_name(data_->providers, entry);
+    int slot = slot_of_name(data_.providers, entry);
     if (slot == 0) {
         check_prov();
-        slot = slot_of_name(data_->providers, entry);
+        slot = slot_of_name(data_.providers, entry);
     }
     session_.current_provider = static_cast<std::uint8_t>(slot);
     if (server == QStringLiteral("127.0.0.1")) {
@@ -87,13 +87,13 @@ QString TForm1::Name_prov()
     // A name no slot can hold is ordinary on Linux (any UTF-8, any length, any number of
     // connections): the session is watched without a provider, and the user told how to price it.
     if (slot == 0) {
-        notices_.inform(no_slot_notice(entry, settings().provider_count, modem_page_->shown_entries()), platform::MessageIcon::Information);
+        notices_.inform(no_slot_notice(entry, settings().provider_count, modem_page_.shown_entries()), platform::MessageIcon::Information);
         return entry;
     }
     const auto remember = [this, slot, server] {
-        datastore::provider_texts(data_->providers, slot).server_ip.assign(server);
+        datastore::provider_texts(data_.providers, slot).server_ip.assign(server);
     };
-    const QString stored = datastore::provider_texts(data_->providers, slot).server_ip.text();
+    const QString stored = datastore::provider_texts(data_.providers, slot).server_ip.text();
     if (settings().foreign_call_guard == 1 && !Check_IP(server, stored)) {
         // A refused hang-up (NetworkManager: "Not authorized") leaves the line up: say so.
         const auto refused = svc_.dialup.hang_up(session_.link_handle);
@@ -111,7 +111,7 @@ QString TForm1::Name_prov()
 }
 
 
-void TForm1::Inet_disconnect()
+void SessionMonitor::Inet_disconnect()
 {
     const std::vector<platform::ActiveConnection> connections = svc_.dialup.active_connections();
     if (connections.empty())
@@ -120,9 +120,7 @@ void TForm1::Inet_disconnect()
     session_.link_handle = svc_.dialup.first_link(session_.conn_handle);
     // The line takes seconds to drop (pppd says goodbye to the peer, NetworkManager may ask for
     // rights): the press is acknowledged at once, until the session ends or the layer refuses.
-    Button21->setEnabled(false);
-    Button21->setText(QStringLiteral("Связь разрывается..."));
-    Button21->repaint();
+    emit hang_up_pending(true);
     // Taken before the hang-up: NetworkManager's answer is awaited in an event loop, where a tick
     // may already end this session.
     const std::uint64_t session = sessions_ended_;
@@ -135,9 +133,8 @@ void TForm1::Inet_disconnect()
         hang_up_patience_->start();
 }
 
-void TForm1::restore_hang_up_button()
+void SessionMonitor::restore_hang_up_button()
 {
     hang_up_patience_->stop();
-    Button21->setText(QStringLiteral("Разорвать связь"));
-    Button21->setEnabled(true);
+    emit hang_up_pending(false);
 }

@@ -1,25 +1,24 @@
 // The dial-up session as the monitor watches it: start, every tick, end and logging.
-#include <QAction>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLocale>
-#include <QPushButton>
 #include <utility>
 
 #include "datastore/formats.h"
-#include "drovik/Unit1.h"
-#include "drovik/monitor/modem_page.h"
 #include "drovik/mail/mail_page.h"
 #include "drovik/monitor/call_logging.h"
 #include "drovik/monitor/forecast.h"
+#include "drovik/monitor/modem_page.h"
 #include "drovik/monitor/month_bill.h"
+#include "drovik/monitor/running_session.h"
+#include "drovik/monitor/session_monitor.h"
+#include "drovik/shell/data_files.h"
+#include "drovik/shell/library_binding.h"
+#include "drovik/shell/notices.h"
 
-struct TForm1::EndedCall {
+struct SessionMonitor::EndedCall {
     int provider;
     FinishedSession figures;
 };
 
-float TForm1::price_now(int p, std::uint8_t call, datastore::TDateTime start, datastore::TDateTime end)
+float SessionMonitor::price_now(int p, std::uint8_t call, datastore::TDateTime start, datastore::TDateTime end)
 {
     if (!svc_.tariff_library.loaded())
         return 0;
@@ -32,37 +31,33 @@ float TForm1::price_now(int p, std::uint8_t call, datastore::TDateTime start, da
     return cost;
 }
 
-void TForm1::session_start_steps()
+void SessionMonitor::session_start_steps()
 {
-    Button21->show();
-    Image13->show();
-    Image14->hide();
-    Hint1->setEnabled(true);
-    N23->setEnabled(true);
+    emit session_started();
     session_.session_start = svc_.clock.now();
     svc_.tray.set_image(platform::TrayImage::Online);
     library_.forget_told_tariff_failure();
     const QString name = Name_prov();
-    modem_page_->show_session_provider(name);
+    modem_page_.show_session_provider(name);
     // The panel follows the session's provider; without one, no provider's buttons may act for it.
     if (session_.current_provider != 0) {
-        modem_page_->Change_prov(session_.current_provider);
+        modem_page_.Change_prov(session_.current_provider);
     } else {
-        modem_page_->select_entry_of(0);
-        modem_page_->enable_panel(false);
+        modem_page_.select_entry_of(0);
+        modem_page_.enable_panel(false);
     }
     files_.write_all_records();
     // A session without a provider is never priced.
     session_holds_library_ = session_.current_provider != 0 && library_.loaddll();
 }
 
-void TForm1::show_balloon_forecast(const QString &title, bool error)
+void SessionMonitor::show_balloon_forecast(const QString &title, bool error)
 {
-    svc_.tray.show_balloon(title, QStringLiteral("Прогноз отключения") + mail_page_->mail_status(),
+    svc_.tray.show_balloon(title, QStringLiteral("Прогноз отключения") + mail_page_.mail_status(),
                            error ? platform::BalloonIcon::Error : platform::BalloonIcon::Information, 10);
 }
 
-void TForm1::WorkInet()
+void SessionMonitor::WorkInet()
 {
     using namespace datastore;
     const int p = session_.current_provider;
@@ -79,40 +74,40 @@ void TForm1::WorkInet()
         session_.session_bytes_out = 0;
         session_.session_speed = 0;
     }
-    modem_page_->show_traffic(session_.session_bytes_in, session_.session_bytes_out);
+    modem_page_.show_traffic(session_.session_bytes_in, session_.session_bytes_out);
     session_.session_now = svc_.clock.now();
     session_.session_duration = session_.session_now - session_.session_start;
     if (p < 1 || p > kSlots) {
-        modem_page_->show_times(session_.session_duration, session_.session_duration);
-        mail_page_->check_mail_in_session();
+        modem_page_.show_times(session_.session_duration, session_.session_duration);
+        mail_page_.check_mail_in_session();
         return;
     }
 
-    ProviderRecord &providers = data_->providers;
+    ProviderRecord &providers = data_.providers;
     const bool month = provider_flags(providers, p).show_month_bill != 0;
     double earlier = 0;
     float base = 0;
     if (month) {
-        now_month(providers, data_->calls, p, svc_.clock.now());
+        now_month(providers, data_.calls, p, svc_.clock.now());
         earlier = f.parse_time(provider_texts(providers, p).month_time.text()).value_or(0);
         base = provider_numbers(providers, p).month_cost;
     } else {
         const int calls = call_count(providers, p);
-        earlier = calls > 0 ? total_time(data_->calls, p, calls) : 0;
+        earlier = calls > 0 ? total_time(data_.calls, p, calls) : 0;
         base = provider_numbers(providers, p).balance;
     }
-    modem_page_->show_times(session_.session_duration, session_.session_duration + earlier);
+    modem_page_.show_times(session_.session_duration, session_.session_duration + earlier);
 
     const bool hints = settings().clock_hint == 1 && session_.clock_hint_active;
     if (settings().live_calc == 1) {
         const float cost = price_now(p, 0, session_.session_start, session_.session_now);
         const bool credit = provider_flags(providers, p).credit != 0;
         const auto remaining = static_cast<float>(credit ? base + cost : base - cost);
-        modem_page_->show_balance(QStringLiteral("Сумма на счете - ") + QString::number(remaining, 'f', 3));
+        modem_page_.show_balance(QStringLiteral("Сумма на счете - ") + QString::number(remaining, 'f', 3));
         // A row the pricing could not name has no price: show 0 and no forecast.
         const std::uint8_t row = session_.current_row;
-        const float price = row >= 1 && row <= kTariffRows ? hour_price(data_->tariff, p, row) : 0;
-        modem_page_->show_rate(price);
+        const float price = row >= 1 && row <= kTariffRows ? hour_price(data_.tariff, p, row) : 0;
+        modem_page_.show_rate(price);
         const float hours = price != 0 ? remaining / price : 0;
         const int ms = decode_time(svc_.clock.now()).msec;
         if (credit) {
@@ -121,7 +116,7 @@ void TForm1::WorkInet()
                 show_balloon_forecast(forecast.text, false);
         } else if (hours > 0) {
             const Forecast forecast = hour_pay(hours);
-            modem_page_->show_forecast(forecast.text);
+            modem_page_.show_forecast(forecast.text);
             const double five = encode_time({0, 5, 0, 0});
             const double ten = encode_time({0, 10, 0, 0});
             if (settings().warn_5min == 1 && forecast.days == 0 && forecast.time == five && ms < 100) {
@@ -132,30 +127,26 @@ void TForm1::WorkInet()
                 show_balloon_forecast(forecast.text, forecast.time < ten);
         }
     } else {
-        modem_page_->Change_prov(p);
-        modem_page_->show_balance(realtostr(3, provider_numbers(providers, p).balance));
+        modem_page_.Change_prov(p);
+        modem_page_.show_balance(realtostr(3, provider_numbers(providers, p).balance));
     }
-    mail_page_->check_mail_in_session();
+    mail_page_.check_mail_in_session();
 }
 
 
-void TForm1::session_end_steps()
+void SessionMonitor::session_end_steps()
 {
     if (std::exchange(session_holds_library_, false))
         library_.unloaddll();
-    Button21->hide();
     restore_hang_up_button();
-    Image13->hide();
-    Image14->show();
-    mail_page_->mail_session_ended();
-    N23->setEnabled(false);
-    Hint1->setEnabled(false);
-    modem_page_->show_no_session();
+    emit session_ended();
+    mail_page_.mail_session_ended();
+    modem_page_.show_no_session();
     svc_.tray.set_image(platform::TrayImage::Idle);
     Workwithoutinet();
 }
 
-void TForm1::reset_session_state()
+void SessionMonitor::reset_session_state()
 {
     session_.online = false;
     session_.session_bytes_in = 0;
@@ -169,30 +160,30 @@ void TForm1::reset_session_state()
 
 // The session is over before anything here can wait in a box: a handler that runs meanwhile (a
 // power-off, the exit) finds no session left to end a second time.
-void TForm1::Workwithoutinet()
+void SessionMonitor::Workwithoutinet()
 {
     svc_.tray.hide_balloon();
     const EndedCall call{session_.current_provider,
                          {session_.session_start, session_.session_now, session_.session_bytes_in, session_.session_bytes_out, session_.session_speed}};
     reset_session_state();
     if (call.provider < 1 || call.provider > datastore::kSlots) {
-        modem_page_->reset_session_labels();
-        modem_page_->enable_panel(true);
+        modem_page_.reset_session_labels();
+        modem_page_.enable_panel(true);
         session_.current_provider = 1;
-        modem_page_->Change_prov(session_.current_provider);
+        modem_page_.Change_prov(session_.current_provider);
         return;
     }
     if (call.figures.speed == 0)
         return;
-    modem_page_->reset_session_labels();
+    modem_page_.reset_session_labels();
     files_.change_library_records([this, call] { log_ended_call(call); });
 }
 
-void TForm1::log_ended_call(const EndedCall &call)
+void SessionMonitor::log_ended_call(const EndedCall &call)
 {
     const int p = call.provider;
     notices_.hold();
-    const LoggedCall entry = next_log_entry(data_->providers, p);
+    const LoggedCall entry = next_log_entry(data_.providers, p);
     if (entry.limit_warning) {
         notices_.inform(QStringLiteral("Необходимо сохранение информации о модемах! Достигнут предел базы"),
                         platform::MessageIcon::Information);
@@ -204,8 +195,8 @@ void TForm1::log_ended_call(const EndedCall &call)
         cost = price_now(p, static_cast<std::uint8_t>(entry.entry), call.figures.start, call.figures.end);
         library_.unloaddll();
     }
-    log_call(data_->providers, data_->calls, p, entry.entry, call.figures, cost);
-    modem_page_->Change_prov(p);
+    log_call(data_.providers, data_.calls, p, entry.entry, call.figures, cost);
+    modem_page_.Change_prov(p);
     files_.save_call();
     files_.save_prov();
     notices_.release();

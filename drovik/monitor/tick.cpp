@@ -1,11 +1,13 @@
 // The monitor tick: the clock in the status bar, the card save schedule and the dial-up session.
-#include <QLabel>
 #include <QTimer>
+#include <QWidget>
 
 #include "datastore/formats.h"
-#include "drovik/Unit1.h"
-#include "drovik/monitor/modem_page.h"
 #include "drovik/adapters/network_page.h"
+#include "drovik/monitor/modem_page.h"
+#include "drovik/monitor/running_session.h"
+#include "drovik/monitor/session_monitor.h"
+#include "drovik/shell/notices.h"
 
 namespace {
 
@@ -29,7 +31,19 @@ constexpr int kTickOffsetMs = 20;
 
 } // namespace
 
-void TForm1::Timer1Timer()
+SessionMonitor::SessionMonitor(Parts parts, QObject *parent)
+    : QObject(parent), svc_(parts.services), data_(parts.data), files_(parts.files), library_(parts.library),
+      notices_(parts.notices), session_(parts.session), modem_page_(parts.modem), mail_page_(parts.mail),
+      network_page_(parts.network), window_(parts.window), Timer1(parts.tick), hang_up_patience_(new QTimer(this))
+{
+    // A line that stays up after a hang-up may be dropped again.
+    hang_up_patience_->setObjectName(QStringLiteral("hang_up_patience"));
+    hang_up_patience_->setInterval(30000);
+    hang_up_patience_->setSingleShot(true);
+    connect(hang_up_patience_, &QTimer::timeout, this, &SessionMonitor::restore_hang_up_button);
+}
+
+void SessionMonitor::Timer1Timer()
 {
     // A tick that starts while an earlier one waits in a message box, a wait or a mail check
     // does nothing: a session must end, and a warning be shown, only once.
@@ -43,17 +57,17 @@ void TForm1::Timer1Timer()
     notices_.release();
 }
 
-void TForm1::tick_steps()
+void SessionMonitor::tick_steps()
 {
     const std::uint64_t ended_before = sessions_ended_;
-    if (!svc_.tray.visible() && !isVisible())
+    if (!svc_.tray.visible() && !window_.isVisible())
         svc_.tray.set_visible(true);
 
-    set_status_text(2, QStringLiteral("Текущая дата и время: ") +
-                           datastore::Formats::russian().date_time_text(svc_.clock.now()));
+    emit clock_shown(QStringLiteral("Текущая дата и время: ") +
+                     datastore::Formats::russian().date_time_text(svc_.clock.now()));
 
     if (settings().net_watch_off == 0) {
-        network_page_->adapter_save_schedule();
+        network_page_.adapter_save_schedule();
         // A card's question was open: a power-off may have ended the session meanwhile.
         if (sessions_ended_ != ended_before)
             return;
@@ -67,19 +81,19 @@ void TForm1::tick_steps()
             session_.online = true;
         }
         WorkInet();
-        modem_page_->update();
+        modem_page_.update();
     } else if (session_.online) {
         session_end_steps();
     }
 }
 
-void TForm1::schedule_tick()
+void SessionMonitor::schedule_tick()
 {
     const int msec = datastore::decode_time(svc_.clock.now()).msec;
-    Timer1->start(1000 - msec + kTickOffsetMs);
+    Timer1.start(1000 - msec + kTickOffsetMs);
 }
 
-int TForm1::count_connections()
+int SessionMonitor::count_connections()
 {
     if (settings().modem_watch_off == 1)
         return 0;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "drovik/Unit1.h"
+#include "drovik/monitor/session_monitor.h"
 #include "drovik/adapters/network_page.h"
 #include "drovik/mail/mail_page.h"
 #include "drovik/monitor/modem_page.h"
@@ -102,12 +103,16 @@ void TForm1::build_frame()
     outer->addLayout(top, 1);
     outer->addWidget(StatusBar1);
 
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    monitor_ = new SessionMonitor({svc_, *data_, files_, library_, notices_, session_, *modem_page_, *mail_page_,
+                                   *network_page_, *this, *Timer1},
+                                  this);
+    connect(Timer1, &QTimer::timeout, monitor_, [this] {
         // Armed again first, so that ticks keep coming while this one waits in a box.
-        schedule_tick();
-        Timer1Timer();
+        monitor_->schedule_tick();
+        monitor_->Timer1Timer();
     });
-    connect(Timer2, &QTimer::timeout, this, &TForm1::check_prov);
+    connect(Timer2, &QTimer::timeout, monitor_, &SessionMonitor::check_prov);
+    connect_monitor();
     connect(autopower, &QTimer::timeout, this, &TForm1::autopowerTimer);
     connect_settings_page();
     connect(network_page_, &NetworkPage::watch_state_shown, this, [this](const QString &text) { set_status_text(0, text); });
@@ -120,15 +125,11 @@ void TForm1::build_frame()
             mail_page_->TabSheet5Show();
     });
     connect(modem_page_, &ModemPage::phonebook_changed, this, &TForm1::FormShow);
-    connect(modem_page_, &ModemPage::tariff_window_asked, this, &TForm1::suiButton22Click);
+    connect(modem_page_, &ModemPage::tariff_window_asked, monitor_, &SessionMonitor::suiButton22Click);
     connect(modem_page_, &ModemPage::browser_options_asked, this, &TForm1::fsBitBtn17Click);
     connect(mail_page_, &MailPage::listing_shown, this, [this] { PageControl1->setCurrentWidget(mail_page_); });
-    // A line that stays up after a hang-up may be dropped again.
-    hang_up_patience_ = timer(this, "hang_up_patience", 30000);
-    hang_up_patience_->setSingleShot(true);
-    connect(hang_up_patience_, &QTimer::timeout, this, &TForm1::restore_hang_up_button);
     // The hang-up button starts as it is given back after a hang-up.
-    restore_hang_up_button();
+    monitor_->restore_hang_up_button();
 }
 
 QWidget *TForm1::build_right_column()
@@ -202,7 +203,16 @@ void TForm1::connect_settings_page()
             [this] { set_running(Timer2, settings().provider_watch_off == 0); });
     connect(page, &SettingsPage::clock_hint_switched, this, [this](bool on) { session_.clock_hint_active = on; });
     connect(page, &SettingsPage::power_off_switched, this, &TForm1::show_power_off);
-    connect(page, &SettingsPage::provider_calibration_asked, this, &TForm1::suiButton1Click);
+    connect(page, &SettingsPage::provider_calibration_asked, monitor_, &SessionMonitor::suiButton1Click);
     connect(page, &SettingsPage::card_calibration_asked, network_page_, &NetworkPage::suiButton2Click);
     connect(page, &SettingsPage::unlock_granted, this, &TForm1::lift_lock);
+}
+
+void TForm1::connect_monitor()
+{
+    connect(monitor_, &SessionMonitor::session_started, this, [this] { show_session_state(true); });
+    connect(monitor_, &SessionMonitor::session_ended, this, [this] { show_session_state(false); });
+    connect(monitor_, &SessionMonitor::hang_up_pending, this, &TForm1::show_hang_up_pending);
+    connect(monitor_, &SessionMonitor::clock_shown, this, [this](const QString &text) { set_status_text(2, text); });
+    connect(monitor_, &SessionMonitor::tariff_window_closed, this, &TForm1::FormShow);
 }

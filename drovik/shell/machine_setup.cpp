@@ -4,6 +4,7 @@
 
 #include "datastore/scramble.h"
 #include "drovik/Unit1.h"
+#include "drovik/monitor/session_monitor.h"
 #include "drovik/monitor/modem_page.h"
 #include "drovik/adapters/network_page.h"
 #include "drovik/shell/settings_page.h"
@@ -30,7 +31,7 @@ void TForm1::new_machine_check(const QString &identity)
     if (scrambled == datastore::machine_id(providers).bytes())
         return;
 
-    Inet_disconnect();
+    monitor_->Inet_disconnect();
     const platform::Answer answer =
         svc_.dialogs.message(QStringLiteral("Вы запустили эту копию первый раз на этой машине!\rЗапустить калибровку?"),
                              platform::MessageIcon::Confirmation, platform::MessageButtons::YesNo);
@@ -50,8 +51,8 @@ void TForm1::new_machine_check(const QString &identity)
         datastore::lock_password(providers).clear();
         dialup1->setChecked(false);
         Image12->hide();
-        check_prov();
-        suiButton1Click();
+        monitor_->check_prov();
+        monitor_->suiButton1Click();
         network_page_->calibrate_cards();
     }
 }

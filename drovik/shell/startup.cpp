@@ -8,6 +8,7 @@
 #include "drovik/shell/timers.h"
 
 #include "drovik/Unit1.h"
+#include "drovik/monitor/session_monitor.h"
 #include "drovik/monitor/modem_page.h"
 #include "drovik/adapters/network_page.h"
 #include "drovik/shell/product.h"
@@ -16,7 +17,7 @@ void TForm1::FormCreate()
 {
     PageControl1->setCurrentWidget(suiTabSheet1);
 
-    reset_session_state();
+    monitor_->reset_session_state();
 
     setWindowTitle(product_caption());
     QApplication::setApplicationDisplayName(product_caption());
@@ -36,7 +37,7 @@ void TForm1::FormCreate()
 
     session_.clock_hint_active = datastore::is_set(settings().clock_hint);
     set_running(Timer2, settings().provider_watch_off == 0);
-    schedule_tick();
+    monitor_->schedule_tick();
 
     machine_setup();
 }
@@ -50,7 +51,7 @@ void TForm1::show_modem_watch_state()
 
 void TForm1::FormShow()
 {
-    check_prov();
+    monitor_->check_prov();
     if (!session_.online) {
         if (session_.current_provider == 0)
             session_.current_provider = 1;
@@ -67,7 +68,7 @@ bool TForm1::FormDestroy()
     notices_.hold();
     network_page_->save_exit_readings();
     if (session_.online)
-        Workwithoutinet();
+        monitor_->Workwithoutinet();
     const bool written = files_.write_at_exit();
     notices_.release();
     return written;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "drovik/Unit1.h"
+#include "drovik/monitor/session_monitor.h"
 #include "drovik/shell/settings_page.h"
 
 void TForm1::save_before_power_off()
@@ -17,7 +18,7 @@ void TForm1::save_before_power_off()
         files_.load_library_files();
     files_.apply_waiting_changes();
     if (session_.online)
-        session_end_steps();
+        monitor_->session_end_steps();
     files_.write_all_records();
     files_.set_tariff_window_open(window_open);
 }

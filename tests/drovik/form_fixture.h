@@ -11,6 +11,7 @@
 #include "drovik/adapters/network_page.h"
 #include "drovik/mail/mail_page.h"
 #include "drovik/monitor/modem_page.h"
+#include "drovik/monitor/session_monitor.h"
 #include "platform/fake/fake_services.h"
 #include "support/control.h"
 #include "support/qt_print.h"

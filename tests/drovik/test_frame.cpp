@@ -242,7 +242,7 @@ TEST_F(FormTest, TheTickComesJustAfterEachWallClockSecondBegins)
     expect_early_in_next_second(400);
     for (const int msec : {0, 21, 99, 100, 500, 980, 999}) {
         fakes.clock.time = datastore::compose({2026, 12, 8}, {9, 5, 8, msec});
-        f.schedule_tick();
+        f.monitor().schedule_tick();
         expect_early_in_next_second(msec);
     }
 }
@@ -252,13 +252,13 @@ TEST_F(FormTest, TickShowsTheClockAndBringsTheTrayIconForAHiddenWindow)
     TForm1 &f = start();
     child<QTimer>(f, "Timer1")->stop();
     fakes.clock.time = datastore::compose({2026, 12, 8}, {9, 5, 7, 40});
-    f.Timer1Timer();
+    f.monitor().Timer1Timer();
     EXPECT_EQ(f.status_text(2), QStringLiteral("Текущая дата и время: 08.12.2026 9:05:07"));
     EXPECT_TRUE(fakes.tray.is_visible) << "the window is not showing";
 
     fakes.tray.is_visible = false;
     f.show();
-    f.Timer1Timer();
+    f.monitor().Timer1Timer();
     EXPECT_FALSE(fakes.tray.is_visible);
 }
 
@@ -272,7 +272,7 @@ public:
     {
         ++calls;
         if (calls == 1 && form != nullptr)
-            form->Timer1Timer();
+            form->monitor().Timer1Timer();
         return {};
     }
 };
@@ -283,9 +283,9 @@ TEST_F(FormTest, ATickThatStartsDuringAnotherDoesNothing)
     TForm1 f(fakes.services({.dialup = &dialup}), folder());
     child<QTimer>(f, "Timer1")->stop();
     dialup.form = &f;
-    f.Timer1Timer();
+    f.monitor().Timer1Timer();
     EXPECT_EQ(dialup.calls, 1) << "the inner tick must not count connections";
-    f.Timer1Timer();
+    f.monitor().Timer1Timer();
     EXPECT_EQ(dialup.calls, 2) << "the guard is released when the tick ends";
 }
 
@@ -296,7 +296,7 @@ TEST_F(FormTest, ModemWatchingOffCountsNoConnection)
     store(*settings);
     ReenteringDialup dialup;
     TForm1 f(fakes.services({.dialup = &dialup}), folder());
-    f.Timer1Timer();
+    f.monitor().Timer1Timer();
     EXPECT_EQ(dialup.calls, 0);
 }
 

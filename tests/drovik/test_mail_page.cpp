@@ -418,7 +418,7 @@ TEST_F(FormTest, OneCheckAtATimeAndASessionEndStopsIt)
     fakes.dialup.entries = {QStringLiteral("Дом")};
     fakes.dialup.connections = {{QStringLiteral("Дом"), 3}};
     fakes.dialup.stats[3] = {100, 50, 57600};
-    f.Timer1Timer();
+    f.monitor().Timer1Timer();
     ASSERT_TRUE(f.session().online);
 
     child<QPushButton>(f, "suiButton16")->click();
@@ -429,7 +429,7 @@ TEST_F(FormTest, OneCheckAtATimeAndASessionEndStopsIt)
     EXPECT_EQ(child<QLabel>(f, "Label61")->text(), QStringLiteral("Проверка почты: соединение с сервером... Подождите"));
 
     fakes.dialup.connections.clear();
-    f.Timer1Timer();
+    f.monitor().Timer1Timer();
     EXPECT_FALSE(f.mail_page().mail_busy()) << "the session's end dropped the connection";
     EXPECT_EQ(child<QLabel>(f, "Label61")->text(), QStringLiteral("Проверка почты: неактивна"));
 }

@@ -282,14 +282,14 @@ TEST_F(Monitor, TheTariffWindowKeepsTheLibraryWhenASessionWithoutAProviderEnds)
         tick();
         EXPECT_TRUE(fakes.tariff_library.loaded()) << "unloaded under the open window";
     };
-    form->suiButton22Click();
+    form->monitor().suiButton22Click();
     EXPECT_FALSE(form->session().online);
 }
 
 TEST_F(Monitor, AGrownPhonebookRebuildsTheSlotsOnce)
 {
     fakes.dialup.entries.push_back(QStringLiteral("Новый"));
-    form->check_prov();
+    form->monitor().check_prov();
     ASSERT_EQ(fakes.tariff_library.name_lists.size(), 1u);
     EXPECT_EQ(fakes.tariff_library.name_lists[0],
               (std::vector<QByteArray>{QByteArray(to_cp1251(QStringLiteral("Дом")).c_str()),
@@ -299,11 +299,11 @@ TEST_F(Monitor, AGrownPhonebookRebuildsTheSlotsOnce)
     EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->item(2)->toolTip(), QStringLiteral("Новый")) << "a name the list cuts shows whole";
 
     form->settings().provider_count = 0;
-    form->check_prov();
+    form->monitor().check_prov();
     EXPECT_EQ(fakes.tariff_library.name_lists.size(), 1u) << "never calibrated: nothing rebuilt";
 
     fakes.dialup.entries.clear();
-    form->check_prov();
+    form->monitor().check_prov();
     EXPECT_TRUE(child<QGroupBox>(*form, "GroupBox1")->isHidden());
 }
 
@@ -347,7 +347,7 @@ TEST_F(Panel, TheMonthsBillAndClicksDuringASession)
     EXPECT_EQ(provider_flags(form->data().providers, 2).show_month_bill, 0);
     EXPECT_EQ(text("Label8"), QStringLiteral("0 >> за текущий месяц <<"));
 
-    form->check_prov();
+    form->monitor().check_prov();
     connect_line();
     tick();
     child<QListWidget>(*form, "lstEntries")->setCurrentRow(0);
@@ -372,7 +372,7 @@ TEST_F(Monitor, TheListThePanelAndItsButtonsNameOneProvider)
 
     // A rebuild shows slot 1, and the buttons act on it.
     fakes.dialup.entries.push_back(QStringLiteral("Новый"));
-    form->check_prov();
+    form->monitor().check_prov();
     EXPECT_EQ(form->session().current_provider, 1);
     EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->currentRow(), 0);
     EXPECT_EQ(child<QGroupBox>(*form, "GroupBox1")->title(), QStringLiteral("Информация о Дом"));
@@ -396,7 +396,7 @@ public:
     std::optional<QString> hang_up(platform::ConnectionHandle link) override
     {
         connections.clear();
-        form->Timer1Timer();
+        form->monitor().Timer1Timer();
         return FakeDialup::hang_up(link);
     }
 };
@@ -410,7 +410,7 @@ TEST_F(FormTest, AHangUpAnsweredAfterTheLineWentLeavesTheNextSessionsButtonAlone
     dialup.entries = {QStringLiteral("Дом")};
     dialup.stats[kHandle] = {100, 50, 57600};
     dialup.connections = {{QStringLiteral("Дом"), kHandle}};
-    f.Timer1Timer();
+    f.monitor().Timer1Timer();
     ASSERT_TRUE(f.session().online);
     child<QPushButton>(f, "Button21")->click();
     EXPECT_FALSE(f.session().online);
@@ -475,9 +475,9 @@ protected:
         fakes.dialup.connections = {{QStringLiteral("Дом"), 3}};
         fakes.dialup.stats[3] = {100, 50, 57600};
         fakes.clock.time = compose({2026, 12, 8}, {10, 0, 0, 0});
-        form->Timer1Timer();
+        form->monitor().Timer1Timer();
         fakes.clock.advance_ms(30 * 60000 - 2000); // half an hour after the session began
-        form->Timer1Timer();
+        form->monitor().Timer1Timer();
     }
     QString text(const char *name) { return form->findChild<QLabel *>(QLatin1String(name))->text(); }
 
@@ -490,7 +490,7 @@ TEST_F(RealKolvane, ASessionPricedByTheRealLibrary)
     half_an_hour_online();
     EXPECT_EQ(text("Label17"), QStringLiteral("Сумма на счете - 5.000"));
     fakes.dialup.connections.clear();
-    form->Timer1Timer();
+    form->monitor().Timer1Timer();
 
     EXPECT_TRUE(fakes.dialogs.messages.empty()) << fakes.dialogs.messages[0].text.toStdString();
     EXPECT_FLOAT_EQ(call_cost(form->data().calls, 1, 1), 15.0f);
@@ -520,7 +520,7 @@ TEST_F(RealKolvane, TheTariffWindowSavesReachThePricing)
         window->close();
     };
     QTimer::singleShot(0, drive);
-    form->suiButton22Click();
+    form->monitor().suiButton22Click();
     ASSERT_TRUE(edited);
     EXPECT_EQ(text("Label8"), QStringLiteral("70.000 >> общая <<"));
 
@@ -551,7 +551,7 @@ TEST_F(Monitor, WithoutTheTariffLibraryTheCallIsStillLoggedAndToldOncePerSession
 
 TEST_F(Monitor, ShowingTheModemPageSelectsTheFirstEntryQuietly)
 {
-    form->check_prov();
+    form->monitor().check_prov();
     form->session().current_provider = 2;
     child<QTabWidget>(*form, "PageControl1")->setCurrentIndex(1);
     child<QTabWidget>(*form, "PageControl1")->setCurrentIndex(0);
@@ -578,8 +578,8 @@ TEST_F(Monitor, AnUnreadablePhonebookIsExplainedOnce)
 {
     fakes.dialup.entries.clear();
     fakes.dialup.phonebook_notice = QStringLiteral("join the dip group");
-    form->check_prov();
-    form->check_prov();
+    form->monitor().check_prov();
+    form->monitor().check_prov();
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(fakes.dialogs.messages[0].text, QStringLiteral("join the dip group"));
 }

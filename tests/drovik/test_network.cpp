@@ -122,11 +122,11 @@ TEST_F(Network, TheDailySaveComesOnceInItsSecondAndKeepsTheExitSaveAway)
         save_mode(d.adapters, 1).assign_bytes("2");
         d.settings.card1_save_param.assign(QStringLiteral("12:00:01"));
     });
-    form->Timer1Timer();
+    form->monitor().Timer1Timer();
     EXPECT_EQ(reading_count(form->data().adapters, 1), 0);
     second(12, 0, 1);
-    form->Timer1Timer();
-    form->Timer1Timer();
+    form->monitor().Timer1Timer();
+    form->monitor().Timer1Timer();
     EXPECT_EQ(reading_count(form->data().adapters, 1), 1) << "once in its second";
     EXPECT_EQ(text("Save1"), QStringLiteral("Запись сохранена 11.12.2026 12:00:01"));
     ASSERT_EQ(fakes.tray.balloons.size(), 1u);
@@ -139,7 +139,7 @@ TEST_F(Network, TheDailySaveComesOnceInItsSecondAndKeepsTheExitSaveAway)
     EXPECT_EQ(card_exit_costs(form->data().adapters, 1).exit_cost_in, 0.0f);
 
     second(12, 0, 2);
-    form->Timer1Timer();
+    form->monitor().Timer1Timer();
     form->FormDestroy();
     EXPECT_EQ(reading_count(form->data().adapters, 1), 2);
     EXPECT_EQ(card_exit_costs(form->data().adapters, 1).exit_cost_in, 6.0f);
@@ -171,7 +171,7 @@ TEST_F(Network, EveryNHoursRunsTheCardTimer)
     // A mode left for another stops the timer at the next tick.
     form->findChild<QRadioButton *>(QStringLiteral("RadioButton5"))->click();
     EXPECT_EQ(save_mode(form->data().adapters, 2).bytes(), "3");
-    form->Timer1Timer();
+    form->monitor().Timer1Timer();
     EXPECT_FALSE(child<QTimer>(*form, "Card2")->isActive());
 }
 

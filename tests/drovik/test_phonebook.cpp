@@ -66,7 +66,7 @@ TEST_F(FormTest, DecliningTheCalibrationStillWritesTheSettings)
     f.settings().close_to_tray = 1;
     provider_texts(f.data().providers, 4).name.assign(QStringLiteral("kept"));
     fakes.dialogs.answers = {Answer::No};
-    f.suiButton1Click();
+    f.monitor().suiButton1Click();
 
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(f.settings().provider_count, 0);
@@ -210,7 +210,7 @@ TEST_F(Monitor, ASessionEndingWhileTheTariffWindowIsOpenLeavesTheLibraryLoaded)
         EXPECT_FALSE(form->session().online);
         EXPECT_TRUE(fakes.tariff_library.loaded()) << "its window is still open";
     };
-    form->suiButton22Click();
+    form->monitor().suiButton22Click();
     EXPECT_FALSE(fakes.tariff_library.loaded());
 }
 
@@ -219,7 +219,7 @@ TEST_F(Monitor, ARebuildOfTheSlotsDuringASessionKeepsItsPricing)
     connect_line();
     tick();
     fakes.dialup.entries.push_back(QStringLiteral("Третий"));
-    form->check_prov();
+    form->monitor().check_prov();
     ASSERT_EQ(fakes.tariff_library.name_lists.size(), 1u);
     EXPECT_TRUE(fakes.tariff_library.loaded()) << "the session still holds the library";
     minutes(30);

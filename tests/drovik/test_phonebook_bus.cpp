@@ -81,7 +81,7 @@ TEST_F(PhonebookOnTheBus, NetworkManagerRestartingLeavesTheSlotsAloneAndADeleted
     mocks.front()->kill();
     mocks.front()->waitForFinished(5000);
     ASSERT_TRUE(wait_until([&] { return !joined->phonebook_known(); }, 10000));
-    form->check_prov();
+    form->monitor().check_prov();
     EXPECT_TRUE(fakes.tariff_library.name_lists.empty()) << "the slots were rebuilt for the peer alone";
     EXPECT_EQ(shown(), (std::vector<QString>{QStringLiteral("MTS"), QStringLiteral("provider")}));
     form->fsBitBtn7Click();
@@ -92,7 +92,7 @@ TEST_F(PhonebookOnTheBus, NetworkManagerRestartingLeavesTheSlotsAloneAndADeleted
     start_template(kNetworkManager, QStringLiteral("networkmanager"));
     const QString again = nm_mock({QStringLiteral("profile"), QStringLiteral("MTS"), QStringLiteral("gsm")});
     ASSERT_TRUE(listed(2));
-    form->check_prov();
+    form->monitor().check_prov();
     EXPECT_TRUE(fakes.tariff_library.name_lists.empty());
     EXPECT_EQ(provider_numbers(form->data().providers, 1).balance, 123.45f);
     EXPECT_EQ(hour_price(form->data().tariff, 1, 1), 7.5f);
@@ -104,7 +104,7 @@ TEST_F(PhonebookOnTheBus, NetworkManagerRestartingLeavesTheSlotsAloneAndADeleted
                                              QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection"),
                                              QStringLiteral("Delete")));
     ASSERT_TRUE(listed(1));
-    form->check_prov();
+    form->monitor().check_prov();
     ASSERT_EQ(fakes.tariff_library.name_lists.size(), 1u);
     EXPECT_EQ(fakes.tariff_library.name_lists[0], std::vector<QByteArray>{QByteArray("provider")});
 }
@@ -123,7 +123,7 @@ TEST_F(PhonebookOnTheBus, ASessionOnANameNoSlotHoldsIsWatchedAndTheProgramGoesOn
     // Its counters are taken from the moment its interface is known.
     const platform::ConnectionHandle handle = joined->active_connections().front().handle;
     ASSERT_TRUE(wait_until([&] { return joined->statistics(handle).has_value(); }, 10000));
-    form->Timer1Timer();
+    form->monitor().Timer1Timer();
     ASSERT_TRUE(form->session().online);
     EXPECT_FALSE(form->ending());
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
@@ -133,14 +133,14 @@ TEST_F(PhonebookOnTheBus, ASessionOnANameNoSlotHoldsIsWatchedAndTheProgramGoesOn
 
     tree.file("sys/class/net/wwan0/statistics/rx_bytes", "5000\n");
     fakes.clock.advance_ms(60000);
-    form->Timer1Timer();
+    form->monitor().Timer1Timer();
     EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label23"))->text(),
               QStringLiteral("Байт принято: 4\u00A0000   Байт отправлено: 0"));
     EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label14"))->text(), QStringLiteral("0:01:02"));
 
     nm_mock({QStringLiteral("deactivate"), session, modem});
     ASSERT_TRUE(wait_until([&] { return joined->active_connections().empty(); }, 10000));
-    form->Timer1Timer();
+    form->monitor().Timer1Timer();
     EXPECT_FALSE(form->session().online);
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_TRUE(fakes.tariff_library.pricing_calls.empty());

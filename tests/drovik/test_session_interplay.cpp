@@ -135,7 +135,7 @@ TEST_F(Monitor, AWindowSaveAndACallEndedWhileItIsOpenBothSurvive)
         EXPECT_FALSE(form->session().online) << "the end is seen at once";
         set_reading_count(form->data().adapters, 2, 4);
     };
-    form->suiButton22Click();
+    form->monitor().suiButton22Click();
 
     const auto &d = form->data();
     EXPECT_EQ(next_call(d.providers, 2), 2);

@@ -110,7 +110,7 @@ TEST_P(WindowCommand, HidesMinimisesOrEnds)
     EXPECT_EQ(f.isHidden(), c.hidden);
     EXPECT_EQ(f.isMinimized(), c.minimised);
     if (c.hidden) {
-        f.Timer1Timer();
+        f.monitor().Timer1Timer();
         EXPECT_TRUE(fakes.tray.is_visible) << "the next tick brings the tray icon";
     }
 }
