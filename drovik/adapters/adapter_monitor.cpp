@@ -7,8 +7,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "drovik/adapters/network_page.h"
 #include "drovik/adapters/card_logic.h"
+#include "drovik/adapters/network_page.h"
+#include "drovik/shell/eliding_group_box.h"
 #include "drovik/shell/timers.h"
 
 namespace {
@@ -20,10 +21,7 @@ const QString kNoCard = QStringLiteral("Сетевая карта не опре�
 
 void NetworkPage::show_card_caption(int index, const QString &caption)
 {
-    // A long description is cut at the box's edge; the whole of it is a hover away.
-    QGroupBox *box = cards[static_cast<std::size_t>(index)].box;
-    box->setTitle(caption);
-    box->setToolTip(caption);
+    cards[static_cast<std::size_t>(index)].box->set_full_title(caption);
 }
 
 InterfaceSnapshot NetworkPage::take_snapshot()

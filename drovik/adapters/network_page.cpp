@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "drovik/adapters/network_page.h"
+#include "drovik/shell/eliding_group_box.h"
 #include "drovik/shell/widgets.h"
 
 namespace {
@@ -55,8 +56,9 @@ void NetworkPage::build()
     for (int c = 0; c < 2; ++c) {
         const CardNames &n = kCardNames[c];
         CardControls &card = cards[static_cast<std::size_t>(c)];
-        card.box = named(new QGroupBox(QStringLiteral("Сетевая карта не определена"), page), n.box);
-        // A long description must not widen the page: the caption is cut at the box's edge.
+        card.box = named(new ElidingGroupBox(page), n.box);
+        card.box->set_full_title(QStringLiteral("Сетевая карта не определена"));
+        // A long description must not widen the page.
         card.box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto *grid = new QGridLayout(card.box);
         grid->setVerticalSpacing(1);

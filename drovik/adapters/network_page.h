@@ -7,6 +7,7 @@
 #include "datastore/data_files.h"
 #include "platform/services.h"
 
+class ElidingGroupBox;
 class Notices;
 class QButtonGroup;
 class QComboBox;
@@ -74,7 +75,7 @@ signals:
 private:
     // The controls of card 1 and card 2, each widget under its own name.
     struct CardControls {
-        QGroupBox *box = nullptr;         // GBox1, GBox2: the card's description
+        ElidingGroupBox *box = nullptr;   // GBox1, GBox2: the card's description
         QLabel *ip = nullptr;             // its address
         QLabel *in = nullptr;             // bytes received and what they cost
         QLabel *out = nullptr;            // bytes sent and what they cost

@@ -46,6 +46,9 @@ class NoCutText : public FormTest, public ::testing::WithParamInterface<double> 
 TEST_P(NoCutText, OnTheLaidOutPages)
 {
     const TypeSize type(GetParam());
+    // A card's description has no length limit: it must neither be cut nor widen the window.
+    const QString card = QStringLiteral("Intel Corporation I211 Gigabit Network Connection, port 1 of the board (eth0)");
+    fakes.netifaces.interfaces = {{card, 0, 0, 0, {}, {}}};
     TForm1 &f = start();
     f.show();
     for (const char *name : {"suiTabSheet1", "suiTabSheet2", "suiTabSheet5", "suiTabSheet6", "suiTabSheet3"}) {
@@ -54,6 +57,9 @@ TEST_P(NoCutText, OnTheLaidOutPages)
         QApplication::processEvents();
         EXPECT_EQ(cut_texts(f), QStringList{}) << name;
     }
+    const auto *box = child<QGroupBox>(f, "GBox1");
+    EXPECT_TRUE(box->title().endsWith(QChar(0x2026))) << box->title().toStdString();
+    EXPECT_EQ(box->toolTip(), card);
 }
 
 INSTANTIATE_TEST_SUITE_P(Type, NoCutText, ::testing::Values(1.0, 1.5));
