@@ -12,6 +12,8 @@
 #include <QTimeEdit>
 #include <QTimer>
 
+#include <utility>
+
 #include "drovik/adapters/network_page.h"
 #include "drovik/shell/eliding_group_box.h"
 #include "drovik/shell/widgets.h"
@@ -45,6 +47,13 @@ NetworkPage::NetworkPage(datastore::DataSet &data, const platform::Services &ser
     cards[0].timer = card_timers[0];
     cards[1].timer = card_timers[1];
     connect_handlers();
+}
+
+void NetworkPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(figures_stale_, false))
+        Timer3Timer();
 }
 
 void NetworkPage::build()
@@ -159,5 +168,11 @@ void NetworkPage::connect_handlers()
     connect(Edit1, &QLineEdit::textChanged, this, &NetworkPage::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &NetworkPage::Edit2Change);
     connect(refresh_rates, &QButtonGroup::idClicked, this, &NetworkPage::RadioGroup11Click);
-    connect(Timer3, &QTimer::timeout, this, &NetworkPage::Timer3Timer);
+    connect(Timer3, &QTimer::timeout, this, [this] {
+        // Figures nobody sees are not read: the page reads them when it is shown again.
+        if (isVisible())
+            Timer3Timer();
+        else
+            figures_stale_ = true;
+    });
 }

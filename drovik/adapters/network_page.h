@@ -72,6 +72,9 @@ public:
 signals:
     void watch_state_shown(const QString &text);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     // The controls of card 1 and card 2, each widget under its own name.
     struct CardControls {
@@ -109,6 +112,8 @@ private:
     platform::Services svc_;
     Notices &notices_;
     QTimer *Timer3;
+    // Timer3 came while the page was not shown.
+    bool figures_stale_ = false;
     std::array<bool, 2> store_warning_told_{};
 
     std::array<CardControls, 2> cards{};

@@ -81,7 +81,6 @@ void SessionMonitor::tick_steps()
             session_.online = true;
         }
         WorkInet();
-        modem_page_.update();
     } else if (session_.online) {
         session_end_steps();
     }

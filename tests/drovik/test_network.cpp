@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimeEdit>
 #include <QTimer>
 
@@ -281,4 +282,21 @@ TEST_F(Network, PricesAreStoredAsFloatsAndShownBackAsTheirText)
     child<QLineEdit>(*form, "Edit2")->setText(QStringLiteral("1,5"));
     EXPECT_TRUE(child<QLabel>(*form, "price_error")->text().isEmpty());
     EXPECT_EQ(card_prices(form->data().adapters, 2).price_out_mb, 1.5f);
+}
+
+TEST_F(Network, FiguresNobodySeesAreReadWhenThePageIsShown)
+{
+    TForm1 &f = start_with();
+    f.show();
+    auto *refresh = child<QTimer>(f, "Timer3");
+    const int before = fakes.netifaces.lists;
+    QMetaObject::invokeMethod(refresh, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(fakes.netifaces.lists, before) << "the modem page is in front";
+    EXPECT_EQ(text("IPadd1"), QStringLiteral("IP адрес:"));
+
+    child<QTabWidget>(f, "PageControl1")->setCurrentWidget(child<QWidget>(f, "suiTabSheet2"));
+    EXPECT_EQ(fakes.netifaces.lists, before + 1);
+    EXPECT_EQ(text("IPadd1"), QStringLiteral("IP адрес: 192.168.1.5 / 255.255.255.0"));
+    QMetaObject::invokeMethod(refresh, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(fakes.netifaces.lists, before + 2) << "a page in front reads them each time";
 }
