@@ -17,6 +17,7 @@
 #include "drovik/mail/mail_page.h"
 #include "drovik/monitor/modem_page.h"
 #include "drovik/shell/about_page.h"
+#include "drovik/shell/page_tabs.h"
 #include "drovik/shell/pictures.h"
 #include "drovik/shell/product.h"
 #include "drovik/shell/settings_page.h"
@@ -60,7 +61,7 @@ void TForm1::build_frame()
     autopower = timer(this, "autopower", 300000);
     mail = timer(this, "mail", 300000);
 
-    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    PageControl1 = named(new PageTabs(this), "PageControl1");
     const std::pair<QWidget **, const char *> pages[] = {
         {&suiTabSheet1, "suiTabSheet1"}, {&suiTabSheet2, "suiTabSheet2"}, {&suiTabSheet5, "suiTabSheet5"},
         {&suiTabSheet6, "suiTabSheet6"}, {&suiTabSheet3, "suiTabSheet3"}};
