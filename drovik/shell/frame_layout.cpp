@@ -1,5 +1,7 @@
 // The frame of the main window: pages, right-hand column, status bar and timers. Each page's own
 // controls are laid out by the subsystem that owns the page.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -17,6 +19,7 @@
 #include "drovik/mail/mail_page.h"
 #include "drovik/monitor/modem_page.h"
 #include "drovik/shell/about_page.h"
+#include "drovik/shell/clock_label.h"
 #include "drovik/shell/page_tabs.h"
 #include "drovik/shell/pictures.h"
 #include "drovik/shell/product.h"
@@ -81,18 +84,7 @@ void TForm1::build_frame()
             *pages[i].first = new QWidget(PageControl1);
         PageControl1->addTab(named(*pages[i].first, pages[i].second), captions[i]);
     }
-    StatusBar1 = named(new QStatusBar(this), "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    const int widths[] = {205, 225, 0};
-    for (int i = 0; i < 3; ++i) {
-        status_panels[i] = new QLabel(StatusBar1);
-        status_panels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
-        status_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (widths[i] > 0)
-            status_panels[i]->setMinimumWidth(widths[i]);
-        StatusBar1->addWidget(status_panels[i], widths[i] > 0 ? 0 : 1);
-    }
-    status_panels[0]->setText(QStringLiteral("Слежение за сетью отключено"));
+    build_status_bar();
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(4, 4, 4, 0);
@@ -131,6 +123,34 @@ void TForm1::build_frame()
     connect(mail_page_, &MailPage::listing_shown, this, [this] { PageControl1->setCurrentWidget(mail_page_); });
     // The hang-up button starts as it is given back after a hang-up.
     monitor_->restore_hang_up_button();
+}
+
+void TForm1::build_status_bar()
+{
+    StatusBar1 = named(new QStatusBar(this), "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    // Each watching panel as wide as designed, or as its longer text needs.
+    const int widths[] = {205, 225};
+    const QString longer[] = {QStringLiteral("Слежение за сетью отключено"),
+                              QStringLiteral("Слежение за модемом отключено")};
+    for (int i = 0; i < 2; ++i) {
+        status_panels[i] = new QLabel(longer[i], StatusBar1);
+        status_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        status_panels[i]->setMinimumWidth(std::max(widths[i], status_panels[i]->sizeHint().width()));
+        StatusBar1->addWidget(status_panels[i]);
+    }
+    status_panels[1]->clear();
+    // The clock's panel takes the rest of the bar; the clock in it keeps one size.
+    auto *clock_panel = new QFrame(StatusBar1);
+    clock_panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto *clock_row = new QHBoxLayout(clock_panel);
+    clock_row->setContentsMargins(0, 0, 0, 0);
+    status_panels[2] = new ClockLabel(QStringLiteral("Текущая дата и время: 00.00.0000 00:00:00"), clock_panel);
+    clock_row->addWidget(status_panels[2]);
+    clock_row->addStretch(1);
+    StatusBar1->addWidget(clock_panel, 1);
+    for (int i = 0; i < 3; ++i)
+        status_panels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
 }
 
 QWidget *TForm1::build_right_column()

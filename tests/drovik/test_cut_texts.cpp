@@ -51,6 +51,7 @@ TEST_P(NoCutText, OnTheLaidOutPages)
     fakes.netifaces.interfaces = {{card, 0, 0, 0, {}, {}}};
     TForm1 &f = start();
     f.show();
+    f.monitor().Timer1Timer(); // the status bar's clock shows the time
     for (const char *name : {"suiTabSheet1", "suiTabSheet2", "suiTabSheet5", "suiTabSheet6", "suiTabSheet3"}) {
         QWidget *page = f.findChild<QWidget *>(QLatin1String(name));
         child<QTabWidget>(f, "PageControl1")->setCurrentWidget(page);
