@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTimeEdit>
 #include <QTimer>
 
@@ -16,6 +15,7 @@
 
 #include "drovik/adapters/network_page.h"
 #include "drovik/shell/eliding_group_box.h"
+#include "drovik/shell/warning_picture.h"
 #include "drovik/shell/widgets.h"
 
 namespace {
@@ -77,9 +77,7 @@ void NetworkPage::build()
         card.out =
             add(grid, named(new QLabel(QStringLiteral("Байт отправлено/Стоимость:"), card.box), n.out), 2, 0, 4);
         card.speed = add(grid, named(new QLabel(QStringLiteral("Скорость, Мбит/сек:"), card.box), n.speed), 3, 0, 3);
-        card.off_picture = add(grid, named(new QLabel(card.box), n.picture), 3, 3);
-        card.off_picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-        card.off_picture->hide();
+        card.off_picture = add(grid, named(new WarningPicture(16, card.box), n.picture), 3, 3);
 
         // Each choice on its own line, its value indented below: the box is half the page wide.
         card.every = add(grid, named(new QRadioButton(QStringLiteral("Сохранять данные каждые"), card.box), n.every),

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -14,6 +13,7 @@
 
 #include "datastore/formats.h"
 #include "drovik/monitor/running_session.h"
+#include "drovik/shell/warning_picture.h"
 #include "drovik/shell/widgets.h"
 
 namespace {
@@ -21,14 +21,6 @@ namespace {
 QLabel *label(QWidget *parent, const char *name, const QString &text)
 {
     return named(new QLabel(text, parent), name);
-}
-
-QLabel *warning_picture(QWidget *parent, const char *name)
-{
-    auto *picture = named(new QLabel(parent), name);
-    picture->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(20, 20));
-    picture->hide();
-    return picture;
 }
 
 } // namespace
@@ -74,7 +66,7 @@ void ModemPage::build()
     Label62 = label(GroupBox1, "Label62", QStringLiteral("IP адрес:"));
     info->addWidget(Label62, 5, 0, 1, 3);
     info->addWidget(label(GroupBox1, "Label53", QStringLiteral("* Расчет по максимальному тарифу")), 6, 0, 1, 3);
-    Image9 = warning_picture(GroupBox1, "Image9");
+    Image9 = named(new WarningPicture(20, GroupBox1), "Image9");
     info->addWidget(Image9, 1, 3);
     suiCheckBox3 = named(new QCheckBox(QStringLiteral("Показ счета за текущий месяц"), GroupBox1), "suiCheckBox3");
     info->addWidget(suiCheckBox3, 7, 0, 1, 3);
@@ -113,7 +105,7 @@ void ModemPage::build()
     live->addWidget(Label18, 2, 1);
     CheckBox1 = named(new QCheckBox(QStringLiteral("Предупредить за 5 минут до отключения"), GroupBox2), "CheckBox1");
     live->addWidget(CheckBox1, 3, 0, 1, 2);
-    Image5 = warning_picture(GroupBox2, "Image5");
+    Image5 = named(new WarningPicture(20, GroupBox2), "Image5");
     live->addWidget(Image5, 3, 2, Qt::AlignRight);
 
     Label58 = label(page, "Label58", QStringLiteral("Модем:"));
