@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up to the window shown, peak memory after start-up, and idle CPU of the running program,
-# over a seeded data folder.
-# Usage: bench/frame_startup.sh [path/to/drovik] [idle seconds]   (needs xvfb, x11-utils, xdotool)
+# over a seeded data folder, with a session bus as a desktop has one (without it, each start would
+# also launch a bus of its own for the tray icon).
+# Usage: bench/frame_startup.sh [path/to/drovik] [idle seconds]   (needs xvfb, x11-utils, xdotool, dbus)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/xserver.sh"
@@ -11,7 +12,10 @@ runs=5
 
 work="$(mktemp -d)"
 start_xserver
+bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1)"
+export DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$bus")"
 cleanup() {
+    kill "$(sed -n 2p <<<"$bus")" 2>/dev/null || true
     kill "$XSERVER_PID" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -28,7 +32,8 @@ start() {
     t0=$(date +%s%N)
     (cd "$data" && XDG_RUNTIME_DIR="$runtime" exec "$program") &
     pid=$!
-    until xdotool search --onlyvisible --name '^Velmora XP$' >/dev/null 2>&1; do :; done
+    # A short pause between looks, or the looking takes a core from the program it waits for.
+    until xdotool search --onlyvisible --name '^Velmora XP$' >/dev/null 2>&1; do sleep 0.005; done
     startup_ms=$((($(date +%s%N) - t0) / 1000000))
 }
 
