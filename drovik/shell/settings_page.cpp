@@ -63,10 +63,12 @@ SettingsPage::SettingsPage(datastore::DataSet &data, const platform::Services &s
     : QWidget(parent), data_(data), svc_(services), notices_(notices), autopower_(autopower)
 {
     use_small_type(this);
+    // Made in reading order, which Tab follows: the options, the power-off and the lock beside
+    // them, then the system switches and the calibrations below.
     QGroupBox *options = build_options();
-    QGroupBox *switches = build_switches();
     QGroupBox *power_off = build_power_off();
     QGroupBox *lock = build_lock();
+    QGroupBox *switches = build_switches();
 
     suiButton1 = named(new QPushButton(QStringLiteral("Калибровка провайдров"), this), "suiButton1");
     suiButton2 = named(new QPushButton(QStringLiteral("Калибровка сетевых карт"), this), "suiButton2");

@@ -16,6 +16,7 @@
 #include "datastore/scramble.h"
 #include "form_fixture.h"
 #include "support/file_state.h"
+#include "support/tab_chain.h"
 
 namespace fs = std::filesystem;
 using platform::Answer;
@@ -56,6 +57,17 @@ TEST_F(FormTest, TrayMenuAndOptionsGroupAsDesigned)
                                   QStringLiteral("suiCheckBox6"), QStringLiteral("suiCheckBox7"),
                                   QStringLiteral("suiCheckBox8"), QStringLiteral("suiCheckBox9"),
                                   QStringLiteral("suiCheckBox10"), QStringLiteral("suiCheckBox11")}));
+}
+
+TEST_F(FormTest, TabVisitsTheSettingsPageInReadingOrder)
+{
+    TForm1 &f = start();
+    const QString chain = tab_chain(*child<QWidget>(f, "suiTabSheet6"));
+    const QString page = chain.left(chain.indexOf(QStringLiteral("suiButton2")) + 10);
+    EXPECT_EQ(page, QStringLiteral("suiCheckBox4 suiCheckBox5 suiCheckBox6 suiCheckBox7 suiCheckBox8 suiCheckBox9 "
+                                   "suiCheckBox10 suiCheckBox11 QRadioButton QRadioButton QRadioButton QRadioButton "
+                                   "QRadioButton suiButton10 pass suiButton18 fsEdit5 suiButton19 Reestr1 suiCheckBox1 "
+                                   "suiCheckBox2 suiButton1 suiButton2"));
 }
 
 TEST_F(FormTest, StoredOptionsAreShownWithoutRunningTheirHandlers)
