@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Runs Drovik under a private X server with a tray, over the demo machine and a seeded throwaway
-# data folder, and saves a picture of each page, of the "Модем" page during and after a session,
-# of the tray menu, and of the installed package's window.
+# Runs Drovik under a private X server with a window manager and a tray, over the demo machine and
+# a seeded throwaway data folder, and saves a picture of each page (the "Модем" page during a
+# session), of the tariff and report windows, of the maximised window, of the tray menu and of the
+# installed package's window; then the pages and the two windows again at a scale of 2, in 2x/.
 # Usage: scripts/screenshot.sh [output folder]        (default: docs/screenshots)
+#
+# Every control is reached by the keyboard (the pages' Tab order, ctrl+Tab for the pages, Space on
+# the focused button), and every window an action opens is waited for by its title, within a time
+# limit: a key that misses its control fails the run instead of taking a wrong picture.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 source "$ROOT/scripts/lib/demo_tree.sh"
@@ -10,8 +15,8 @@ source "$ROOT/scripts/lib/xserver.sh"
 source "$ROOT/scripts/lib/dovecot.sh"
 
 out="$(realpath -m "${1:-$ROOT/docs/screenshots}")"
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth x11-utils xdotool imagemagick trayer perl dovecot-core dovecot-pop3d \
-    openssl python3 dpkg-dev
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth x11-utils xdotool imagemagick openbox wmctrl trayer perl \
+    dovecot-core dovecot-pop3d openssl python3 dpkg-dev
 build_tree "$ROOT/build/app" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
 bin="$ROOT/build/app/bin"
 
@@ -28,18 +33,82 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xserver
-pids+=("$XSERVER_PID")
-trayer --edge bottom --align right --widthtype request --height 28 --SetDockType false >/dev/null 2>&1 &
-pids+=($!)
+# stop PID: ends one process started here, and waits for it.
+stop() {
+    kill -TERM "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
 
-mkdir -p "$work/run" "$out"
+# desktop SIZE: a private X server of that size with openbox (frames, maximising) and a tray panel
+# at the bottom right; sets XSERVER_PID, WM_PID and TRAY_PID.
+desktop() {
+    start_xserver "$1"
+    pids+=("$XSERVER_PID")
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    pids+=("$WM_PID")
+    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+    trayer --edge bottom --align right --widthtype request --height 28 --SetDockType true >/dev/null 2>&1 &
+    TRAY_PID=$!
+    pids+=("$TRAY_PID")
+}
+
+end_desktop() {
+    stop "$TRAY_PID"
+    stop "$WM_PID"
+    stop "$XSERVER_PID"
+}
+
+# wait_window TITLE-REGEX [ID...]: prints the id of a shown window whose title matches, other than
+# the ids given; fails when none comes within 15 s.
+wait_window() {
+    local name="$1" id
+    shift
+    for _ in $(seq 150); do
+        for id in $(xdotool search --onlyvisible --name "$name" 2>/dev/null); do
+            [[ " $* " == *" $id "* ]] || { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+    echo "screenshot: no window \"$name\" came" >&2
+    return 1
+}
+
+# wait_closed ID: fails when the window is still shown after 15 s.
+wait_closed() {
+    for _ in $(seq 150); do
+        xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    echo "screenshot: window $1 stayed open" >&2
+    return 1
+}
+
+# press KEY [COUNT]: the key COUNT times to the focused window, then a moment for the repaint.
+press() {
+    local keys=()
+    for _ in $(seq "${2:-1}"); do keys+=("$1"); done
+    xdotool key --delay 60 "${keys[@]}"
+    sleep 0.4
+}
+
+# shoot WINDOW FILE [EARLIER]: the window's picture; with EARLIER (a picture of the same window
+# before the keys that should have changed it), fails when nothing changed.
+shoot() {
+    /usr/bin/import -window "$1" "$2"
+    if (($# > 2)) && /usr/bin/compare -metric AE "$3" "$2" null: >/dev/null 2>&1; then
+        echo "screenshot: $(basename "$2") is the same as $(basename "$3"): a key missed" >&2
+        return 1
+    fi
+}
+
+mkdir -p "$work/run" "$out/2x"
 chmod 700 "$work/run"
 export VELMORA_SYSROOT="$work/root"
 demo_tree "$VELMORA_SYSROOT"
 chmod 755 "$work" # the mail server's own processes go through it
 start_dovecot "$work/dovecot" "$VELMORA_SYSROOT"
-# start_program [seed-data options]: a fresh seeded data folder each time.
+# start_program [seed-data options]: a fresh seeded data folder each time; sets program.
 start_program() {
     rm -rf "$work/data"
     "$bin/seed-data" "$@" "$work/data" "${DEMO_ENTRIES[@]}" >/dev/null
@@ -48,88 +117,155 @@ start_program() {
     pids+=("$program")
 }
 
-start_program --demo-data --mail="$DOVECOT_PORT"
-window="$(xdotool search --sync --onlyvisible --name '^Velmora XP$' | head -n 1)"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-sleep 1.5 # the first tick fills the status bar
+# main_window: waits for the main window, gives it the keyboard and sets window. The focus then
+# sits on the page tabs: ctrl+Tab turns the pages and leaves it there, one Tab enters the page
+# shown, and shift+Tab from the tabs goes back through the right-hand column's buttons.
+main_window() {
+    window="$(wait_window '^Velmora XP$')"
+    xdotool windowactivate --sync "$window"
+    sleep 1.5 # the first tick fills the status bar
+}
 
-for page in modem network mail settings about; do
-    if [[ "$page" == mail ]]; then
-        # "Проверить почту", then the box with the count closed.
-        eval "$(xdotool getwindowgeometry --shell "$window")"
-        xdotool mousemove $((X + 460)) $((Y + 85)) click 1
+# check_mail: "Проверить почту" on the "Почта" page, the ninth control after the tabs.
+check_mail() {
+    press Tab 9
+    press space
+}
+
+# pictures DIR [extras]: the pages, the tariff window and the report window into DIR; with
+# "extras" also the maximised window, the page after the hang-up, the report's chart and a card's
+# readings.
+pictures() {
+    local dir="$1" extras="${2:-}" box editor reports
+    start_program --demo-data --mail="$DOVECOT_PORT"
+    main_window
+
+    press ctrl+Tab
+    shoot "$window" "$dir/network.png"
+    # The demo mailbox listed, the box with the count closed.
+    press ctrl+Tab
+    check_mail
+    box="$(wait_window '^Velmora XP$' "$window")"
+    press Return
+    wait_closed "$box"
+    shoot "$window" "$dir/mail.png"
+    press shift+Tab 9
+    press ctrl+Tab
+    shoot "$window" "$dir/settings.png"
+    press ctrl+Tab
+    shoot "$window" "$dir/about.png"
+    press ctrl+Tab
+
+    # The first provider's tariff window: "Настройки тарифов", the fourth control of the page.
+    press Tab 4
+    press space
+    editor="$(wait_window '^Настройки провайдера')"
+    sleep 0.5
+    shoot "$editor" "$dir/tariff-editor.png"
+    press Escape
+    wait_closed "$editor"
+    press shift+Tab 4
+
+    # The "Модем" page during a session and after its hang-up.
+    demo_dial "$VELMORA_SYSROOT" "${DEMO_ENTRIES[2]}"
+    sleep 6
+    shoot "$window" "$dir/modem-online.png"
+    if [[ -n "$extras" ]]; then
+        wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
         sleep 1.5
-        xdotool key Return
-        sleep 0.5
+        shoot "$window" "$dir/maximised.png"
+        wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
+        sleep 1
     fi
-    /usr/bin/import -window "$window" "$out/$page.png"
-    xdotool key --window "$window" ctrl+Tab
-    sleep 0.3
-done
+    demo_hang_up
+    DEMO_PPPD=""
+    sleep 3
+    [[ -n "$extras" ]] && shoot "$window" "$dir/modem-after.png"
 
-# The first provider's tariff window, opened with "Настройки тарифов" and closed with Escape.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + 354)) $((Y + 199)) click 1
-editor="$(xdotool search --sync --onlyvisible --name '^Настройки провайдера' | head -n 1)"
-sleep 0.5
-/usr/bin/import -window "$editor" "$out/tariff-editor.png"
-xdotool key Escape
-sleep 0.5
+    # The report window ("Отчеты", three back from the tabs). It opens with the listing focused
+    # (empty, so Tab leaves it at once) and the panel folded: its button unfolds it, and in the
+    # names under it End lists the last one, the provider just called.
+    press shift+Tab 3
+    press space
+    reports="$(wait_window '^Статистика, отчеты')"
+    sleep 0.5
+    shoot "$reports" "$work/report-opened.png"
+    press Tab
+    press space
+    press Tab
+    press End
+    shoot "$reports" "$dir/report.png" "$work/report-opened.png"
+    if [[ -n "$extras" ]]; then
+        # The panel folded again, so that "Таблица / График" is four Tabs after its button (the
+        # listing takes Tab for its own cells and is never passed through).
+        press shift+Tab
+        press space
+        press Tab 4
+        press space
+        shoot "$reports" "$dir/report-chart.png" "$dir/report.png"
+        # The first card's readings ("Radio1", two after the panel's button), as a table and a chart.
+        press space
+        press shift+Tab 4
+        press space
+        press Tab 2
+        press space
+        shoot "$reports" "$dir/report-card.png" "$dir/report.png"
+        press shift+Tab 2
+        press space
+        press Tab 4
+        press space
+        shoot "$reports" "$dir/report-card-chart.png" "$dir/report-card.png"
+    fi
+    press Escape
+    wait_closed "$reports"
+    stop "$program"
+}
 
-# The "Модем" page during a session and after its hang-up.
-demo_dial "$VELMORA_SYSROOT" "${DEMO_ENTRIES[2]}"
-sleep 6
-/usr/bin/import -window "$window" "$out/modem-online.png"
-demo_hang_up
-DEMO_PPPD=""
+desktop 1024x768
+pictures "$out" extras
+
+# The mail page when the server's certificate comes from an authority the machine does not trust:
+# the reason stands under the settings (no box comes, hence the pause).
+ca="$VELMORA_SYSROOT/etc/ssl/certs/ca-certificates.crt"
+mv "$ca" "$work/trusted.crt"
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Another authority" -keyout "$work/other.key" \
+    -out "$ca" 2>/dev/null
+start_program --demo-data --mail="$DOVECOT_PORT"
+main_window
+press ctrl+Tab 2
+check_mail
 sleep 3
-/usr/bin/import -window "$window" "$out/modem-after.png"
+shoot "$window" "$out/mail-certificate-error.png"
+stop "$program"
+mv "$work/trusted.crt" "$ca"
 
-# The report window ("Отчеты"): the panel unfolded, the call just made listed, then as a chart.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + 669)) $((Y + 64)) click 1
-reports="$(xdotool search --sync --onlyvisible --name '^Статистика, отчеты$' | head -n 1)"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$reports")"
-xdotool mousemove $((X + 661)) $((Y + 16)) click 1
-sleep 0.3
-xdotool mousemove $((X + 71)) $((Y + 97)) click 1
-sleep 0.5
-/usr/bin/import -window "$reports" "$out/report.png"
-xdotool mousemove $((X + 600)) $((Y + 448)) click 1
-sleep 0.5
-/usr/bin/import -window "$reports" "$out/report-chart.png"
-xdotool mousemove $((X + 392)) $((Y + 63)) click 1
-sleep 0.5
-/usr/bin/import -window "$reports" "$out/report-card-chart.png"
-xdotool mousemove $((X + 600)) $((Y + 448)) click 1
-sleep 0.3
-/usr/bin/import -window "$reports" "$out/report-card.png"
-xdotool key Escape
-sleep 0.5
-
-# Again, started in the tray (without a window manager nothing else can minimise it), then the
-# tray icon's menu: the icon sits at the right end of the tray panel.
-kill -TERM "$program"
-wait "$program" || true
+# Started in the tray, then the tray icon's menu: the icon sits at the right end of the panel.
 start_program --start-in-tray
 sleep 2
-panel="$(xdotool search --name '^panel$' | head -n 1)"
+panel="$(wait_window '^panel$')"
 eval "$(xdotool getwindowgeometry --shell "$panel")"
 xdotool mousemove $((X + WIDTH - 14)) $((Y + HEIGHT / 2)) click 3
 sleep 0.7
 /usr/bin/import -window root -crop 320x260+$((1024 - 320))+$((768 - 260)) "$out/tray-menu.png"
+xdotool key Escape
+stop "$program"
 
 # The installed program: the Debian package unpacked and started through its launcher, which
 # enters the data folder under XDG_DATA_HOME.
-kill -TERM "$program"
-wait "$program" || true
 deb="$("$ROOT/scripts/package.sh" 2>/dev/null)"
 dpkg-deb -x "$deb" "$work/installed"
 "$bin/seed-data" --demo-data "$work/xdg/velmora" "${DEMO_ENTRIES[@]}" >/dev/null
 XDG_DATA_HOME="$work/xdg" XDG_RUNTIME_DIR="$work/run" "$work/installed/usr/bin/velmora-xp" &
-pids+=($!)
-window="$(xdotool search --sync --onlyvisible --name '^Velmora XP$' | head -n 1)"
+installed=$!
+pids+=("$installed")
+window="$(wait_window '^Velmora XP$')"
 sleep 1.5
-/usr/bin/import -window "$window" "$out/installed.png"
+shoot "$window" "$out/installed.png"
+stop "$installed"
+end_desktop
+
+# At a scale of 2 on a screen twice as large.
+desktop 2048x1536
+QT_SCALE_FACTOR=2 pictures "$out/2x"
+end_desktop
 echo "$out"
