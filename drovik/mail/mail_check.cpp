@@ -105,11 +105,15 @@ void MailPage::show_listing(const platform::Pop3Dialogue &listing, bool count_bo
         const platform::ListedMessage &m = listed_mail_[static_cast<std::size_t>(r)];
         const MailRow row = mail_row(parse_headers(m.headers), m.size, own);
         const QString cells[] = {row.to, row.from, row.sender, row.subject, row.size};
-        for (int c = 0; c < 5; ++c)
-            MailLV->setItem(r, c, new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < 5; ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            item->setToolTip(cells[c]);
+            MailLV->setItem(r, c, item);
+        }
         MailLV->item(r, 0)->setFlags(MailLV->item(r, 0)->flags() | Qt::ItemIsUserCheckable);
         MailLV->item(r, 0)->setCheckState(row.ticked ? Qt::Checked : Qt::Unchecked);
     }
+    fit_columns();
     const QString count = QString::number(listing.count());
     if (count_box)
         notices_.inform(QStringLiteral("Сообщений на сервере: ") + count, platform::MessageIcon::None);

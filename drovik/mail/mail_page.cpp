@@ -82,10 +82,7 @@ void MailPage::build()
     MailLV = named(new QTableWidget(0, 5, page), "MailLV");
     MailLV->setHorizontalHeaderLabels({QStringLiteral("Кому"), QStringLiteral("От"), QStringLiteral("Отправитель"),
                                        QStringLiteral("Тема сообщения"), QStringLiteral("Размер")});
-    // The designed widths, or the header's own where its caption needs more.
-    const int widths[] = {110, 110, 110, 170, 60};
-    for (int c = 0; c < 5; ++c)
-        MailLV->setColumnWidth(c, std::max(widths[c], MailLV->horizontalHeader()->sectionSizeHint(c)));
+    fit_columns();
     MailLV->horizontalHeader()->setStretchLastSection(true);
     MailLV->setShowGrid(true);
     MailLV->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -111,6 +108,18 @@ void MailPage::build()
     connect(suiButton17, &QPushButton::clicked, this, &MailPage::fsBitBtn13Click);
     connect(proxy, &QCheckBox::clicked, this, &MailPage::proxyClick);
     connect(suiCheckBox12, &QCheckBox::clicked, this, &MailPage::suiCheckBox12Click);
+}
+
+void MailPage::fit_columns()
+{
+    // The designed widths, or what the header and the cells need, up to three times as much: a
+    // longer text ends in "..." and shows whole on hovering.
+    constexpr int kWidths[] = {110, 110, 110, 170, 60};
+    const QAbstractItemView &view = *MailLV;
+    for (int c = 0; c < 5; ++c) {
+        const int needed = std::max(MailLV->horizontalHeader()->sectionSizeHint(c), view.sizeHintForColumn(c));
+        MailLV->setColumnWidth(c, std::clamp(needed, kWidths[c], 3 * kWidths[c]));
+    }
 }
 
 void MailPage::TabSheet5Show()

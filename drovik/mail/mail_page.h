@@ -59,6 +59,8 @@ private:
                   std::function<void(const platform::Pop3Dialogue &)> done);
     void mail_failed(const QString &reason);
     void show_listing(const platform::Pop3Dialogue &listing, bool count_box);
+    // Each column as wide as its texts, within limits.
+    void fit_columns();
     datastore::SettingsRecord &settings() { return data_.settings; }
 
     datastore::DataSet &data_;

@@ -108,6 +108,12 @@ TEST_F(Mail, ListsTheMailboxWithItsTicks)
     EXPECT_EQ(cell(1, 2), QStringLiteral("list@lists.ru"));
     EXPECT_EQ(cell(2, 3), QStringLiteral("<b>hi</b>")) << "shown as text";
     EXPECT_EQ(cell(2, 4), QStringLiteral("0"));
+    const auto *table = child<QTableWidget>(*form, "MailLV");
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_LE(static_cast<const QAbstractItemView *>(table)->sizeHintForColumn(c), table->columnWidth(c))
+            << "no address or subject ends in ...";
+        EXPECT_EQ(table->item(1, c)->toolTip(), cell(1, c));
+    }
     EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), kListed);
     EXPECT_EQ(form->mail_page().mail_status(), QStringLiteral("\rСообщений на сервере: 3"));
     EXPECT_EQ(boxes(), std::vector<QString>{QStringLiteral("Сообщений на сервере: 3")})
