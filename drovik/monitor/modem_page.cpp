@@ -51,7 +51,7 @@ void ModemPage::build()
     GroupBox1 = named(new QGroupBox(QStringLiteral("Информация о провайдере"), page), "GroupBox1");
     auto *info = new QGridLayout(GroupBox1);
     info->setContentsMargins(6, 2, 6, 2);
-    info->setVerticalSpacing(0);
+    info->setVerticalSpacing(6);
     auto pair = [&](int row, const char *caption_name, const QString &caption, QLabel *&value, const char *value_name,
                     const QString &start) {
         info->addWidget(label(GroupBox1, caption_name, caption), row, 0);
@@ -75,6 +75,7 @@ void ModemPage::build()
     suiButton22 = named(new QPushButton(QStringLiteral("Настройки тарифов"), GroupBox1), "suiButton22");
     suiButton4 = named(new QPushButton(QStringLiteral("Свойства подключения"), GroupBox1), "suiButton4");
     auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
     for (QPushButton *b : {suiButton11, suiButton22, suiButton4})
         buttons->addWidget(b);
     info->addLayout(buttons, 8, 0, 1, 4);
@@ -125,7 +126,8 @@ void ModemPage::build()
     auto *grid = new QGridLayout(page);
     grid->setContentsMargins(6, 4, 6, 4);
     grid->addWidget(lstEntries, 0, 0);
-    grid->addWidget(GroupBox1, 0, 1);
+    // A taller window gives its room to the list, not to gaps between the panel's lines.
+    grid->addWidget(GroupBox1, 0, 1, Qt::AlignTop);
     grid->addWidget(GroupBox2, 1, 0, 1, 2);
     grid->addLayout(bottom, 2, 0, 1, 2);
     grid->setColumnStretch(0, 1);

@@ -73,6 +73,7 @@ SettingsPage::SettingsPage(datastore::DataSet &data, const platform::Services &s
     suiButton1 = named(new QPushButton(QStringLiteral("Калибровка провайдров"), this), "suiButton1");
     suiButton2 = named(new QPushButton(QStringLiteral("Калибровка сетевых карт"), this), "suiButton2");
     auto *calibrations = new QHBoxLayout;
+    calibrations->setSpacing(6);
     calibrations->addWidget(suiButton1);
     calibrations->addWidget(suiButton2);
     calibrations->addStretch(1);
