@@ -13,7 +13,7 @@ W *named(W *object, const char *name)
     return object;
 }
 
-// A page that carries many groups in the window's fixed size uses a smaller type.
+// A page that carries many groups uses a smaller type, so the window can start at its designed size.
 inline void use_small_type(QWidget *page)
 {
     QFont small = page->font();
