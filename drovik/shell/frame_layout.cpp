@@ -59,6 +59,7 @@ void TForm1::build_frame()
     Timer1->setSingleShot(true);
     Timer2 = timer(this, "Timer2", 5000);
     Timer3 = timer(this, "Timer3", 1000);
+    Timer3->setTimerType(Qt::PreciseTimer);
     Card1 = timer(this, "Card1", 3600000);
     Card2 = timer(this, "Card2", 3600000);
     autopower = timer(this, "autopower", 300000);
