@@ -127,12 +127,7 @@ private:
     void show_taskbar_entry();
 
     // The frame's controls, each also named by its objectName.
-    QTabWidget *PageControl1 = nullptr; // the five pages
-    QWidget *suiTabSheet1 = nullptr;    // "Модем"
-    QWidget *suiTabSheet2 = nullptr;    // "Сеть"
-    QWidget *suiTabSheet5 = nullptr;    // "Почта"
-    QWidget *suiTabSheet6 = nullptr;    // "Настройки"
-    QWidget *suiTabSheet3 = nullptr;    // "О программе"
+    QTabWidget *PageControl1 = nullptr; // the five pages (suiTabSheet1, 2, 5, 6 and 3)
     QPushButton *suiButton7 = nullptr;  // starts the calculator
     QPushButton *suiButton8 = nullptr;  // opens the reports
     QLabel *Image6 = nullptr;           // shown with Label46 while the power-off counts down

@@ -12,7 +12,7 @@
 void TForm1::dialup123Click()
 {
     if (!dialup1->isChecked()) {
-        PageControl1->setCurrentWidget(suiTabSheet6);
+        PageControl1->setCurrentWidget(settings_page_);
         svc_.dialogs.message(QStringLiteral("Введите пароль для разблокировки"), platform::MessageIcon::Confirmation,
                              platform::MessageButtons::Yes);
         return;

@@ -1,6 +1,7 @@
 // The frame of the main window: pages, right-hand column, status bar and timers. Each page's own
 // controls are laid out by the subsystem that owns the page.
 #include <algorithm>
+#include <tuple>
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -66,25 +67,18 @@ void TForm1::build_frame()
     mail = timer(this, "mail", 300000);
 
     PageControl1 = named(new PageTabs(this), "PageControl1");
-    const std::pair<QWidget **, const char *> pages[] = {
-        {&suiTabSheet1, "suiTabSheet1"}, {&suiTabSheet2, "suiTabSheet2"}, {&suiTabSheet5, "suiTabSheet5"},
-        {&suiTabSheet6, "suiTabSheet6"}, {&suiTabSheet3, "suiTabSheet3"}};
-    const QString captions[] = {QStringLiteral("Модем"), QStringLiteral("Сеть"), QStringLiteral("Почта"),
-                                QStringLiteral("Настройки"), QStringLiteral("О программе")};
     modem_page_ = new ModemPage(*data_, svc_, notices_, session_, PageControl1);
-    suiTabSheet1 = modem_page_;
-    settings_page_ = new SettingsPage(*data_, svc_, notices_, *autopower, PageControl1);
-    suiTabSheet6 = settings_page_;
     network_page_ = new NetworkPage(*data_, svc_, notices_, *Timer3, {Card1, Card2}, PageControl1);
-    suiTabSheet2 = network_page_;
     mail_page_ = new MailPage(*data_, svc_, notices_, session_, *mail, PageControl1);
-    suiTabSheet5 = mail_page_;
-    suiTabSheet3 = new AboutPage(PageControl1);
-    for (int i = 0; i < 5; ++i) {
-        if (*pages[i].first == nullptr)
-            *pages[i].first = new QWidget(PageControl1);
-        PageControl1->addTab(named(*pages[i].first, pages[i].second), captions[i]);
-    }
+    settings_page_ = new SettingsPage(*data_, svc_, notices_, *autopower, PageControl1);
+    const std::tuple<QWidget *, const char *, QString> pages[] = {
+        {modem_page_, "suiTabSheet1", QStringLiteral("Модем")},
+        {network_page_, "suiTabSheet2", QStringLiteral("Сеть")},
+        {mail_page_, "suiTabSheet5", QStringLiteral("Почта")},
+        {settings_page_, "suiTabSheet6", QStringLiteral("Настройки")},
+        {new AboutPage(PageControl1), "suiTabSheet3", QStringLiteral("О программе")}};
+    for (const auto &[page, name, caption] : pages)
+        PageControl1->addTab(named(page, name), caption);
     build_status_bar();
 
     auto *top = new QHBoxLayout;

@@ -15,7 +15,7 @@
 
 void TForm1::FormCreate()
 {
-    PageControl1->setCurrentWidget(suiTabSheet1);
+    PageControl1->setCurrentWidget(modem_page_);
 
     monitor_->reset_session_state();
 
