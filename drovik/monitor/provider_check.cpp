@@ -87,7 +87,8 @@ QString SessionMonitor::Name_prov()
     // A name no slot can hold is ordinary on Linux (any UTF-8, any length, any number of
     // connections): the session is watched without a provider, and the user told how to price it.
     if (slot == 0) {
-        notices_.inform(no_slot_notice(entry, settings().provider_count, modem_page_.shown_entries()), platform::MessageIcon::Information);
+        notices_.inform(no_slot_notice(entry, settings().provider_count, modem_page_.shown_entries()),
+                        platform::MessageIcon::Information);
         return entry;
     }
     const auto remember = [this, slot, server] {

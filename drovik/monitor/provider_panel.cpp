@@ -96,7 +96,8 @@ void ModemPage::suiCheckBox3Click()
 {
     if (session_.current_provider < 1 || session_.current_provider > datastore::kSlots)
         return;
-    datastore::provider_flags(data_.providers, session_.current_provider).show_month_bill = suiCheckBox3->isChecked() ? 1 : 0;
+    datastore::provider_flags(data_.providers, session_.current_provider).show_month_bill =
+        suiCheckBox3->isChecked() ? 1 : 0;
     Change_prov(session_.current_provider);
 }
 

@@ -163,8 +163,9 @@ void SessionMonitor::reset_session_state()
 void SessionMonitor::Workwithoutinet()
 {
     svc_.tray.hide_balloon();
-    const EndedCall call{session_.current_provider,
-                         {session_.session_start, session_.session_now, session_.session_bytes_in, session_.session_bytes_out, session_.session_speed}};
+    const RunningSession &s = session_;
+    const EndedCall call{s.current_provider,
+                         {s.session_start, s.session_now, s.session_bytes_in, s.session_bytes_out, s.session_speed}};
     reset_session_state();
     if (call.provider < 1 || call.provider > datastore::kSlots) {
         modem_page_.reset_session_labels();

@@ -57,7 +57,8 @@ bool DataFiles::write_file(const Record &rec)
     // Once per file and run: a disk that stays full must not bring a box on every save. What
     // fails at exit is lost for good, so that is always told.
     if (reported_.insert(datastore::RecordFile<Record>::name).second || exit_save_)
-        notices_.inform(QStringLiteral("Не удалось сохранить данные в файл ") + error->text(), platform::MessageIcon::Error);
+        notices_.inform(QStringLiteral("Не удалось сохранить данные в файл ") + error->text(),
+                        platform::MessageIcon::Error);
     return false;
 }
 

@@ -103,7 +103,8 @@ void TForm1::build_frame()
     connect_monitor();
     connect(autopower, &QTimer::timeout, this, &TForm1::autopowerTimer);
     connect_settings_page();
-    connect(network_page_, &NetworkPage::watch_state_shown, this, [this](const QString &text) { set_status_text(0, text); });
+    connect(network_page_, &NetworkPage::watch_state_shown, this,
+            [this](const QString &text) { set_status_text(0, text); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (PageControl1->currentWidget() == modem_page_)
             modem_page_->TabSheet1Show();
