@@ -52,12 +52,17 @@ TEST_P(NoCutText, OnTheLaidOutPages)
     TForm1 &f = start();
     f.show();
     f.monitor().Timer1Timer(); // the status bar's clock shows the time
-    for (const char *name : {"suiTabSheet1", "suiTabSheet2", "suiTabSheet5", "suiTabSheet6", "suiTabSheet3"}) {
-        QWidget *page = f.findChild<QWidget *>(QLatin1String(name));
-        child<QTabWidget>(f, "PageControl1")->setCurrentWidget(page);
-        QApplication::processEvents();
-        EXPECT_EQ(cut_texts(f), QStringList{}) << name;
-    }
+    const auto every_page = [&](const char *size) {
+        for (const char *name : {"suiTabSheet1", "suiTabSheet2", "suiTabSheet5", "suiTabSheet6", "suiTabSheet3"}) {
+            child<QTabWidget>(f, "PageControl1")->setCurrentWidget(child<QWidget>(f, name));
+            QApplication::processEvents();
+            EXPECT_EQ(cut_texts(f), QStringList{}) << name << " at the " << size << " size";
+        }
+    };
+    every_page("starting");
+    // The window goes no smaller than a size at which everything still fits.
+    f.resize(f.minimumSize());
+    every_page("least");
     const auto *box = child<QGroupBox>(f, "GBox1");
     EXPECT_TRUE(box->title().endsWith(QChar(0x2026))) << box->title().toStdString();
     EXPECT_EQ(box->toolTip(), card);

@@ -52,6 +52,9 @@ TEST_P(ReportTexts, NoneIsCut)
     EXPECT_EQ(cut(), QStringList{}) << "unfolded, a card listed";
     w.Panel1Push();
     EXPECT_EQ(cut(), QStringList{}) << "folded, a card listed";
+    w.Panel1Pop();
+    w.resize(w.minimumSize());
+    EXPECT_EQ(cut(), QStringList{}) << "unfolded, at the least size the window takes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Type, ReportTexts, ::testing::Values(1.0, 1.5));
