@@ -141,6 +141,9 @@ std::optional<LinkStatistics> NetworkManagerDialup::statistics(ConnectionHandle 
 
 std::optional<IpProjection> NetworkManagerDialup::ip_projection(ConnectionHandle connection)
 {
+    // A new session's addresses are asked for when it appears: on a busy machine the answer may
+    // still be on its way, and no address would then be taken for the server's.
+    wait_until_loaded(kFirstLoadMs);
     const Session *s = session_of(connection);
     if (s == nullptr)
         return std::nullopt;

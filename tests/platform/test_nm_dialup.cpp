@@ -96,7 +96,7 @@ TEST_F(NetworkManagerBus, OnlyActivatedDialupSessionsCountAndArePricedFromTheirI
     const ActiveConnection mts = nm.active_connections().front();
     EXPECT_EQ(mts.entry_name, QStringLiteral("МТС"));
     EXPECT_GE(mts.handle, NetworkManagerDialup::kFirstHandle);
-    ASSERT_TRUE(wait_until([&] { return nm.ip_projection(mts.handle).has_value(); }, 5000));
+    ASSERT_TRUE(nm.ip_projection(mts.handle).has_value()) << "an address still on its way is waited for";
     EXPECT_EQ(nm.ip_projection(mts.handle)->client_ip, QStringLiteral("10.64.12.7"));
     EXPECT_EQ(nm.ip_projection(mts.handle)->server_ip, QStringLiteral("10.64.0.1"));
 
