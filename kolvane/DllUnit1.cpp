@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include "platform/placement.h"
+
 namespace kolvane {
 namespace {
 
@@ -118,7 +120,8 @@ TForm1::TForm1(QWidget *owner, int provider, platform::Dialogs &dialogs)
     grid->addWidget(build_balance_group(), 2, 0, 1, 2);
     connect_handlers();
     grid->activate();
-    if (const QScreen *screen = owner != nullptr ? owner->screen() : QWidget::screen())
+    const QScreen *screen = owner != nullptr ? owner->screen() : QWidget::screen();
+    if (screen != nullptr && platform::can_place_windows())
         move(screen->availableGeometry().center() - rect().center());
 }
 

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "datastore/formats.h"
+#include "platform/placement.h"
 
 namespace report {
 namespace {
@@ -62,7 +63,8 @@ TForm1::TForm1(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, 
     build();
     // The size its texts need, when the designed one is smaller.
     layout()->activate();
-    if (const QScreen *screen = owner != nullptr ? owner->screen() : QWidget::screen())
+    const QScreen *screen = owner != nullptr ? owner->screen() : QWidget::screen();
+    if (screen != nullptr && platform::can_place_windows())
         move(screen->availableGeometry().center() - rect().center());
 }
 

@@ -27,6 +27,7 @@
 #include "drovik/shell/settings_page.h"
 #include "drovik/shell/timers.h"
 #include "drovik/shell/widgets.h"
+#include "platform/placement.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ void TForm1::build_frame()
     // The designed size is where the window starts; its layouts set the least size at which
     // nothing is cut, for the type and scale of the desktop.
     resize(749, 433);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr && platform::can_place_windows())
         move(screen->availableGeometry().center() - rect().center());
 
     Timer1 = timer(this, "Timer1", 1000);

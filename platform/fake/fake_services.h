@@ -262,6 +262,7 @@ struct RealParts {
     TariffLibrary *tariff_library = nullptr;
     ReportLibrary *report_library = nullptr;
     Pop3Client *pop3 = nullptr;
+    Tray *tray = nullptr;
 };
 
 // Every service as a fake, for a window under test.
@@ -284,7 +285,7 @@ struct FakeServices {
 
     Services services(const RealParts &real = {})
     {
-        return {dialogs, clock, tray, taskbar, single_instance, registry, power, launcher, modems,
+        return {dialogs, clock, real.tray != nullptr ? *real.tray : tray, taskbar, single_instance, registry, power, launcher, modems,
                 real.dialup != nullptr ? *real.dialup : dialup,
                 real.netifaces != nullptr ? *real.netifaces : netifaces, real.pop3 != nullptr ? *real.pop3 : pop3,
                 real.tariff_library != nullptr ? *real.tariff_library : tariff_library,

@@ -21,9 +21,11 @@ QIcon disc(const QColor &color)
 
 } // namespace
 
-LinuxTray::LinuxTray()
+LinuxTray::LinuxTray(const QDBusConnection &session_bus, bool can_place)
+    : notices_(session_bus), can_place_(can_place)
 {
     set_image(TrayImage::Idle);
+    notices_.on_refused = [this](const DesktopNotices::Notice &notice) { show_own_balloon(notice); };
 }
 
 bool LinuxTray::available() const
@@ -38,18 +40,27 @@ void LinuxTray::set_image(TrayImage image)
 
 void LinuxTray::show_balloon(const QString &title, const QString &text, BalloonIcon icon, int timeout_s)
 {
+    notices_.show({title, text, icon == BalloonIcon::Error, timeout_s});
+}
+
+void LinuxTray::show_own_balloon(const DesktopNotices::Notice &notice)
+{
+    if (!can_place_)
+        return;
     const QRect at = available() && icon_.isVisible() ? icon_.geometry() : QRect();
-    balloon_.show_at(at, title, text, icon == BalloonIcon::Error, timeout_s);
+    balloon_.show_at(at, notice.title, notice.text, notice.error, notice.timeout_s);
 }
 
 void LinuxTray::hide_balloon()
 {
     balloon_.hide();
+    notices_.hide();
 }
 
 void LinuxTray::on_balloon_clicked(std::function<void()> handler)
 {
-    balloon_.on_clicked = std::move(handler);
+    balloon_.on_clicked = handler;
+    notices_.on_clicked = std::move(handler);
 }
 
 void LinuxTray::on_double_clicked(std::function<void()> handler)

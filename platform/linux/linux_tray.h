@@ -1,16 +1,23 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QSystemTrayIcon>
 
 #include "platform/linux/balloon.h"
+#include "platform/linux/desktop_notices.h"
+#include "platform/placement.h"
 #include "platform/tray.h"
 
 namespace platform {
 
-// The tray icon through Qt's system tray support.
+// The tray icon through Qt's system tray support (an XEmbed tray, or the StatusNotifier items of
+// KDE and of GNOME's extension, on X11 and Wayland alike). Balloons go to the desktop's
+// notification server; without one, a balloon of our own shows them where a window can be placed,
+// and elsewhere they are dropped.
 class LinuxTray : public Tray {
 public:
-    LinuxTray();
+    explicit LinuxTray(const QDBusConnection &session_bus = QDBusConnection::sessionBus(),
+                       bool can_place = can_place_windows());
     bool available() const override;
     bool visible() const override { return icon_.isVisible(); }
     void set_visible(bool on) override { icon_.setVisible(on); }
@@ -26,8 +33,12 @@ public:
     const Balloon &balloon() const { return balloon_; }
 
 private:
+    void show_own_balloon(const DesktopNotices::Notice &notice);
+
     QSystemTrayIcon icon_;
     Balloon balloon_;
+    DesktopNotices notices_;
+    bool can_place_;
 };
 
 } // namespace platform

@@ -27,13 +27,14 @@ Control *child(const QObject &window, const char *name)
 class FormTest : public ::testing::Test {
 protected:
     platform::FakeServices fakes;
+    platform::RealParts real; // real services in place of fakes, set before start()
     QTemporaryDir temp;
     std::filesystem::path folder() const { return temp.path().toStdString(); }
 
     // Files written before this are what the window finds at start.
     TForm1 &start()
     {
-        form = std::make_unique<TForm1>(fakes.services(), folder());
+        form = std::make_unique<TForm1>(fakes.services(real), folder());
         return *form;
     }
 

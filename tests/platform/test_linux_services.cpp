@@ -365,7 +365,7 @@ TEST(LinuxClock, NowIsLocalTimeWithMilliseconds)
 
 TEST(LinuxTray, ABalloonCanBeTakenBackAndTellsOfAClick)
 {
-    LinuxTray tray;
+    LinuxTray tray(QDBusConnection(QStringLiteral("no bus"))); // no notification server: our own balloon
     int clicks = 0;
     tray.on_balloon_clicked([&] { ++clicks; });
     tray.show_balloon(QStringLiteral("0 cут. 1:30:00"), QStringLiteral("Прогноз отключения\rНовых сообщений нет"),

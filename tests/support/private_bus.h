@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
-class PrivateBus : public ::testing::Test {
-protected:
-    void SetUp() override
+// The daemon and its mocks, for a fixture that has other parts to set up as well. start_bus()
+// skips or fails the test when it cannot start: check IsSkipped() and HasFatalFailure() after it.
+class MockBus {
+public:
+    void start_bus()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty() ||
             QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbusmock")}) != 0)
@@ -28,7 +30,7 @@ protected:
         address = QString::fromUtf8(daemon.readLine()).trimmed();
         ASSERT_FALSE(address.isEmpty());
     }
-    void TearDown() override
+    void stop_bus()
     {
         for (auto &p : mocks) {
             p->kill();
@@ -83,4 +85,10 @@ protected:
     std::vector<std::unique_ptr<QProcess>> mocks;
     QTemporaryDir log;
     QString address;
+};
+
+class PrivateBus : public ::testing::Test, public MockBus {
+protected:
+    void SetUp() override { start_bus(); }
+    void TearDown() override { stop_bus(); }
 };
