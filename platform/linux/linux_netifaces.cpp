@@ -19,21 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr int kLoopbackType = 772; // ARPHRD_LOOPBACK
 
-// A value of udev's database file ("E:KEY=value" lines).
-QString udev_value(const std::string &data, const std::string &key)
-{
-    const std::string marker = "E:" + key + "=";
-    std::size_t at = 0;
-    while ((at = data.find(marker, at)) != std::string::npos) {
-        if (at == 0 || data[at - 1] == '\n') {
-            const std::size_t start = at + marker.size();
-            return QString::fromUtf8(data.substr(start, data.find('\n', start) - start)).trimmed();
-        }
-        at += marker.size();
-    }
-    return {};
-}
-
 QString address_text(const sockaddr *address)
 {
     char text[INET_ADDRSTRLEN] = {};
@@ -117,7 +102,8 @@ LinuxNetInterfaces::LinuxNetInterfaces(const fs::path &root)
 {
 }
 
-LinuxNetInterfaces::LinuxNetInterfaces(fs::path root, LinkReader links) : root_(std::move(root)), links_(std::move(links))
+LinuxNetInterfaces::LinuxNetInterfaces(fs::path root, LinkReader links)
+    : root_(std::move(root)), links_(std::move(links)), devices_(device_properties(root_))
 {
 }
 
@@ -125,9 +111,7 @@ LinuxNetInterfaces::Identity LinuxNetInterfaces::identity(const KernelLink &link
 {
     if (const auto known = identities_.find({link.ifindex, link.name}); known != identities_.end())
         return known->second;
-    const std::string udev = read_text(root_ / "run/udev/data" / ("n" + std::to_string(link.ifindex))).value_or("");
-    QString vendor = udev_value(udev, "ID_VENDOR_FROM_DATABASE");
-    const QString model = udev_value(udev, "ID_MODEL_FROM_DATABASE");
+    auto [vendor, model] = devices_->card(link.name, link.ifindex);
     // A model name that already begins with its vendor's says it once.
     if (!vendor.isEmpty() && model.startsWith(vendor))
         vendor.clear();

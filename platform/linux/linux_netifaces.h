@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "device_properties.h"
 #include "platform/netifaces.h"
 
 namespace platform {
@@ -27,9 +28,10 @@ std::vector<KernelLink> system_links();
 // The interfaces a made-up machine's sysfs under `root` lists, without addresses.
 LinkReader sysfs_links(std::filesystem::path root);
 
-// The interfaces from `links`, with their speed, hardware and names read under `root` (sysfs and
-// udev's database). One kernel query and one small file per interface: the monitor asks every
-// second.
+// The interfaces from `links`, with their speed and hardware read under `root`'s sysfs and their
+// names from the device manager: libudev for the root "/" (the names udevd recorded, else the
+// hardware database's for the card's modalias), the made-up machine's own records under any other.
+// One kernel query and one small file per interface: the monitor asks every second.
 class LinuxNetInterfaces : public NetInterfaces {
 public:
     // The kernel's interfaces for the root "/", else those of the tree's sysfs.
@@ -46,11 +48,12 @@ private:
 
     std::filesystem::path root_;
     LinkReader links_;
+    std::unique_ptr<DeviceProperties> devices_;
     // A card's names do not change while its interface exists: read once, kept while it is there.
     std::map<std::pair<int, std::string>, Identity> identities_;
 };
 
-// How a card is named: "VENDOR MODEL (NAME)" from udev's hardware database, "MODEL (NAME)" or
+// How a card is named: "VENDOR MODEL (NAME)" from the hardware database, "MODEL (NAME)" or
 // "VENDOR (NAME)" with one of them, else the interface name alone.
 QString card_description(const QString &vendor, const QString &model, const QString &name);
 

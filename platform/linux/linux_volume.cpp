@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <sstream>
+#include <utility>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -12,17 +13,6 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string uuid_from_udev(const fs::path &root, unsigned maj, unsigned min)
-{
-    const auto data = read_text(root / "run/udev/data" / ("b" + std::to_string(maj) + ":" + std::to_string(min)));
-    std::istringstream lines(data.value_or(""));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("E:ID_FS_UUID=", 0) == 0)
-            return line.substr(13);
-    }
-    return {};
-}
 
 std::string uuid_from_links(const fs::path &root, const std::string &devname)
 {
@@ -49,7 +39,7 @@ QString volume_serial_text(const std::string &uuid)
     return QString::fromStdString(hex.substr(0, 4) + "-" + hex.substr(4, 4));
 }
 
-LinuxVolume::LinuxVolume(fs::path root) : root_(std::move(root)) {}
+LinuxVolume::LinuxVolume(fs::path root) : root_(std::move(root)), devices_(device_properties(root_)) {}
 
 QString LinuxVolume::identity(const fs::path &folder)
 {
@@ -58,7 +48,7 @@ QString LinuxVolume::identity(const fs::path &folder)
         return QStringLiteral("C:\\");
     const unsigned maj = major(st.st_dev);
     const unsigned min = minor(st.st_dev);
-    std::string uuid = uuid_from_udev(root_, maj, min);
+    std::string uuid = devices_->filesystem_uuid(maj, min);
     if (uuid.empty()) {
         const auto uevent = read_text(root_ / "sys/dev/block" / (std::to_string(maj) + ":" + std::to_string(min)) / "uevent");
         std::istringstream lines(uevent.value_or(""));

@@ -1,5 +1,6 @@
-// The network interfaces on fixture trees, and once on real interfaces in a namespace of the
-// test's own.
+// The network interfaces on fixture trees, on real interfaces in a namespace of the test's own and
+// on the machine's own, and the hardware database's names for known cards.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/linux/device_properties.h"
 #include "platform/linux/linux_netifaces.h"
+#include "platform/linux/sysroot.h"
 #include "support/fixture_tree.h"
 #include "support/qt_print.h"
 
@@ -18,9 +21,14 @@ using platform::LinuxNetInterfaces;
 
 namespace {
 
+// Where the udev package keeps its compiled hardware database, or systemd-hwdb writes it.
+constexpr const char *kHwdbFiles[] = {"/etc/systemd/hwdb/hwdb.bin", "/etc/udev/hwdb.bin",
+                                      "/usr/lib/systemd/hwdb/hwdb.bin", "/lib/systemd/hwdb/hwdb.bin",
+                                      "/usr/lib/udev/hwdb.bin", "/lib/udev/hwdb.bin"};
+
 class Interfaces : public FixtureTree {
 public:
-    // An interface in sysfs; `udev` the "VENDOR|MODEL" of its hardware, empty for a virtual one.
+    // An interface in sysfs; `vendor` and `model` its made-up record names, empty for a virtual one.
     void add(const std::string &name, int ifindex, int type, const std::string &speed, const std::string &rx,
              const std::string &tx, const std::string &vendor = {}, const std::string &model = {})
     {
@@ -121,4 +129,63 @@ TEST(LinuxNetInterfaces, RealInterfacesInANamespace)
     EXPECT_EQ(va[5], QStringLiteral("255.255.255.0"));
     EXPECT_EQ(vb[0], QStringLiteral("vb"));
     EXPECT_TRUE(vb[4].isEmpty()) << "the peer has no address of its own";
+}
+
+TEST(LinuxNetInterfaces, TheMachinesOwnNamedThroughLibudev)
+{
+    // With or without udevd: a card takes the model of the nearest device above it that the
+    // hardware database knows (a virtio card's is its PCI function), a virtual link its name.
+    platform::UdevProperties devices;
+    auto model_above = [&](const std::string &name) {
+        std::error_code ec;
+        for (fs::path dev = fs::canonical("/sys/class/net/" + name + "/device", ec); !ec && dev.has_relative_path();
+             dev = dev.parent_path()) {
+            const auto names = devices.names_of_modalias(platform::read_text(dev / "modalias").value_or(""));
+            if (!names.vendor.isEmpty() || !names.model.isEmpty())
+                return names.model;
+        }
+        return QString();
+    };
+    const auto list = LinuxNetInterfaces("/").list();
+    std::size_t links = 0;
+    for (const platform::KernelLink &l : platform::system_links()) {
+        if (l.name == "lo")
+            continue;
+        ++links;
+        const QString name = QString::fromStdString(l.name);
+        const auto found = std::find_if(list.begin(), list.end(), [&](const platform::NetInterface &i) {
+            return i.description == name || i.description.endsWith(QStringLiteral(" (") + name + u')');
+        });
+        ASSERT_NE(found, list.end()) << l.name;
+        EXPECT_TRUE(found->description.contains(model_above(l.name)))
+            << found->description.toStdString() << " lacks " << model_above(l.name).toStdString();
+    }
+    EXPECT_EQ(list.size(), links);
+}
+
+TEST(HardwareDatabase, NamesCardsByTheirModalias)
+{
+    platform::UdevProperties devices;
+    const bool installed = std::any_of(std::begin(kHwdbFiles), std::end(kHwdbFiles),
+                                       [](const char *file) { return fs::exists(file); });
+    if (!installed)
+        GTEST_SKIP() << "no compiled hardware database (hwdb.bin): the udev package is not installed here, or "
+                        "systemd-hwdb update has not run";
+    ASSERT_TRUE(devices.has_hardware_database());
+    const struct {
+        const char *modalias;
+        const char *vendor;
+        const char *model; // how the model begins: subsystem entries add the board's name
+    } cases[] = {
+        {"pci:v00008086d0000100Esv00008086sd0000001Ebc02sc00i00", "Intel Corporation",
+         "82540EM Gigabit Ethernet Controller"},
+        {"usb:v0BDAp8153d3000dc00dsc00dp00icFFiscFFip00in00", "Realtek Semiconductor Corp.",
+         "RTL8153 Gigabit Ethernet Adapter"},
+    };
+    for (const auto &c : cases) {
+        const platform::CardNames names = devices.names_of_modalias(c.modalias);
+        EXPECT_EQ(names.vendor, QString::fromUtf8(c.vendor)) << c.modalias;
+        EXPECT_TRUE(names.model.startsWith(QString::fromUtf8(c.model)))
+            << c.modalias << ": " << names.model.toStdString();
+    }
 }

@@ -7,6 +7,7 @@
 #include <QDBusConnectionInterface>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,6 +88,12 @@ TEST(LinuxVolume, TheFileSystemUuidOfTheDataFolder)
     EXPECT_EQ(LinuxVolume(t.root()).identity(data), QStringLiteral("A1B2-C3D4"));
 
     EXPECT_EQ(volume_serial_text("12ab"), QStringLiteral("C:\\"));
+
+    // The machine's own disk through libudev: a folder on a device udev has no record of (no udevd,
+    // or a container's file system on no block device) still gets an answer.
+    const QString own = LinuxVolume("/").identity(data);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^([0-9A-F]{4}-[0-9A-F]{4}|C:\\)$)")).match(own).hasMatch())
+        << own.toStdString();
 }
 
 TEST(LinuxLauncher, StartsTheFirstInstalledProgram)
