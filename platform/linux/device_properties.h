@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QString>
 
@@ -16,6 +17,17 @@ struct CardNames {
     QString vendor;
     QString model;
 };
+
+// A device above a network interface, nearest first: its bus and its modalias (empty if none).
+struct DeviceAbove {
+    std::string subsystem;
+    std::string modalias;
+};
+// The modalias a card is named by, as udev's own rules choose it: that of the nearest USB device
+// above it, else of the nearest PCMCIA one, else of the nearest PCI one (a virtio card's PCI
+// function). Never a device further up: a USB adapter the database does not know is not named
+// after the USB controller it is plugged into. Empty for a card on none of these buses.
+std::string card_modalias(const std::vector<DeviceAbove> &above);
 
 // What the device manager knows of the machine's network cards and disks.
 class DeviceProperties {

@@ -29,6 +29,17 @@ bool names_known(const CardNames &names)
 
 } // namespace
 
+std::string card_modalias(const std::vector<DeviceAbove> &above)
+{
+    for (const char *bus : {"usb", "pcmcia", "pci"}) {
+        for (const DeviceAbove &d : above) {
+            if (d.subsystem == bus && !d.modalias.empty())
+                return d.modalias;
+        }
+    }
+    return {};
+}
+
 void UdevProperties::UdevUnref::operator()(udev *u) const
 {
     udev_unref(u);
@@ -71,18 +82,16 @@ CardNames UdevProperties::card(const std::string &name, int)
         return {};
     if (const CardNames names = recorded_names(device.get()); names_known(names))
         return names;
-    // No udevd recorded the card: the nearest parent the database knows names it. The nearest
-    // with a modalias may be a bus of its own (virtio under PCI) the database does not list.
+    // No udevd recorded the card: the hardware database names it by the modalias of its bus.
+    std::vector<DeviceAbove> above;
     for (udev_device *d = udev_device_get_parent(device.get()); d != nullptr; d = udev_device_get_parent(d)) {
+        const char *subsystem = udev_device_get_subsystem(d);
         const char *modalias = udev_device_get_sysattr_value(d, "modalias");
         if (modalias == nullptr)
             modalias = udev_device_get_property_value(d, "MODALIAS");
-        if (modalias == nullptr)
-            continue;
-        if (const CardNames names = names_of_modalias(modalias); names_known(names))
-            return names;
+        above.push_back({subsystem != nullptr ? subsystem : "", modalias != nullptr ? modalias : ""});
     }
-    return {};
+    return names_of_modalias(card_modalias(above));
 }
 
 std::string UdevProperties::filesystem_uuid(unsigned maj, unsigned min)

@@ -12,7 +12,6 @@
 
 #include "platform/linux/device_properties.h"
 #include "platform/linux/linux_netifaces.h"
-#include "platform/linux/sysroot.h"
 #include "support/fixture_tree.h"
 #include "support/qt_print.h"
 
@@ -131,21 +130,9 @@ TEST(LinuxNetInterfaces, RealInterfacesInANamespace)
     EXPECT_TRUE(vb[4].isEmpty()) << "the peer has no address of its own";
 }
 
-TEST(LinuxNetInterfaces, TheMachinesOwnNamedThroughLibudev)
+TEST(LinuxNetInterfaces, TheMachinesOwnAreListedThroughLibudev)
 {
-    // With or without udevd: a card takes the model of the nearest device above it that the
-    // hardware database knows (a virtio card's is its PCI function), a virtual link its name.
-    platform::UdevProperties devices;
-    auto model_above = [&](const std::string &name) {
-        std::error_code ec;
-        for (fs::path dev = fs::canonical("/sys/class/net/" + name + "/device", ec); !ec && dev.has_relative_path();
-             dev = dev.parent_path()) {
-            const auto names = devices.names_of_modalias(platform::read_text(dev / "modalias").value_or(""));
-            if (!names.vendor.isEmpty() || !names.model.isEmpty())
-                return names.model;
-        }
-        return QString();
-    };
+    // With or without udevd, every link but the loopback, each under its name.
     const auto list = LinuxNetInterfaces("/").list();
     std::size_t links = 0;
     for (const platform::KernelLink &l : platform::system_links()) {
@@ -153,14 +140,31 @@ TEST(LinuxNetInterfaces, TheMachinesOwnNamedThroughLibudev)
             continue;
         ++links;
         const QString name = QString::fromStdString(l.name);
-        const auto found = std::find_if(list.begin(), list.end(), [&](const platform::NetInterface &i) {
+        EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const platform::NetInterface &i) {
             return i.description == name || i.description.endsWith(QStringLiteral(" (") + name + u')');
-        });
-        ASSERT_NE(found, list.end()) << l.name;
-        EXPECT_TRUE(found->description.contains(model_above(l.name)))
-            << found->description.toStdString() << " lacks " << model_above(l.name).toStdString();
+        })) << l.name;
     }
     EXPECT_EQ(list.size(), links);
+}
+
+TEST(HardwareDatabase, ACardIsNamedByTheModaliasOfItsBus)
+{
+    const struct {
+        const char *what;
+        std::vector<platform::DeviceAbove> above;
+        std::string modalias;
+    } cases[] = {
+        {"a PCI card", {{"pci", "pci:v8086d100E"}, {"pci", "pci:bridge"}}, "pci:v8086d100E"},
+        {"a virtio card: its PCI function", {{"virtio", "virtio:d1v1AF4"}, {"pci", "pci:v1AF4d1041"}}, "pci:v1AF4d1041"},
+        {"a USB adapter, not its controller",
+         {{"usb", "usb:v0BDAp8153ic02"}, {"usb", ""}, {"usb", ""}, {"pci", "pci:xhci"}},
+         "usb:v0BDAp8153ic02"},
+        {"a PCMCIA card", {{"pcmcia", "pcmcia:m0149c0230"}, {"pci", "pci:cardbus"}}, "pcmcia:m0149c0230"},
+        {"a platform device", {{"platform", "of:Nethernet"}}, ""},
+        {"a virtual link", {}, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::card_modalias(c.above), c.modalias) << c.what;
 }
 
 TEST(HardwareDatabase, NamesCardsByTheirModalias)
