@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # CPU of the running program with one demo session online and live calculation on (the tariff
 # library reads all five data files on every tick), over a given time. With --network-manager the
-# session is a mobile-broadband connection of a NetworkManager stand-in on a private bus.
-# Usage: bench/online_cpu.sh [--network-manager] [path/to/drovik] [seconds]
+# session is a mobile-broadband connection of a NetworkManager stand-in on a private bus. With
+# --notifications the forecast is on and goes to a notification server (python-dbusmock's) on a
+# session bus of its own; the count of notices it was sent is printed too.
+# Usage: bench/online_cpu.sh [--network-manager] [--notifications] [path/to/drovik] [seconds]
 #        (needs xvfb, x11-utils, xdotool, perl; dbus-daemon and python3-dbusmock for NetworkManager)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,21 +12,26 @@ ROOT="$root"
 source "$root/scripts/lib/demo_tree.sh"
 source "$root/scripts/lib/demo_nm.sh"
 source "$root/scripts/lib/xserver.sh"
-network_manager=0
-if [[ "${1:-}" == "--network-manager" ]]; then
-    network_manager=1
+network_manager=0 notifications=0
+while [[ "${1:-}" == --* ]]; do
+    case "$1" in
+    --network-manager) network_manager=1 ;;
+    --notifications) notifications=1 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
     shift
-fi
+done
 program="$(realpath "${1:-$root/build/app/bin/drovik}")"
 seconds="${2:-60}"
 
 work="$(mktemp -d)"
 start_xserver
-DEMO_PPPD="" pid=""
+DEMO_PPPD="" pid="" notices=()
 cleanup() {
     [[ -n "$DEMO_PPPD" ]] && demo_hang_up
     [[ -n "$pid" ]] && kill -TERM "$pid" 2>/dev/null && wait "$pid" || true
     demo_nm_stop
+    ((${#notices[@]})) && kill "${notices[@]}" 2>/dev/null
     kill "$XSERVER_PID" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -37,7 +44,16 @@ if (( network_manager )); then
     demo_nm_start "$VELMORA_SYSROOT"
     entries=("${DEMO_NM_PHONEBOOK[@]}")
 fi
-"$(dirname "$program")/seed-data" "$work/data" "${entries[@]}" >/dev/null
+seed=()
+if (( notifications )); then
+    mapfile -t bus < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    notices+=("${bus[1]}")
+    export DBUS_SESSION_BUS_ADDRESS="${bus[0]}"
+    /usr/bin/python3 -m dbusmock --template notification_daemon -l "$work/notices.log" >/dev/null 2>&1 &
+    notices+=("$!")
+    seed=(--balloons)
+fi
+"$(dirname "$program")/seed-data" "${seed[@]}" "$work/data" "${entries[@]}" >/dev/null
 mkdir -p "$work/run" && chmod 700 "$work/run"
 (cd "$work/data" && XDG_RUNTIME_DIR="$work/run" exec "$program") &
 pid=$!
@@ -50,3 +66,6 @@ fi
 sleep 5 # the session has started and is priced on every tick
 
 echo "CPU with one session online over $seconds s: $(cpu_percent "$pid" "$seconds")% of one core"
+if (( notifications )); then
+    echo "notices sent: $(grep -c ' Notify ' "$work/notices.log" || true)"
+fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs Drovik under a private X server with a window manager and a tray, over the demo machine and
 # a seeded throwaway data folder, and saves a picture of each page (the "Модем" page during a
-# session), of the tariff and report windows, of the maximised window, of the tray menu and of the
-# installed package's window; then the pages and the two windows again at a scale of 2, in 2x/.
+# session), of the tariff and report windows, of the maximised window, of the tray menu, of a
+# forecast as a desktop notification and of the installed package's window; then the pages and the
+# two windows again at a scale of 2, in 2x/.
 # Usage: scripts/screenshot.sh [output folder]        (default: docs/screenshots)
 #
 # Every control is reached by the keyboard (the pages' Tab order, ctrl+Tab for the pages, Space on
@@ -16,7 +17,7 @@ source "$ROOT/scripts/lib/dovecot.sh"
 
 out="$(realpath -m "${1:-$ROOT/docs/screenshots}")"
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth x11-utils xdotool imagemagick openbox wmctrl trayer perl \
-    dovecot-core dovecot-pop3d openssl python3 dpkg-dev
+    dovecot-core dovecot-pop3d openssl python3 dpkg-dev dbus-daemon dbus-bin dunst librsvg2-common
 build_tree "$ROOT/build/app" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
 bin="$ROOT/build/app/bin"
 
@@ -248,6 +249,37 @@ xdotool mousemove $((X + WIDTH - 14)) $((Y + HEIGHT / 2)) click 3
 sleep 0.7
 /usr/bin/import -window root -crop 320x260+$((1024 - 320))+$((768 - 260)) "$out/tray-menu.png"
 xdotool key Escape
+stop "$program"
+
+# A session's forecast as the desktop's notification server draws it: dunst on a session bus of its
+# own, finding the program's icon as an installed theme would.
+mapfile -t bus < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+pids+=("${bus[1]}")
+cat > "$work/dunstrc" <<EOF
+[global]
+    font = DejaVu Sans 10
+    origin = top-right
+    offset = 12x12
+    width = 340
+    icon_path = $ROOT/packaging
+    max_icon_size = 48
+EOF
+DBUS_SESSION_BUS_ADDRESS="${bus[0]}" dunst -config "$work/dunstrc" >/dev/null 2>&1 &
+pids+=("$!")
+# Until it has the name, the bus would start another dunst of its own for the first notice.
+for _ in $(seq 100); do
+    dbus-send --bus="${bus[0]}" --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+        string:org.freedesktop.Notifications 2>/dev/null | grep -q true && break
+    sleep 0.1
+done
+DBUS_SESSION_BUS_ADDRESS="${bus[0]}" start_program --balloons --demo-data --mail="$DOVECOT_PORT"
+main_window
+demo_dial "$VELMORA_SYSROOT" "${DEMO_ENTRIES[2]}"
+notice="$(wait_window '^Dunst$')"
+sleep 2 # the forecast of a later tick replaces any earlier notice
+shoot "$notice" "$out/notification.png"
+demo_hang_up
+DEMO_PPPD=""
 stop "$program"
 
 # The installed program: the Debian package unpacked and started through its launcher, which

@@ -1,9 +1,10 @@
-// seed-data [--start-in-tray] [--demo-data] FOLDER [NAME...]: writes a data folder that this
+// seed-data [--start-in-tray] [--balloons] [--demo-data] FOLDER [NAME...]: writes a data folder that this
 // machine takes for its own (no first-run question) with providers calibrated to the given
 // phonebook names and the machine's network interfaces assigned to the two cards. With
 // --demo-data the first provider has a day and a night row, weekend rows and two holidays, and
 // card 1 has a reading a day for the last week. With --mail=PORT the mail page reaches the mailbox
-// "user" (password "secret") of a POP3 server on this machine's loopback at PORT.
+// "user" (password "secret") of a POP3 server on this machine's loopback at PORT. With --balloons
+// a session's forecast is shown in a balloon, or as the desktop's notification.
 #include <cstdio>
 #include <filesystem>
 
@@ -77,17 +78,19 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     bool start_in_tray = false;
+    bool balloons = false;
     bool demo_data = false;
     QString mail_port;
     while (args.size() > 1 && args[1].startsWith(QStringLiteral("--"))) {
         start_in_tray = start_in_tray || args[1] == QStringLiteral("--start-in-tray");
+        balloons = balloons || args[1] == QStringLiteral("--balloons");
         demo_data = demo_data || args[1] == QStringLiteral("--demo-data");
         if (args[1].startsWith(QStringLiteral("--mail=")))
             mail_port = args[1].mid(7);
         args.removeAt(1);
     }
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: seed-data [--start-in-tray] [--demo-data] [--mail=PORT] FOLDER [PHONEBOOK-NAME...]\n");
+        std::fprintf(stderr, "usage: seed-data [--start-in-tray] [--balloons] [--demo-data] [--mail=PORT] FOLDER [PHONEBOOK-NAME...]\n");
         return 2;
     }
     const std::filesystem::path folder = args[1].toStdString();
@@ -101,6 +104,7 @@ int main(int argc, char *argv[])
     data->settings.pop3_port.assign(QStringLiteral("110"));
     data->settings.live_calc = 1;
     data->settings.start_in_tray = start_in_tray ? 1 : 0;
+    data->settings.clock_hint = balloons ? 1 : 0;
 
     std::vector<std::string> names;
     for (qsizetype i = 2; i < args.size(); ++i)

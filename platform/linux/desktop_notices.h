@@ -30,6 +30,8 @@ public:
     void hide();
     // Whether notices go to a server: one answered, or none has failed since one registered.
     bool server() const { return server_; }
+    // Whether a call waits for the server's answer.
+    bool waiting() const { return waiting_; }
 
     std::function<void()> on_clicked;
     // A notice no server took (none runs, or it did not answer): the caller may show it itself.

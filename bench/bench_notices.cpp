@@ -1,0 +1,87 @@
+// A balloon shown as a desktop notification: what the tick spends on it (the call is sent, not
+// waited for) against the whole round trip to a notification server, python-dbusmock's on a
+// private bus.
+#include <benchmark/benchmark.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+
+#include "platform/linux/desktop_notices.h"
+#include "support/wait.h"
+
+namespace {
+
+// The daemon and the mock server for one benchmark's life.
+class Server {
+public:
+    Server()
+    {
+        daemon_.start(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!daemon_.waitForReadyRead(10000))
+            return;
+        const QString address = QString::fromUtf8(daemon_.readLine()).trimmed();
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        mock_.setProcessEnvironment(env);
+        mock_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                                                         QStringLiteral("--template"), QStringLiteral("notification_daemon")});
+        bus = QDBusConnection::connectToBus(address, QStringLiteral("bench ") + address);
+        ready = wait_until(
+            [&] { return bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")).value(); },
+            15000);
+    }
+    ~Server()
+    {
+        mock_.kill();
+        mock_.waitForFinished(5000);
+        daemon_.kill();
+        daemon_.waitForFinished(5000);
+    }
+    QDBusConnection bus{QStringLiteral("none")};
+    bool ready = false;
+
+private:
+    QProcess daemon_;
+    QProcess mock_;
+};
+
+const platform::DesktopNotices::Notice kForecast{QStringLiteral("0 сут. 1:30:00"),
+                                                 QStringLiteral("Прогноз отключения\rНовых сообщений нет"), false, 10};
+
+// What show() costs the tick: the answer is waited for outside the timing.
+void BM_NoticeInTheTick(benchmark::State &state)
+{
+    Server server;
+    if (!server.ready) {
+        state.SkipWithError("no dbus-daemon or python3-dbusmock");
+        return;
+    }
+    platform::DesktopNotices notices(server.bus);
+    for (auto _ : state) {
+        notices.show(kForecast);
+        state.PauseTiming();
+        wait_until([&] { return !notices.waiting(); }, 5000);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NoticeInTheTick)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// From show() to the server's answer: the time the tick would lose if it waited.
+void BM_NoticeRoundTrip(benchmark::State &state)
+{
+    Server server;
+    if (!server.ready) {
+        state.SkipWithError("no dbus-daemon or python3-dbusmock");
+        return;
+    }
+    platform::DesktopNotices notices(server.bus);
+    for (auto _ : state) {
+        notices.show(kForecast);
+        wait_until([&] { return !notices.waiting(); }, 5000);
+    }
+}
+BENCHMARK(BM_NoticeRoundTrip)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+} // namespace
