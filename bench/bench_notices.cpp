@@ -50,8 +50,9 @@ private:
 const platform::DesktopNotices::Notice kForecast{QStringLiteral("0 сут. 1:30:00"),
                                                  QStringLiteral("Прогноз отключения\rНовых сообщений нет"), false, 10};
 
-// What show() costs the tick: the answer is waited for outside the timing.
-void BM_NoticeInTheTick(benchmark::State &state)
+// Forecasts shown one after another, each answered before the next; `answer_timed`: whether the
+// wait for the answer counts.
+void show_forecasts(benchmark::State &state, bool answer_timed)
 {
     Server server;
     if (!server.ready) {
@@ -61,26 +62,25 @@ void BM_NoticeInTheTick(benchmark::State &state)
     platform::DesktopNotices notices(server.bus);
     for (auto _ : state) {
         notices.show(kForecast);
-        state.PauseTiming();
+        if (!answer_timed)
+            state.PauseTiming();
         wait_until([&] { return !notices.waiting(); }, 5000);
-        state.ResumeTiming();
+        if (!answer_timed)
+            state.ResumeTiming();
     }
+}
+
+// What show() costs the tick.
+void BM_NoticeInTheTick(benchmark::State &state)
+{
+    show_forecasts(state, false);
 }
 BENCHMARK(BM_NoticeInTheTick)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 // From show() to the server's answer: the time the tick would lose if it waited.
 void BM_NoticeRoundTrip(benchmark::State &state)
 {
-    Server server;
-    if (!server.ready) {
-        state.SkipWithError("no dbus-daemon or python3-dbusmock");
-        return;
-    }
-    platform::DesktopNotices notices(server.bus);
-    for (auto _ : state) {
-        notices.show(kForecast);
-        wait_until([&] { return !notices.waiting(); }, 5000);
-    }
+    show_forecasts(state, true);
 }
 BENCHMARK(BM_NoticeRoundTrip)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
