@@ -40,8 +40,9 @@ public:
 };
 
 // libudev: the properties udevd recorded for a device, else a look-up of its modalias in the
-// hardware database, which needs no running udevd. One context for the object's life, and the
-// database opened at the first card udevd has not named (the volume never needs it).
+// hardware database, which needs no running udevd. One context for the object's life; the
+// database is opened for each look-up only, as cards are named once: the pages a look-up reads
+// (near a megabyte) do not stay with the program.
 class UdevProperties : public DeviceProperties {
 public:
     UdevProperties();
@@ -49,7 +50,7 @@ public:
     std::string filesystem_uuid(unsigned maj, unsigned min) override;
     // The names the hardware database gives a modalias ("pci:v00008086d0000100E...").
     CardNames names_of_modalias(const std::string &modalias);
-    bool has_hardware_database() { return hardware_database() != nullptr; }
+    bool has_hardware_database() { return open_hardware_database() != nullptr; }
 
 private:
     struct UdevUnref {
@@ -58,11 +59,9 @@ private:
     struct HwdbUnref {
         void operator()(udev_hwdb *h) const;
     };
-    udev_hwdb *hardware_database();
+    std::unique_ptr<udev_hwdb, HwdbUnref> open_hardware_database();
 
     std::unique_ptr<udev, UdevUnref> udev_;
-    std::unique_ptr<udev_hwdb, HwdbUnref> hwdb_;
-    bool hwdb_opened_ = false;
 };
 
 // A made-up machine (the demo, the screenshots, the tests) describes its devices in files of its

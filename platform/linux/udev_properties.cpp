@@ -1,7 +1,5 @@
 #include "device_properties.h"
 
-#include <utility>
-
 #include <libudev.h>
 #include <sys/sysmacros.h>
 
@@ -54,21 +52,19 @@ void UdevProperties::HwdbUnref::operator()(udev_hwdb *h) const
 
 UdevProperties::UdevProperties() : udev_(udev_new()) {}
 
-udev_hwdb *UdevProperties::hardware_database()
+std::unique_ptr<udev_hwdb, UdevProperties::HwdbUnref> UdevProperties::open_hardware_database()
 {
     // Without a database (no udev package, or it was never compiled) cards go by interface name.
-    if (!std::exchange(hwdb_opened_, true) && udev_)
-        hwdb_.reset(udev_hwdb_new(udev_.get()));
-    return hwdb_.get();
+    return std::unique_ptr<udev_hwdb, HwdbUnref>(udev_ ? udev_hwdb_new(udev_.get()) : nullptr);
 }
 
 CardNames UdevProperties::names_of_modalias(const std::string &modalias)
 {
     CardNames names;
-    udev_hwdb *hwdb = modalias.empty() ? nullptr : hardware_database();
-    if (hwdb == nullptr)
+    const auto hwdb = modalias.empty() ? nullptr : open_hardware_database();
+    if (!hwdb)
         return names;
-    udev_list_entry *entry = udev_hwdb_get_properties_list_entry(hwdb, modalias.c_str(), 0);
+    udev_list_entry *entry = udev_hwdb_get_properties_list_entry(hwdb.get(), modalias.c_str(), 0);
     for (; entry != nullptr; entry = udev_list_entry_get_next(entry)) {
         const std::string key = udev_list_entry_get_name(entry);
         if (key == "ID_VENDOR_FROM_DATABASE")
