@@ -2,8 +2,8 @@
 # Runs Drovik under a private X server with a window manager and a tray, over the demo machine and
 # a seeded throwaway data folder, and saves a picture of each page (the "Модем" page during a
 # session), of the tariff and report windows, of the maximised window, of the tray menu, of a
-# forecast as a desktop notification and of the installed package's window; then the pages and the
-# two windows again at a scale of 2, in 2x/.
+# forecast as a desktop notification, of the window under Wayland (weston) and of the installed
+# package's window; then the pages and the two windows again at a scale of 2, in 2x/.
 # Usage: scripts/screenshot.sh [output folder]        (default: docs/screenshots)
 #
 # Every control is reached by the keyboard (the pages' Tab order, ctrl+Tab for the pages, Space on
@@ -17,7 +17,8 @@ source "$ROOT/scripts/lib/dovecot.sh"
 
 out="$(realpath -m "${1:-$ROOT/docs/screenshots}")"
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth x11-utils xdotool imagemagick openbox wmctrl trayer perl \
-    dovecot-core dovecot-pop3d openssl python3 dpkg-dev dbus-daemon dbus-bin dunst librsvg2-common
+    dovecot-core dovecot-pop3d openssl python3 dpkg-dev dbus-daemon dbus-bin dunst librsvg2-common \
+    weston qt6-wayland
 build_tree "$ROOT/build/app" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
 bin="$ROOT/build/app/bin"
 
@@ -280,6 +281,28 @@ sleep 2 # the forecast of a later tick replaces any earlier notice
 shoot "$notice" "$out/notification.png"
 demo_hang_up
 DEMO_PPPD=""
+stop "$program"
+
+# The program as a Wayland client, in weston's desktop (headless, drawn in memory), as weston's own
+# screenshooter takes it.
+mkdir -m 700 "$work/wayland"
+XDG_RUNTIME_DIR="$work/wayland" weston --backend=headless-backend.so --use-pixman --width=1024 --height=640 \
+    --socket=wayland-shot --idle-time=0 --debug </dev/null >/dev/null 2>&1 &
+pids+=("$!")
+for _ in $(seq 100); do [[ -S "$work/wayland/wayland-shot" ]] && break; sleep 0.1; done
+rm -rf "$work/data"
+"$bin/seed-data" --demo-data "$work/data" "${DEMO_ENTRIES[@]}" >/dev/null
+(cd "$work/data" && XDG_RUNTIME_DIR="$work/wayland" WAYLAND_DISPLAY=wayland-shot QT_QPA_PLATFORM=wayland exec "$bin/drovik") &
+program=$!
+pids+=("$program")
+for _ in $(seq 150); do
+    XDG_RUNTIME_DIR="$work/wayland" WAYLAND_DISPLAY=wayland-shot weston-debug scene-graph 2>/dev/null |
+        grep -q "top-level window 'Velmora XP'" && break
+    sleep 0.1
+done
+sleep 1.5 # the first tick fills the status bar
+(cd "$work/wayland" && XDG_RUNTIME_DIR="$work/wayland" WAYLAND_DISPLAY=wayland-shot weston-screenshooter)
+mv "$work/wayland"/wayland-screenshot-*.png "$out/wayland.png"
 stop "$program"
 
 # The installed program: the Debian package unpacked and started through its launcher, which
