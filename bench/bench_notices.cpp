@@ -25,12 +25,12 @@ public:
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
         mock_.setProcessEnvironment(env);
-        mock_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                                                         QStringLiteral("--template"), QStringLiteral("notification_daemon")});
+        mock_.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                     QStringLiteral("notification_daemon")});
         bus = QDBusConnection::connectToBus(address, QStringLiteral("bench ") + address);
-        ready = wait_until(
-            [&] { return bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")).value(); },
-            15000);
+        const QString service = QStringLiteral("org.freedesktop.Notifications");
+        ready = wait_until([&] { return bus.interface()->isServiceRegistered(service).value(); }, 15000);
     }
     ~Server()
     {

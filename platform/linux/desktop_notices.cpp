@@ -30,7 +30,8 @@ QDBusMessage notify_call(const DesktopNotices::Notice &notice, uint replaces)
 } // namespace
 
 DesktopNotices::DesktopNotices(const QDBusConnection &bus, int answer_ms)
-    : bus_(bus), answer_ms_(answer_ms), watcher_(kService, bus_, QDBusServiceWatcher::WatchForRegistration), server_(bus_.isConnected())
+    : bus_(bus), answer_ms_(answer_ms), watcher_(kService, bus_, QDBusServiceWatcher::WatchForRegistration),
+      server_(bus_.isConnected())
 {
     connect(&watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] { server_ = true; });
     bus_.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
@@ -95,7 +96,8 @@ void DesktopNotices::answered(QDBusPendingCallWatcher *call, const Notice &notic
 
 void DesktopNotices::close(uint id)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
     call << id;
     // Closing a notice the server no longer has is answered with an error, and that is all.
     bus_.asyncCall(call, answer_ms_);

@@ -106,8 +106,8 @@ TEST_F(Notices, OnlyAClickOnOurNoticeIsTold)
     ASSERT_EQ(wait_for(QStringLiteral("Notify"), 1).size(), 1u);
     // Another program's notice, and a button that is not ours: signals arrive in order, so by the
     // time the real click is told these two have been seen.
-    server_sends(QStringLiteral("ActionInvoked"), QStringLiteral("us"), {QVariant::fromValue(99u), QStringLiteral("default")});
-    server_sends(QStringLiteral("ActionInvoked"), QStringLiteral("us"), {QVariant::fromValue(1u), QStringLiteral("reply")});
+    click(99);
+    click(1, QStringLiteral("reply"));
     click(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return clicks > 0; }, 5000));
     EXPECT_EQ(clicks, 1);

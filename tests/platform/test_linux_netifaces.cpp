@@ -155,7 +155,9 @@ TEST(HardwareDatabase, ACardIsNamedByTheModaliasOfItsBus)
         std::string modalias;
     } cases[] = {
         {"a PCI card", {{"pci", "pci:v8086d100E"}, {"pci", "pci:bridge"}}, "pci:v8086d100E"},
-        {"a virtio card: its PCI function", {{"virtio", "virtio:d1v1AF4"}, {"pci", "pci:v1AF4d1041"}}, "pci:v1AF4d1041"},
+        {"a virtio card: its PCI function",
+         {{"virtio", "virtio:d1v1AF4"}, {"pci", "pci:v1AF4d1041"}},
+         "pci:v1AF4d1041"},
         {"a USB adapter, not its controller",
          {{"usb", "usb:v0BDAp8153ic02"}, {"usb", ""}, {"usb", ""}, {"pci", "pci:xhci"}},
          "usb:v0BDAp8153ic02"},

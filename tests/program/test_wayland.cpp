@@ -26,8 +26,9 @@ public:
         env.remove(QStringLiteral("DISPLAY"));
         process_.setProcessEnvironment(env);
         process_.setStandardInputFile(QProcess::nullDevice());
-        process_.start(QStringLiteral("weston"), {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=") + kSocket,
-                                                  QStringLiteral("--idle-time=0"), QStringLiteral("--debug")});
+        process_.start(QStringLiteral("weston"),
+                       {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=") + kSocket,
+                        QStringLiteral("--idle-time=0"), QStringLiteral("--debug")});
         started_ = QTest::qWaitFor([&] { return QFile::exists(runtime + QLatin1Char('/') + kSocket); }, 10000);
     }
     ~Weston()
@@ -62,7 +63,8 @@ QString missing_for_wayland()
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             return QStringLiteral("needs weston (Debian's weston package) for a compositor without a display");
     }
-    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqwayland-generic.so")))
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    if (!QFile::exists(plugins + QStringLiteral("/platforms/libqwayland-generic.so")))
         return QStringLiteral("needs Qt's Wayland platform plug-in (Debian's qt6-wayland package)");
     return {};
 }
@@ -78,7 +80,8 @@ TEST(Wayland, TheWindowIsShownAndAStopSignalEndsTheProgramWithEveryFileWritten)
     ASSERT_TRUE(weston.started()) << weston.log().toStdString();
 
     Program program(runtime.path(), {}, {}, {}, kBinDir,
-                    {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")}, {QStringLiteral("WAYLAND_DISPLAY"), kSocket}});
+                    {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")},
+                     {QStringLiteral("WAYLAND_DISPLAY"), kSocket}});
     ASSERT_TRUE(wait_until_listening(runtime)) << program.errors().toStdString();
     QString scene;
     EXPECT_TRUE(QTest::qWaitFor(
@@ -89,7 +92,8 @@ TEST(Wayland, TheWindowIsShownAndAStopSignalEndsTheProgramWithEveryFileWritten)
     ASSERT_TRUE(program.ended_cleanly()) << program.errors().toStdString();
     expect_all_files_written(program.folder());
     // Qt tells on standard error what a compositor refused (a position, a raise, an activation).
-    EXPECT_FALSE(program.errors().contains(QStringLiteral("Wayland does not support"))) << program.errors().toStdString();
+    EXPECT_FALSE(program.errors().contains(QStringLiteral("Wayland does not support")))
+        << program.errors().toStdString();
 }
 
 // A desktop with StatusNotifier items (KDE, GNOME with its extension): the tray icon is there for
@@ -101,11 +105,13 @@ TEST_F(PrivateBus, UnderWaylandTheTrayIconIsRegisteredWithTheDesktopsWatcher)
     const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
     start_mock(watcher, {watcher, QStringLiteral("/StatusNotifierWatcher"), watcher});
     const QDBusConnection probe = QDBusConnection::connectToBus(address, QStringLiteral("probe ") + address);
-    QDBusMessage property = QDBusMessage::createMethodCall(watcher, QStringLiteral("/StatusNotifierWatcher"),
-                                                           QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddProperty"));
+    const auto mock_call = [&](const char *method) {
+        return QDBusMessage::createMethodCall(watcher, QStringLiteral("/StatusNotifierWatcher"),
+                                              QStringLiteral("org.freedesktop.DBus.Mock"), QLatin1String(method));
+    };
+    QDBusMessage property = mock_call("AddProperty");
     property << watcher << QStringLiteral("IsStatusNotifierHostRegistered") << QVariant::fromValue(QDBusVariant(true));
-    QDBusMessage method = QDBusMessage::createMethodCall(watcher, QStringLiteral("/StatusNotifierWatcher"),
-                                                         QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddMethod"));
+    QDBusMessage method = mock_call("AddMethod");
     method << watcher << QStringLiteral("RegisterStatusNotifierItem") << QStringLiteral("s") << QString() << QString();
     for (const QDBusMessage &m : {property, method})
         ASSERT_EQ(probe.call(m).type(), QDBusMessage::ReplyMessage);

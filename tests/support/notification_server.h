@@ -77,13 +77,14 @@ public:
     // connection is answered after it, and what arrived before the answer waits in the event queue.
     void deliver_sent() const
     {
-        program_bus().call(QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("GetCapabilities")));
+        program_bus().call(
+            QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("GetCapabilities")));
         QCoreApplication::processEvents();
     }
-    // The user's click on the body of notice `id`.
-    void click(uint id) const
+    // The user's click on notice `id`: on its body ("default"), or on one of its buttons.
+    void click(uint id, const QString &action = QStringLiteral("default")) const
     {
-        server_sends(QStringLiteral("ActionInvoked"), QStringLiteral("us"), {QVariant::fromValue(id), QStringLiteral("default")});
+        server_sends(QStringLiteral("ActionInvoked"), QStringLiteral("us"), {QVariant::fromValue(id), action});
     }
 
     // Arguments of a recorded call, as the mock gives them back.
