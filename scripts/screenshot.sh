@@ -106,6 +106,13 @@ shoot() {
 
 mkdir -p "$work/run" "$out/2x"
 chmod 700 "$work/run"
+# A session bus of the run's own, as a desktop has one. Without it Qt has dbus-launch start one for
+# the X server, where the first notice would start a notification server: here nothing is started
+# on demand, and notices reach a server only while the run has one.
+sed '/<standard_session_servicedirs/d' /usr/share/dbus-1/session.conf > "$work/session.conf"
+mapfile -t bus < <(dbus-daemon --config-file="$work/session.conf" --fork --print-address=1 --print-pid=1)
+pids+=("${bus[1]}")
+export DBUS_SESSION_BUS_ADDRESS="${bus[0]}"
 export VELMORA_SYSROOT="$work/root"
 demo_tree "$VELMORA_SYSROOT"
 chmod 755 "$work" # the mail server's own processes go through it
@@ -252,10 +259,8 @@ sleep 0.7
 xdotool key Escape
 stop "$program"
 
-# A session's forecast as the desktop's notification server draws it: dunst on a session bus of its
-# own, finding the program's icon as an installed theme would.
-mapfile -t bus < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-pids+=("${bus[1]}")
+# A session's forecast as the desktop's notification server draws it: dunst, finding the program's
+# icon as an installed theme would.
 cat > "$work/dunstrc" <<EOF
 [global]
     font = DejaVu Sans 10
@@ -265,15 +270,15 @@ cat > "$work/dunstrc" <<EOF
     icon_path = $ROOT/packaging
     max_icon_size = 48
 EOF
-DBUS_SESSION_BUS_ADDRESS="${bus[0]}" dunst -config "$work/dunstrc" >/dev/null 2>&1 &
-pids+=("$!")
-# Until it has the name, the bus would start another dunst of its own for the first notice.
+dunst -config "$work/dunstrc" >/dev/null 2>&1 &
+notifications=$!
+pids+=("$notifications")
 for _ in $(seq 100); do
-    dbus-send --bus="${bus[0]}" --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
         string:org.freedesktop.Notifications 2>/dev/null | grep -q true && break
     sleep 0.1
 done
-DBUS_SESSION_BUS_ADDRESS="${bus[0]}" start_program --balloons --demo-data --mail="$DOVECOT_PORT"
+start_program --balloons --demo-data --mail="$DOVECOT_PORT"
 main_window
 demo_dial "$VELMORA_SYSROOT" "${DEMO_ENTRIES[2]}"
 notice="$(wait_window '^Dunst$')"
@@ -282,6 +287,7 @@ shoot "$notice" "$out/notification.png"
 demo_hang_up
 DEMO_PPPD=""
 stop "$program"
+stop "$notifications"
 
 # The program as a Wayland client, in weston's desktop (headless, drawn in memory), as weston's own
 # screenshooter takes it.
