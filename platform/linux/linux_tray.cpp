@@ -40,6 +40,9 @@ void LinuxTray::set_image(TrayImage image)
 
 void LinuxTray::show_balloon(const QString &title, const QString &text, BalloonIcon icon, int timeout_s)
 {
+    // A server that started since our balloon was shown takes the new notice: ours gives way.
+    if (notices_.server())
+        balloon_.hide();
     notices_.show({title, text, icon == BalloonIcon::Error, timeout_s});
 }
 

@@ -164,3 +164,16 @@ TEST_F(NoServerYet, TheTrayFallsBackToItsOwnBalloonOnlyWhereItCanPlaceIt)
         EXPECT_EQ(shown, can_place);
     }
 }
+
+TEST_F(NoServerYet, OurBalloonGivesWayToAServerThatStarts)
+{
+    platform::LinuxTray tray(program_bus(), true);
+    tray.show_balloon(kForecast.title, kForecast.text, platform::BalloonIcon::Information, 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tray.balloon().isVisible(); }, 5000));
+
+    start_server();
+    deliver_sent(); // the server's arrival is known to the tray
+    tray.show_balloon(QStringLiteral("0 cут. 1:29:59"), kForecast.text, platform::BalloonIcon::Information, 10);
+    ASSERT_EQ(wait_for(QStringLiteral("Notify"), 1).size(), 1u);
+    EXPECT_FALSE(tray.balloon().isVisible()) << "the forecast would stand twice, the older beside the newer";
+}
