@@ -29,8 +29,9 @@ public:
     void on_balloon_clicked(std::function<void()> handler) override;
     void on_double_clicked(std::function<void()> handler) override;
 
-    // The balloon on screen, for tests and screenshots.
+    // The balloon on screen and the desktop's notices, for tests and screenshots.
     const Balloon &balloon() const { return balloon_; }
+    const DesktopNotices &notices() const { return notices_; }
 
 private:
     void show_own_balloon(const DesktopNotices::Notice &notice);

@@ -53,6 +53,8 @@ TEST_F(DesktopNotification, AClickOnTheForecastSilencesItUntilTheMenuBringsItBac
     EXPECT_EQ(notify[0].args[7].toInt(), 10000);
     EXPECT_FALSE(tray->balloon().isVisible()) << "the desktop shows it, not our balloon";
 
+    // Qt may deliver a signal before the answer that came ahead of it: the id must be known first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tray->notices().waiting(); }, 5000));
     server.click(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->session().clock_hint_active; }, 5000));
     EXPECT_EQ(server.wait_for(QStringLiteral("CloseNotification"), 1).size(), 1u);

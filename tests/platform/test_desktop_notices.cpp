@@ -68,6 +68,8 @@ TEST_F(Notices, EachReplacesTheLastAndTheLastIsTakenBack)
     // Closed by the server (expired, dismissed): the next one replaces nothing.
     notices.show(kForecast);
     ASSERT_EQ(wait_for(QStringLiteral("Notify"), 3).size(), 3u);
+    // Qt may deliver a signal before the answer that came ahead of it: the id must be known first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.waiting(); }, 5000));
     server_sends(QStringLiteral("NotificationClosed"), QStringLiteral("uu"), {QVariant::fromValue(2u), 1u});
     deliver_sent();
     notices.show(kForecast);
@@ -104,6 +106,7 @@ TEST_F(Notices, OnlyAClickOnOurNoticeIsTold)
     notices.on_clicked = [&] { ++clicks; };
     notices.show(kForecast);
     ASSERT_EQ(wait_for(QStringLiteral("Notify"), 1).size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.waiting(); }, 5000)) << "our notice's id is known";
     // Another program's notice, and a button that is not ours: signals arrive in order, so by the
     // time the real click is told these two have been seen.
     click(99);
