@@ -5,7 +5,7 @@
 # --notifications the forecast is on and goes to a notification server (python-dbusmock's) on a
 # session bus of its own; the count of notices it was sent is printed too.
 # Usage: bench/online_cpu.sh [--network-manager] [--notifications] [path/to/drovik] [seconds]
-#        (needs xvfb, x11-utils, xdotool, perl; dbus-daemon and python3-dbusmock for NetworkManager)
+#        (needs xvfb, x11-utils, xdotool, perl; dbus-daemon and python3-dbusmock for the two options)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ROOT="$root"
