@@ -6,13 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "mock_server.h"
 #include "platform/linux/joined_dialup.h"
-#include "support/wait.h"
 
 namespace {
 
@@ -62,24 +60,13 @@ BENCHMARK(BM_DialupTickPppd)->Unit(benchmark::kMicrosecond);
 
 void BM_DialupTickNetworkManager(benchmark::State &state)
 {
-    QProcess daemon;
-    QProcess mock;
-    daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                 QStringLiteral("--print-address=1")});
-    if (!daemon.waitForReadyRead(10000)) {
-        state.SkipWithError("no dbus-daemon");
+    MockServer server(QStringLiteral("networkmanager"), QStringLiteral("org.freedesktop.NetworkManager"));
+    if (!server.ready) {
+        state.SkipWithError("no dbus-daemon or python3-dbusmock");
         return;
     }
-    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
-    mock.setProcessEnvironment(env);
-    mock.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                                                    QStringLiteral("--system"), QStringLiteral("--template"),
-                                                    QStringLiteral("networkmanager")});
-    const QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("bench"));
-    wait_until([&] { return bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.NetworkManager")).value(); },
-               15000);
+    const QString &address = server.address;
+    const QDBusConnection &bus = server.bus;
     auto run = [&](const QStringList &arguments) {
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"),
@@ -100,10 +87,6 @@ void BM_DialupTickNetworkManager(benchmark::State &state)
     wait_until([&] { return nm.active_connections().size() == 1 && nm.statistics(nm.active_connections()[0].handle); },
                10000);
     tick(joined, state);
-    mock.kill();
-    mock.waitForFinished(5000);
-    daemon.kill();
-    daemon.waitForFinished(5000);
 }
 // One run: the mock bus is set up once, so the count is fixed.
 BENCHMARK(BM_DialupTickNetworkManager)->Unit(benchmark::kMicrosecond)->Iterations(20000);

@@ -3,49 +3,10 @@
 // private bus.
 #include <benchmark/benchmark.h>
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QProcess>
-
+#include "mock_server.h"
 #include "platform/linux/desktop_notices.h"
-#include "support/wait.h"
 
 namespace {
-
-// The daemon and the mock server for one benchmark's life.
-class Server {
-public:
-    Server()
-    {
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!daemon_.waitForReadyRead(10000))
-            return;
-        const QString address = QString::fromUtf8(daemon_.readLine()).trimmed();
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-        mock_.setProcessEnvironment(env);
-        mock_.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                     QStringLiteral("notification_daemon")});
-        bus = QDBusConnection::connectToBus(address, QStringLiteral("bench ") + address);
-        const QString service = QStringLiteral("org.freedesktop.Notifications");
-        ready = wait_until([&] { return bus.interface()->isServiceRegistered(service).value(); }, 15000);
-    }
-    ~Server()
-    {
-        mock_.kill();
-        mock_.waitForFinished(5000);
-        daemon_.kill();
-        daemon_.waitForFinished(5000);
-    }
-    QDBusConnection bus{QStringLiteral("none")};
-    bool ready = false;
-
-private:
-    QProcess daemon_;
-    QProcess mock_;
-};
 
 const platform::DesktopNotices::Notice kForecast{QStringLiteral("0 сут. 1:30:00"),
                                                  QStringLiteral("Прогноз отключения\rНовых сообщений нет"), false, 10};
@@ -54,7 +15,7 @@ const platform::DesktopNotices::Notice kForecast{QStringLiteral("0 сут. 1:30:
 // wait for the answer counts.
 void show_forecasts(benchmark::State &state, bool answer_timed)
 {
-    Server server;
+    MockServer server(QStringLiteral("notification_daemon"), QStringLiteral("org.freedesktop.Notifications"));
     if (!server.ready) {
         state.SkipWithError("no dbus-daemon or python3-dbusmock");
         return;

@@ -12,7 +12,11 @@
 // lays it out as before.
 class PageTabs : public QTabWidget {
 public:
-    using QTabWidget::QTabWidget;
+    explicit PageTabs(QWidget *parent)
+        : QTabWidget(parent), pages_(findChild<const QStackedWidget *>(QStringLiteral("qt_tabwidget_stackedwidget"),
+                                                                      Qt::FindDirectChildrenOnly))
+    {
+    }
 
 protected:
     bool event(QEvent *event) override
@@ -36,11 +40,11 @@ private:
 
     Needs needs() const
     {
-        const auto *pages = findChild<const QStackedWidget *>(QStringLiteral("qt_tabwidget_stackedwidget"),
-                                                              Qt::FindDirectChildrenOnly);
-        return {tabBar()->sizeHint(), pages != nullptr ? pages->sizeHint() : QSize(),
-                pages != nullptr ? pages->minimumSizeHint() : QSize()};
+        return {tabBar()->sizeHint(), pages_ != nullptr ? pages_->sizeHint() : QSize(),
+                pages_ != nullptr ? pages_->minimumSizeHint() : QSize()};
     }
 
+    // The tab widget's own stack of pages, made with it.
+    const QStackedWidget *pages_;
     Needs laid_out_for_;
 };

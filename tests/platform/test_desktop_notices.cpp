@@ -144,8 +144,7 @@ TEST_F(NoServerYet, NoticesComeBackUntilAServerRunsAndAfterItEnds)
 TEST_F(NoServerYet, AServerThatNeverAnswersHandsTheNoticeBack)
 {
     start_mock(kService, {kService, kPath, kService});
-    QDBusMessage add = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Mock"),
-                                                      QStringLiteral("AddMethod"));
+    QDBusMessage add = mock_control(kService, kPath, QStringLiteral("AddMethod"));
     add << kService << QStringLiteral("Notify") << QStringLiteral("susssasa{sv}i") << QStringLiteral("u")
         << QStringLiteral("import time; time.sleep(3); ret = 1");
     ASSERT_EQ(probe().call(add).type(), QDBusMessage::ReplyMessage);

@@ -104,17 +104,13 @@ TEST_F(PrivateBus, UnderWaylandTheTrayIconIsRegisteredWithTheDesktopsWatcher)
         GTEST_SKIP() << missing.toStdString();
     const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
     start_mock(watcher, {watcher, QStringLiteral("/StatusNotifierWatcher"), watcher});
-    const QDBusConnection probe = QDBusConnection::connectToBus(address, QStringLiteral("probe ") + address);
-    const auto mock_call = [&](const char *method) {
-        return QDBusMessage::createMethodCall(watcher, QStringLiteral("/StatusNotifierWatcher"),
-                                              QStringLiteral("org.freedesktop.DBus.Mock"), QLatin1String(method));
-    };
-    QDBusMessage property = mock_call("AddProperty");
+    const QString path = QStringLiteral("/StatusNotifierWatcher");
+    QDBusMessage property = mock_control(watcher, path, QStringLiteral("AddProperty"));
     property << watcher << QStringLiteral("IsStatusNotifierHostRegistered") << QVariant::fromValue(QDBusVariant(true));
-    QDBusMessage method = mock_call("AddMethod");
+    QDBusMessage method = mock_control(watcher, path, QStringLiteral("AddMethod"));
     method << watcher << QStringLiteral("RegisterStatusNotifierItem") << QStringLiteral("s") << QString() << QString();
     for (const QDBusMessage &m : {property, method})
-        ASSERT_EQ(probe.call(m).type(), QDBusMessage::ReplyMessage);
+        ASSERT_EQ(probe().call(m).type(), QDBusMessage::ReplyMessage);
 
     QTemporaryDir runtime;
     Weston weston(runtime.path());

@@ -30,8 +30,7 @@ public:
 
     std::vector<NotificationCall> calls_made() const
     {
-        const QDBusMessage reply = probe().call(QDBusMessage::createMethodCall(
-            kService, kPath, QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("GetCalls")));
+        const QDBusMessage reply = probe().call(mock_control(kService, kPath, QStringLiteral("GetCalls")));
         std::vector<NotificationCall> calls;
         if (reply.type() != QDBusMessage::ReplyMessage)
             return calls;
@@ -67,8 +66,7 @@ public:
     // A signal of the server, as it sends one when a user acts on a notice or it closes one.
     void server_sends(const QString &name, const QString &signature, const QVariantList &args) const
     {
-        QDBusMessage emit_signal = QDBusMessage::createMethodCall(
-            kService, kPath, QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
+        QDBusMessage emit_signal = mock_control(kService, kPath, QStringLiteral("EmitSignal"));
         emit_signal << kService << name << signature << args;
         const QDBusMessage reply = probe().call(emit_signal);
         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
@@ -90,9 +88,4 @@ public:
     // Arguments of a recorded call, as the mock gives them back.
     static QStringList strings(const QVariant &v) { return qdbus_cast<QStringList>(v); }
     static QVariantMap map(const QVariant &v) { return qdbus_cast<QVariantMap>(v); }
-
-    QDBusConnection probe() const
-    {
-        return QDBusConnection::connectToBus(address, QStringLiteral("probe ") + address);
-    }
 };

@@ -7,6 +7,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -55,10 +56,20 @@ public:
                     QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
                                 QStringLiteral("-l"), log.filePath(QStringLiteral("calls"))} +
                         arguments);
-        // A name of this bus alone: a connection by name outlives the test that made it.
-        const QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("probe ") + address);
+        const QDBusConnection bus = probe();
         ASSERT_TRUE(QTest::qWaitFor([&] { return bus.interface()->isServiceRegistered(service).value(); }, 15000))
             << service.toStdString();
+    }
+    // The test's own connection to the bus. A name of this bus alone: a connection by name outlives
+    // the test that made it.
+    QDBusConnection probe() const
+    {
+        return QDBusConnection::connectToBus(address, QStringLiteral("probe ") + address);
+    }
+    // A call to a mock's own control interface (AddMethod, AddProperty, GetCalls, EmitSignal).
+    static QDBusMessage mock_control(const QString &service, const QString &path, const QString &method)
+    {
+        return QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Mock"), method);
     }
     void start_template(const QString &service, const QString &name)
     {
