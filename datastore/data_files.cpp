@@ -32,20 +32,12 @@ std::vector<FileError> load_all(DataSet &data, const std::filesystem::path &fold
 
 std::vector<FileError> save_all(const DataSet &data, const std::filesystem::path &folder)
 {
-    std::vector<FileError> errors;
-    FolderSyncBatch batch;
-    auto save = [&](const auto &rec) {
-        if (auto error = save_record(rec, folder))
-            errors.push_back(*error);
-    };
-    save(data.settings);
-    save(data.calls);
-    save(data.providers);
-    save(data.tariff);
-    save(data.adapters);
-    for (auto &error : batch.finish())
-        errors.push_back(std::move(error));
-    return errors;
+    auto error = commit_files({file_write(data.settings), file_write(data.calls), file_write(data.providers),
+                               file_write(data.tariff), file_write(data.adapters)},
+                              folder);
+    if (error)
+        return {*error};
+    return {};
 }
 
 namespace {

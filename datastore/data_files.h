@@ -7,6 +7,7 @@
 
 #include "adapter_stats_record.h"
 #include "call_log_record.h"
+#include "file_commit.h"
 #include "provider_record.h"
 #include "record_file.h"
 #include "settings_record.h"
@@ -49,6 +50,12 @@ std::optional<FileError> save_record(const Record &rec, const std::filesystem::p
     return write_durable(record_path<Record>(folder), &rec, sizeof rec);
 }
 
+template <class Record>
+FileWrite file_write(const Record &rec)
+{
+    return {RecordFile<Record>::name, &rec, sizeof rec};
+}
+
 // All five records of a process. At 346 KB it belongs on the heap: use make_data_set().
 struct DataSet {
     ProviderRecord providers;
@@ -64,9 +71,8 @@ std::unique_ptr<DataSet> make_data_set(); // all zero, as before the first start
 // Returns the files that exist but could not be read.
 std::vector<FileError> load_all(DataSet &data, const std::filesystem::path &folder = {});
 
-// The exit save, in its order: settings, call log, providers, tariff, adapters. Every file is
-// attempted; each folder written into is synced once at the end. Returns the files (and
-// folders) that failed.
+// The exit save, as one commit (see commit_files): settings, call log, providers, tariff,
+// adapters. Returns what failed; nothing is written then.
 std::vector<FileError> save_all(const DataSet &data, const std::filesystem::path &folder = {});
 
 // Removes the temporary files that writes of the five files left when the process was killed

@@ -12,11 +12,6 @@
 namespace datastore {
 namespace {
 
-FileError error_of(const std::filesystem::path &file, int err)
-{
-    return {file.string(), std::system_category().message(err)};
-}
-
 // Reads up to `size` bytes; stops early only at the end of the file or on an error.
 std::size_t read_fully(int fd, char *out, std::size_t size, int &err)
 {
@@ -88,7 +83,7 @@ Fd open_regular(const std::filesystem::path &file, int &err)
 
 FileError open_error(const std::filesystem::path &file, int err)
 {
-    return err != 0 ? error_of(file, err) : FileError{file.string(), "not a regular file"};
+    return err != 0 ? file_error(file, err) : FileError{file.string(), "not a regular file"};
 }
 
 WriteStepObserver &step_observer()
@@ -101,21 +96,6 @@ void observe(WriteStep step, const std::filesystem::path &path)
 {
     if (step_observer())
         step_observer()(step, path);
-}
-
-// The open batch of this thread, if any.
-thread_local FolderSyncBatch *t_batch = nullptr;
-
-// Some file systems cannot sync a folder at all (EINVAL): there is nothing more to make durable.
-std::optional<FileError> sync_folder(const std::filesystem::path &folder)
-{
-    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return error_of(folder, errno);
-    if (::fsync(fd.get()) != 0 && errno != EINVAL)
-        return error_of(folder, errno);
-    observe(WriteStep::FolderSynced, folder);
-    return std::nullopt;
 }
 
 // The file a name stands for: a symbolic link is followed to its target, also to one that does
@@ -170,7 +150,7 @@ ReadOutcome read_lenient(const std::filesystem::path &file, void *record, std::s
     }
     const std::size_t got = read_fully(fd.get(), static_cast<char *>(record), size, err);
     if (err != 0)
-        return {ReadStatus::Failed, got, error_of(file, err)};
+        return {ReadStatus::Failed, got, file_error(file, err)};
     return {got == size ? ReadStatus::Read : ReadStatus::Short, got, std::nullopt};
 }
 
@@ -182,11 +162,69 @@ std::optional<FileError> read_strict(const std::filesystem::path &file, void *re
         return open_error(file, err);
     const std::size_t got = read_fully(fd.get(), static_cast<char *>(record), size, err);
     if (err != 0)
-        return error_of(file, err);
+        return file_error(file, err);
     if (got < size) {
         return FileError{file.string(), "the file ends after " + std::to_string(got) + " of " +
                                             std::to_string(size) + " bytes"};
     }
+    return std::nullopt;
+}
+
+namespace {
+
+std::optional<FileError> stage_at(const std::filesystem::path &file, const std::filesystem::path &target,
+                                  const void *bytes, std::size_t size, StagedWrite &staged)
+{
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+
+    mode_t mode = S_IRUSR | S_IWUSR;
+    struct stat old {};
+    if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        mode = old.st_mode & 07777;
+
+    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (fd.get() < 0)
+        return file_error(file, errno);
+
+    int err = 0;
+    if (::fchmod(fd.get(), mode) != 0 || !write_fully(fd.get(), static_cast<const char *>(bytes), size) ||
+        ::fsync(fd.get()) != 0)
+        err = errno;
+    if (::close(fd.release()) != 0 && err == 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        return file_error(file, err);
+    }
+    observe(WriteStep::FileSynced, temp);
+    staged = {target, temp};
+    return std::nullopt;
+}
+
+std::filesystem::path folder_of(const std::filesystem::path &file)
+{
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+} // namespace
+
+std::optional<FileError> stage_write(const std::filesystem::path &file, const void *bytes, std::size_t size,
+                                     StagedWrite &staged)
+{
+    int err = 0;
+    const auto target = follow_links(file, err);
+    if (!target)
+        return file_error(file, err);
+    return stage_at(file, *target, bytes, size, staged);
+}
+
+std::optional<FileError> finish_staged_write(const StagedWrite &staged, const std::filesystem::path &file)
+{
+    if (::rename(staged.temporary.c_str(), staged.target.c_str()) != 0)
+        return file_error(file, errno);
+    observe(WriteStep::Renamed, staged.target);
     return std::nullopt;
 }
 
@@ -196,75 +234,36 @@ std::optional<FileError> write_durable(const std::filesystem::path &file, const 
     int err = 0;
     const auto target = at_a_link == AtALink::Follow ? follow_links(file, err) : file;
     if (!target)
-        return error_of(file, err);
-    const std::filesystem::path folder =
-        target->has_parent_path() ? target->parent_path() : std::filesystem::path(".");
-    std::string temp = (folder / ("." + target->filename().string() + ".XXXXXX")).string();
+        return file_error(file, err);
+    StagedWrite staged;
+    if (auto error = stage_at(file, *target, bytes, size, staged))
+        return error;
+    if (auto error = finish_staged_write(staged, file)) {
+        ::unlink(staged.temporary.c_str());
+        return error;
+    }
+    return sync_folder(folder_of(*target));
+}
 
-    mode_t mode = S_IRUSR | S_IWUSR;
-    struct stat old {};
-    if (::lstat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        mode = old.st_mode & 07777;
-
-    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+std::optional<FileError> sync_folder(const std::filesystem::path &folder)
+{
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0)
-        return error_of(file, errno);
-
-    if (::fchmod(fd.get(), mode) != 0 || !write_fully(fd.get(), static_cast<const char *>(bytes), size) ||
-        ::fsync(fd.get()) != 0)
-        err = errno;
-    else
-        observe(WriteStep::FileSynced, temp);
-    if (::close(fd.release()) != 0 && err == 0)
-        err = errno;
-    if (err == 0 && ::rename(temp.c_str(), target->c_str()) != 0)
-        err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        return error_of(file, err);
-    }
-    observe(WriteStep::Renamed, *target);
-    if (FolderSyncBatch::defer(folder))
-        return std::nullopt;
-    return sync_folder(folder);
+        return file_error(folder, errno);
+    if (::fsync(fd.get()) != 0 && errno != EINVAL)
+        return file_error(folder, errno);
+    observe(WriteStep::FolderSynced, folder);
+    return std::nullopt;
 }
 
-FolderSyncBatch::FolderSyncBatch()
+void note_write_step(WriteStep step, const std::filesystem::path &path)
 {
-    if (t_batch == nullptr)
-        t_batch = this;
+    observe(step, path);
 }
 
-FolderSyncBatch::~FolderSyncBatch()
+FileError file_error(const std::filesystem::path &file, int err)
 {
-    finish();
-}
-
-bool FolderSyncBatch::defer(const std::filesystem::path &folder)
-{
-    if (t_batch == nullptr)
-        return false;
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0)
-        return false;
-    // One folder may be reached by several spellings (".", a relative link's "a/..").
-    auto &folders = t_batch->folders_;
-    const auto same = [&](const Folder &f) { return f.device == st.st_dev && f.inode == st.st_ino; };
-    if (std::none_of(folders.begin(), folders.end(), same))
-        folders.push_back({folder, st.st_dev, st.st_ino});
-    return true;
-}
-
-std::vector<FileError> FolderSyncBatch::finish()
-{
-    if (t_batch == this)
-        t_batch = nullptr;
-    std::vector<FileError> errors;
-    for (const Folder &folder : std::exchange(folders_, {})) {
-        if (auto error = sync_folder(folder.path))
-            errors.push_back(*error);
-    }
-    return errors;
+    return {file.string(), std::system_category().message(err)};
 }
 
 void observe_write_steps(WriteStepObserver observer)
@@ -290,7 +289,7 @@ std::optional<FileError> check_writable_folder(const std::filesystem::path &fold
             ::unlink(name.c_str());
     }
     if (fd < 0)
-        return error_of(where, errno);
+        return file_error(where, errno);
     ::close(fd);
     return std::nullopt;
 }

@@ -19,6 +19,9 @@ struct FileError {
     QString text() const { return QString::fromStdString(file + ": " + reason); }
 };
 
+// The error of a system call on `file`, from its errno.
+FileError file_error(const std::filesystem::path &file, int err);
+
 enum class ReadStatus {
     Read,    // the whole record came from the file (a longer file is read up to the record's size)
     Short,   // the file held fewer bytes: only the leading bytes were filled
@@ -42,47 +45,38 @@ std::optional<FileError> read_strict(const std::filesystem::path &file, void *re
 
 // Writes the record as the file's whole content so that a crash or power loss at any moment
 // leaves either the old file or the new one: a temporary file beside it, flushed to disk, then
-// renamed over it, and the folder synced so that the rename lasts too (see FolderSyncBatch). A
-// new file is readable by its owner only (it holds passwords); a replaced file keeps its
-// permissions. On failure the old file is untouched, except when only the folder could not be
-// synced: the new content is then in place but may not survive a power cut.
+// renamed over it, and the folder synced so that the rename lasts too. A new file is readable by
+// its owner only (it holds passwords); a replaced file keeps its permissions. On failure the old
+// file is untouched, except when only the folder could not be synced: the new content is then in
+// place but may not survive a power cut.
 // A link at the name is followed, and its target written (the data files), or replaced by the
 // new file (a saved report, which must never write through a link it did not make).
 enum class AtALink { Follow, Replace };
 std::optional<FileError> write_durable(const std::filesystem::path &file, const void *bytes, std::size_t size,
                                        AtALink at_a_link = AtALink::Follow);
 
-// A rename reaches the disk only when its folder is synced. A batch spans several writes (the
-// exit save) and syncs each folder they wrote into once, after the last rename; a write outside
-// any batch syncs its folder itself. Batches on one thread nest: the outermost one syncs.
-class FolderSyncBatch {
-public:
-    FolderSyncBatch();
-    ~FolderSyncBatch();
-    FolderSyncBatch(const FolderSyncBatch &) = delete;
-    FolderSyncBatch &operator=(const FolderSyncBatch &) = delete;
-
-    // Syncs the folders written into so far; later writes sync their folders themselves.
-    // Returns the folders that could not be synced.
-    std::vector<FileError> finish();
-
-private:
-    struct Folder {
-        std::filesystem::path path;
-        unsigned long long device;
-        unsigned long long inode;
-    };
-    // Takes the folder of a write made under this batch; false when no batch is open.
-    static bool defer(const std::filesystem::path &folder);
-    friend std::optional<FileError> write_durable(const std::filesystem::path &, const void *, std::size_t, AtALink);
-
-    std::vector<Folder> folders_;
+// The first half of a durable write through a link-following name: the bytes in a new temporary
+// ".NAME.XXXXXX" beside the file the name stands for, synced. Nothing at the name changes; the
+// caller renames the temporary over `target` or removes it.
+struct StagedWrite {
+    std::filesystem::path target;
+    std::filesystem::path temporary;
 };
+std::optional<FileError> stage_write(const std::filesystem::path &file, const void *bytes, std::size_t size,
+                                     StagedWrite &staged);
+// The second half: the temporary renamed into place (not yet synced).
+std::optional<FileError> finish_staged_write(const StagedWrite &staged, const std::filesystem::path &file);
+
+// Makes the renames and new names in a folder last. Some file systems cannot sync a folder at all
+// (EINVAL): there is nothing more to make durable there.
+std::optional<FileError> sync_folder(const std::filesystem::path &folder);
 
 // For tests: each step of a durable write as it is taken, with the file or folder it touched.
-enum class WriteStep { FileSynced, Renamed, FolderSynced };
+enum class WriteStep { FileSynced, CommitRecorded, Renamed, FolderSynced };
 using WriteStepObserver = std::function<void(WriteStep, const std::filesystem::path &)>;
 void observe_write_steps(WriteStepObserver observer); // an empty one stops observing
+// For the writers of this library: tells the observer of a step.
+void note_write_step(WriteStep step, const std::filesystem::path &path);
 
 // The file a name stands for once symbolic links are followed, also to a target that does not
 // exist yet: where a write through the name puts its file and its temporary. Nothing for a link

@@ -312,13 +312,14 @@ std::optional<TForm1::Refusal> TForm1::write(const BalanceChange &balance)
         apply_edits(*values, fresh->providers, fresh->tariff, provider_);
         if (!apply_balance(balance, fresh->providers, provider_))
             return balance_overflow(Edit5, QStringLiteral("Пополнение счета"));
-        error = save_tarif(*fresh);
-    }
-    if (!error)
-        error = save_prov(*fresh);
-    if (!error && balance.clears_calls()) {
-        clear_call_dates(fresh->calls, provider_);
-        error = save_record(fresh->calls);
+        std::vector<datastore::FileWrite> files{datastore::file_write(fresh->tariff),
+                                                datastore::file_write(fresh->providers)};
+        if (balance.clears_calls()) {
+            clear_call_dates(fresh->calls, provider_);
+            files.push_back(datastore::file_write(fresh->calls));
+        }
+        // The balance and the dates it clears land together or not at all.
+        error = datastore::commit_files(files);
     }
     if (error)
         return Refusal{QStringLiteral("Не удалось сохранить настройки: ") + error->text(), platform::MessageIcon::Error};

@@ -187,8 +187,9 @@ void TForm1::FormCreate()
                          platform::MessageButtons::Ok);
         return true;
     };
-    // In this order; reading stops at the first file that fails, the rest stays empty.
-    if (told(datastore::load_record_strict(data_->calls)) || told(datastore::load_record_strict(data_->providers)))
+    // In this order; reading stops at the first file that fails, the rest stays empty. A save
+    // that a kill cut short is finished first, so the three files agree.
+    if (told(datastore::finish_interrupted_commit()) || told(datastore::load_record_strict(data_->calls)) || told(datastore::load_record_strict(data_->providers)))
         return;
     told(datastore::load_record_strict(data_->adapters));
 }

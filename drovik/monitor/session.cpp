@@ -198,7 +198,13 @@ void SessionMonitor::log_ended_call(const EndedCall &call)
     }
     log_call(data_.providers, data_.calls, p, entry.entry, call.figures, cost);
     modem_page_.Change_prov(p);
-    files_.save_call();
-    files_.save_prov();
+    // The balance moves on disk only with the call that moved it. What stays in memory is saved
+    // with the next save of all the files, at the latest at exit.
+    if (const auto why_not = files_.save_call_and_prov()) {
+        notices_.inform(QStringLiteral("Звонок не записан в журнал: ") + *why_not +
+                            QStringLiteral("\rНи журнал, ни счет провайдера на диске не изменены; программа "
+                                           "запишет их вместе при следующем сохранении или при выходе."),
+                        platform::MessageIcon::Error);
+    }
     notices_.release();
 }

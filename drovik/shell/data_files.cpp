@@ -1,6 +1,8 @@
 // Reading and writing the five data files from the window's records.
 #include <utility>
 
+#include <QStringList>
+
 #include "drovik/shell/data_files.h"
 
 #include "drovik/shell/notices.h"
@@ -10,14 +12,48 @@ DataFiles::DataFiles(std::filesystem::path folder, datastore::DataSet &data, Not
 {
 }
 
-void DataFiles::load_dat()
+template <class Record>
+void DataFiles::load(Record &rec)
 {
     // Missing files are the first start and stay silent; a record keeps what it had.
-    keep_unread(datastore::load_record(data_.providers, folder_));
-    keep_unread(datastore::load_record(data_.tariff, folder_));
-    keep_unread(datastore::load_record(data_.settings, folder_));
-    keep_unread(datastore::load_record(data_.calls, folder_));
-    keep_unread(datastore::load_record(data_.adapters, folder_));
+    if (!unread(datastore::RecordFile<Record>::name))
+        keep_unread(datastore::load_record(rec, folder_));
+}
+
+void DataFiles::load_dat()
+{
+    keep_apart_names_of_one_file();
+    load(data_.providers);
+    load(data_.tariff);
+    load(data_.settings);
+    load(data_.calls);
+    load(data_.adapters);
+}
+
+// Two names that stand for one file (links made by hand, a restored backup of links) would have
+// each record written over the other: the call log over the tariff, say. Neither is read nor
+// written, as for a file that cannot be read.
+void DataFiles::keep_apart_names_of_one_file()
+{
+    const std::vector<std::string> names{datastore::RecordFile<datastore::ProviderRecord>::name,
+                                         datastore::RecordFile<datastore::TariffRecord>::name,
+                                         datastore::RecordFile<datastore::SettingsRecord>::name,
+                                         datastore::RecordFile<datastore::CallLogRecord>::name,
+                                         datastore::RecordFile<datastore::AdapterStatsRecord>::name};
+    for (const auto &group : datastore::names_of_one_file(names, folder_)) {
+        QStringList listed;
+        bool new_group = false;
+        for (const std::string &name : group) {
+            listed << QString::fromStdString(name);
+            new_group = unread_.insert(name).second || new_group;
+        }
+        if (new_group) {
+            notices_.inform(QStringLiteral("Файлы ") + listed.join(QStringLiteral(", ")) +
+                                QStringLiteral(" - это один и тот же файл: записанные, они затерли бы друг друга.") +
+                                QStringLiteral("\rПрограмма не будет записывать эти файлы до следующего запуска."),
+                            platform::MessageIcon::Error);
+        }
+    }
 }
 
 void DataFiles::keep_unread(const datastore::ReadOutcome &outcome)
@@ -34,7 +70,12 @@ void DataFiles::keep_unread(const datastore::ReadOutcome &outcome)
 
 void DataFiles::check_data_folder()
 {
-    // Temporary files of writes that a kill cut short: only this single instance may remove them.
+    // A save of several files that a kill cut short is finished first, so that the files agree;
+    // then the temporaries of single writes it cut short go: only this single instance may.
+    if (const auto error = datastore::finish_interrupted_commit(folder_)) {
+        notices_.inform(QStringLiteral("Не удалось завершить прерванное сохранение данных: ") + error->text(),
+                        platform::MessageIcon::Error);
+    }
     datastore::remove_leftover_temporaries(folder_);
     if (const auto error = datastore::check_writable_folder(folder_)) {
         notices_.inform(QStringLiteral("Нельзя записывать в папку данных ") + error->text() +
@@ -43,20 +84,30 @@ void DataFiles::check_data_folder()
     }
 }
 
-template <class Record>
-bool DataFiles::write_file(const Record &rec)
+std::optional<datastore::FileError> DataFiles::commit(const std::vector<datastore::FileWrite> &files)
 {
-    if (unread_.count(datastore::RecordFile<Record>::name) != 0) {
-        exit_save_failed_ = exit_save_failed_ || exit_save_;
-        return false;
+    std::vector<datastore::FileWrite> readable;
+    for (const auto &file : files) {
+        if (!unread(file.name.c_str()))
+            readable.push_back(file);
     }
-    const auto error = datastore::save_record(rec, folder_);
+    if (readable.size() != files.size())
+        exit_save_failed_ = exit_save_failed_ || exit_save_;
+    auto error = datastore::commit_files(readable, folder_);
+    if (error)
+        exit_save_failed_ = exit_save_failed_ || exit_save_;
+    return error;
+}
+
+bool DataFiles::write_together(const std::vector<datastore::FileWrite> &files)
+{
+    const auto error = commit(files);
     if (!error)
         return true;
-    exit_save_failed_ = exit_save_failed_ || exit_save_;
     // Once per file and run: a disk that stays full must not bring a box on every save. What
     // fails at exit is lost for good, so that is always told.
-    if (reported_.insert(datastore::RecordFile<Record>::name).second || exit_save_)
+    const std::string name = std::filesystem::path(error->file).filename().string();
+    if (reported_.insert(name).second || exit_save_)
         notices_.inform(QStringLiteral("Не удалось сохранить данные в файл ") + error->text(),
                         platform::MessageIcon::Error);
     return false;
@@ -66,51 +117,34 @@ bool DataFiles::Save_ini()
 {
     if (before_settings_)
         before_settings_();
-    return write_file(data_.settings);
+    return write_together({datastore::file_write(data_.settings)});
 }
 
-bool DataFiles::save_call()
+std::optional<QString> DataFiles::save_call_and_prov()
 {
-    return write_file(data_.calls);
-}
-
-bool DataFiles::save_prov()
-{
-    return write_file(data_.providers);
-}
-
-bool DataFiles::save_tarif()
-{
-    return write_file(data_.tariff);
-}
-
-bool DataFiles::save_ethernet()
-{
-    return write_file(data_.adapters);
+    using datastore::RecordFile;
+    for (const char *name : {RecordFile<datastore::CallLogRecord>::name, RecordFile<datastore::ProviderRecord>::name}) {
+        if (unread(name))
+            return QString::fromStdString(name) + QStringLiteral(": файл не был прочитан при запуске");
+    }
+    if (const auto error = commit({datastore::file_write(data_.calls), datastore::file_write(data_.providers)}))
+        return error->text();
+    return std::nullopt;
 }
 
 void DataFiles::write_all_records()
 {
-    // A failed file's box waits for the folder sync: its event loop could run other saves under
-    // this batch, and their renames would then wait for the user to close it.
-    notices_.hold();
-    {
-        // The folders are synced once after the last rename, not after each file.
-        datastore::FolderSyncBatch batch;
-        Save_ini();
-        if (!tariff_window_open_) {
-            save_call();
-            save_prov();
-            save_tarif();
-        }
-        save_ethernet();
-        for (const auto &error : batch.finish()) {
-            exit_save_failed_ = exit_save_failed_ || exit_save_;
-            notices_.inform(QStringLiteral("Не удалось закрепить на диске изменения в папке ") + error.text(),
-                            platform::MessageIcon::Error);
-        }
+    if (before_settings_)
+        before_settings_();
+    using datastore::file_write;
+    std::vector<datastore::FileWrite> files{file_write(data_.settings)};
+    if (!tariff_window_open_) {
+        files.push_back(file_write(data_.calls));
+        files.push_back(file_write(data_.providers));
+        files.push_back(file_write(data_.tariff));
     }
-    notices_.release();
+    files.push_back(file_write(data_.adapters));
+    write_together(files);
 }
 
 bool DataFiles::write_at_exit()
@@ -123,9 +157,9 @@ bool DataFiles::write_at_exit()
 
 void DataFiles::load_library_files()
 {
-    keep_unread(datastore::load_record(data_.providers, folder_));
-    keep_unread(datastore::load_record(data_.tariff, folder_));
-    keep_unread(datastore::load_record(data_.calls, folder_));
+    load(data_.providers);
+    load(data_.tariff);
+    load(data_.calls);
 }
 
 void DataFiles::change_library_records(std::function<void()> change)

@@ -2,16 +2,20 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <QString>
 
 #include "datastore/data_files.h"
 
 class Notices;
 
-// The five data files behind the window's records. A file that exists but cannot be read is told
-// once and never written in this run: writing the zeros read in its place would wipe it.
+// The five data files behind the window's records. A file that exists but cannot be read, or two
+// names that stand for one file, are told once and never written in this run: writing the zeros
+// read in its place, or one record over the other, would wipe it.
 class DataFiles {
 public:
     // `folder`: where the files are; empty for the current directory.
@@ -26,12 +30,11 @@ public:
     bool unread(const char *file_name) const { return unread_.count(file_name) != 0; }
 
     bool Save_ini();
-    bool save_call();
-    bool save_prov();
-    bool save_tarif();
-    bool save_ethernet();
-    // All five, in the exit order: before the library reads them, before a power-off, at exit.
-    // While the tariff window is open the three files it writes are left to it.
+    // The call log and the providers as a session's end leaves them, as one commit: both or
+    // neither, and neither when one of them could not be read at the start. Returns why not.
+    std::optional<QString> save_call_and_prov();
+    // All five as one commit, in the exit order: before the library reads them, before a
+    // power-off, at exit. While the tariff window is open the three files it writes are left to it.
     void write_all_records();
     // The same at exit, where every failed write is told, also of a file told before; true when
     // every file was written.
@@ -47,9 +50,13 @@ public:
     void apply_waiting_changes();
 
 private:
-    // Writes one record and tells the user of a failure, once per file and run.
-    template <class Record> bool write_file(const Record &rec);
+    // Writes the files that were read at the start as one commit.
+    std::optional<datastore::FileError> commit(const std::vector<datastore::FileWrite> &files);
+    // The same, and tells the user of a failure, once per file and run.
+    bool write_together(const std::vector<datastore::FileWrite> &files);
+    template <class Record> void load(Record &rec);
     void keep_unread(const datastore::ReadOutcome &outcome);
+    void keep_apart_names_of_one_file();
 
     std::filesystem::path folder_;
     datastore::DataSet &data_;

@@ -396,13 +396,15 @@ protected:
                 steps_.push_back("rename " + path.filename().string());
             else if (step == WriteStep::FolderSynced)
                 steps_.push_back("sync " + path.string());
+            else if (step == WriteStep::CommitRecorded)
+                steps_.push_back("commit");
         });
     }
     void TearDown() override { observe_write_steps({}); }
     std::vector<std::string> steps_;
 };
 
-TEST_F(WriteSteps, EveryFolderWrittenIntoIsSyncedOnceAfterItsRenames)
+TEST_F(WriteSteps, ACommitMakesItsTemporariesAndItsRecordLastBeforeAnyRename)
 {
     QTemporaryDir elsewhere;
     const fs::path other(elsewhere.path().toStdString());
@@ -411,26 +413,14 @@ TEST_F(WriteSteps, EveryFolderWrittenIntoIsSyncedOnceAfterItsRenames)
 
     auto data = make_data_set();
     ASSERT_TRUE(save_all(*data, dir()).empty());
-    EXPECT_EQ(steps_, (std::vector<std::string>{"rename Настройки.ini", "rename Соединения.dat",
+    EXPECT_EQ(steps_, (std::vector<std::string>{"sync " + other.string(), "sync " + dir().string(), "commit",
+                                                "rename Настройки.ini", "rename Соединения.dat",
                                                 "rename Провайдер инфо.dat", "rename tariff", "rename adapters",
                                                 "sync " + dir().string(), "sync " + other.string()}));
+    EXPECT_FALSE(fs::exists(dir() / kCommitRecordName));
 
-    // A write of its own makes its rename durable at once.
+    // A single file needs no record: its rename is its commit.
     steps_.clear();
     ASSERT_FALSE(save_record(data->settings, dir()).has_value());
     EXPECT_EQ(steps_, (std::vector<std::string>{"rename Настройки.ini", "sync " + dir().string()}));
-
-    // Writes within a batch leave the syncs to its end; a failed write syncs nothing.
-    steps_.clear();
-    {
-        FolderSyncBatch batch;
-        ASSERT_FALSE(save_record(data->settings, dir()).has_value());
-        ASSERT_FALSE(save_record(data->tariff, dir()).has_value());
-        ASSERT_TRUE(save_record(data->settings, dir() / "no such folder").has_value());
-        ASSERT_FALSE(save_record(data->providers, dir()).has_value());
-        EXPECT_EQ(steps_.size(), 3u);
-        EXPECT_TRUE(batch.finish().empty());
-    }
-    EXPECT_EQ(steps_, (std::vector<std::string>{"rename Настройки.ini", "rename tariff", "rename Провайдер инфо.dat",
-                                                "sync " + dir().string(), "sync " + other.string()}));
 }

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <map>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include "form_fixture.h"
+#include "support/file_state.h"
 
 namespace fs = std::filesystem;
 using platform::Answer;
@@ -111,24 +113,20 @@ TEST_F(FormTest, FirstStartLeavesAllFiveFilesAtExit)
     EXPECT_TRUE(fakes.dialogs.messages.empty());
 }
 
-TEST_F(FormTest, ExitSavesInItsOrderAndReportsEachFailedFileOnce)
+TEST_F(FormTest, AnExitSaveThatFailsIsToldOnceAndTheFileOnce)
 {
     TForm1 &f = start();
     fs::remove_all(folder()); // every write now fails
     f.FormDestroy();
-    ASSERT_EQ(fakes.dialogs.messages.size(), 5u);
-    const char *order[] = {"Настройки.ini", "Соединения.dat", "Провайдер инфо.dat", "Тариф.dat", "Ethernet.dat"};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_TRUE(fakes.dialogs.messages[static_cast<std::size_t>(i)].text.contains(QString::fromUtf8(order[i])))
-            << fakes.dialogs.messages[static_cast<std::size_t>(i)].text.toStdString();
-        EXPECT_EQ(fakes.dialogs.messages[static_cast<std::size_t>(i)].icon, platform::MessageIcon::Error);
-    }
+    ASSERT_EQ(fakes.dialogs.messages.size(), 1u) << "the five files fail as one";
+    EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("Настройки.ini")))
+        << fakes.dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(fakes.dialogs.messages[0].icon, platform::MessageIcon::Error);
     EXPECT_FALSE(f.files().Save_ini());
-    EXPECT_FALSE(f.files().save_call());
-    EXPECT_EQ(fakes.dialogs.messages.size(), 5u) << "a file is reported once per run";
+    EXPECT_EQ(fakes.dialogs.messages.size(), 1u) << "a file is reported once per run";
 }
 
-TEST_F(FormTest, TheExitSaveSyncsTheDataFolderOnceAfterTheLastRename)
+TEST_F(FormTest, TheExitSaveCommitsBeforeItsFirstRenameAndSyncsAfterTheLast)
 {
     TForm1 &f = start();
     std::vector<std::string> steps;
@@ -137,30 +135,30 @@ TEST_F(FormTest, TheExitSaveSyncsTheDataFolderOnceAfterTheLastRename)
             steps.push_back("rename");
         else if (step == datastore::WriteStep::FolderSynced)
             steps.push_back("sync " + path.string());
+        else if (step == datastore::WriteStep::CommitRecorded)
+            steps.push_back("commit");
     });
     EXPECT_TRUE(f.FormDestroy());
     datastore::observe_write_steps({});
-    EXPECT_EQ(steps, (std::vector<std::string>{"rename", "rename", "rename", "rename", "rename",
-                                               "sync " + folder().string()}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"sync " + folder().string(), "commit", "rename", "rename", "rename",
+                                               "rename", "rename", "sync " + folder().string()}));
 }
 
-TEST_F(FormTest, ABoxForAFailedSaveComesAfterTheFolderIsSynced)
+TEST_F(FormTest, ASaveThatCannotWriteOneFileWritesNoneAndSaysWhich)
 {
     TForm1 &f = start();
+    const char *const kOthers[] = {"Настройки.ini", "Соединения.dat", "Провайдер инфо.dat", "Тариф.dat"};
+    f.files().write_all_records();
+    std::map<std::string, FileState> before;
+    for (const char *name : kOthers)
+        before[name] = file_state(folder() / name);
     fs::remove_all(folder() / "Ethernet.dat");
-    fs::create_directories(folder() / "Ethernet.dat" / "inside"); // the rename over it fails
-    bool synced = false;
-    std::vector<bool> synced_at_box;
-    datastore::observe_write_steps([&](datastore::WriteStep step, const fs::path &) {
-        synced = synced || step == datastore::WriteStep::FolderSynced;
-    });
-    fakes.dialogs.on_message = [&](const platform::ShownMessage &) {
-        synced_at_box.push_back(synced);
-        return platform::Answer::Ok;
-    };
-    f.fsBitBtn7Click();
-    datastore::observe_write_steps({});
-    EXPECT_EQ(synced_at_box, std::vector<bool>{true}) << "the box held the other files' renames unsynced";
+    fs::create_directories(folder() / "Ethernet.dat" / "inside");
+    f.files().write_all_records();
+    ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
+    EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("Ethernet.dat")));
+    for (const char *name : kOthers)
+        EXPECT_EQ(file_state(folder() / name), before[name]) << name;
 }
 
 TEST_F(FormTest, AFileThatCannotBeReadIsToldOnceAndNeverWritten)
@@ -174,7 +172,7 @@ TEST_F(FormTest, AFileThatCannotBeReadIsToldOnceAndNeverWritten)
     EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("not a regular file")));
 
     f.files().load_dat();
-    EXPECT_FALSE(f.files().save_prov());
+    EXPECT_TRUE(f.files().save_call_and_prov().has_value()) << "no call is logged against an unread balance";
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_FALSE(f.FormDestroy()) << "the exit says that not everything was saved";
     EXPECT_TRUE(fs::is_directory(folder() / "Провайдер инфо.dat" / "inside"));
@@ -192,19 +190,21 @@ TEST_F(FormTest, TheStartRemovesLeftoverTemporariesOfItsFilesOnly)
     EXPECT_TRUE(fs::exists(folder() / ".Тариф.dat.notes"));
 }
 
-TEST_F(FormTest, AStopWhileAFailureBoxIsOpenStillWritesEveryOtherFile)
+TEST_F(FormTest, AStopWhileAFailureBoxIsOpenStillSavesAtExit)
 {
     TForm1 &f = start();
     fs::create_directories(folder() / "Настройки.ini" / "blocked");
     fakes.dialogs.on_message = [&](const platform::ShownMessage &) {
         f.end_unattended(); // what a stop signal does while the box is open
+        fs::remove_all(folder() / "Настройки.ini"); // and the cause went away meanwhile
         return Answer::None;
     };
     EXPECT_FALSE(f.files().Save_ini());
     EXPECT_TRUE(f.ending());
     EXPECT_TRUE(fakes.dialogs.stopped);
-    f.FormDestroy();
+    EXPECT_TRUE(f.FormDestroy());
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u) << "no new box once the program is ending";
+    EXPECT_EQ(fs::file_size(folder() / "Настройки.ini"), 60u);
     EXPECT_EQ(fs::file_size(folder() / "Соединения.dat"), 279000u);
     EXPECT_EQ(fs::file_size(folder() / "Ethernet.dat"), 62560u);
     EXPECT_EQ(fs::file_size(folder() / "Тариф.dat"), 2160u);

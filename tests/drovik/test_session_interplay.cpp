@@ -184,7 +184,7 @@ TEST_F(Monitor, AFailedWriteAtExitIsShownEvenIfToldBefore)
 {
     std::filesystem::remove(folder() / "Соединения.dat");
     std::filesystem::create_directories(folder() / "Соединения.dat" / "blocked");
-    EXPECT_FALSE(form->files().save_call());
+    form->files().write_all_records();
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     form->exitbutClick();
     form->FormDestroy();

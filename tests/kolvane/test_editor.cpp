@@ -241,19 +241,20 @@ TEST_F(Editor, ATopUpBeyondASingleIsRefused)
     EXPECT_EQ(provider_numbers(on_disk()->providers, kP).balance, 3e38f);
 }
 
-TEST_F(Editor, TheFilesAreWrittenTariffFirst)
+TEST_F(Editor, ASaveThatFailsWritesNeitherFile)
 {
     kolvane::TForm1 &f = open();
     type(pay(f, 1), QStringLiteral("3"));
     field(f, "Edit8")->setText(QStringLiteral("0,25"));
+    const auto tariff = file_state("Тариф.dat");
+    const auto providers = file_state("Провайдер инфо.dat");
     // The tariff file fits under the limit, the provider file does not.
     EXPECT_TRUE(in_child_with_file_limit(2400, [&] {
         button(f, "suiButton1")->click();
         return last_message().contains(QStringLiteral("Провайдер инфо.dat: File too large"));
     }));
-    const auto d = on_disk();
-    EXPECT_EQ(hour_price(d->tariff, kP, 1), 3.0f);
-    EXPECT_EQ(provider_numbers(d->providers, kP).price_mb_in, 0.0f);
+    EXPECT_EQ(file_state("Тариф.dat"), tariff);
+    EXPECT_EQ(file_state("Провайдер инфо.dat"), providers);
 }
 
 struct BalanceCase {

@@ -181,9 +181,10 @@ TEST_F(Exports, TheEditorIsModalCaptionedAndGoneWhenItReturns)
     EXPECT_TRUE(owner.findChildren<QDialog *>().isEmpty()) << "no window outlives the call";
 }
 
-TEST_F(Exports, AFailedWriteLeavesTheFilesWrittenBeforeIt)
+TEST_F(Exports, AFailedWriteLeavesEveryFileAsItWas)
 {
     write_files();
+    const auto before = folder_bytes(folder());
     const auto block = names_block({"A", "B", "C"});
     // A file-size limit between the small files and the call log.
     EXPECT_TRUE(in_child_with_file_limit(100000, [&] {
@@ -192,12 +193,7 @@ TEST_F(Exports, AFailedWriteLeavesTheFilesWrittenBeforeIt)
         last_error(text, sizeof text);
         return std::strstr(text, "Соединения.dat") != nullptr;
     })) << "the error names the call log";
-
-    auto data = make_data_set();
-    ASSERT_TRUE(load_all(*data, folder()).empty());
-    EXPECT_EQ(data->settings.provider_count, 3) << "settings were written first";
-    EXPECT_EQ(provider_texts(data->providers, 3).name.bytes(), "C") << "then the providers";
-    EXPECT_EQ(hour_price(data->tariff, 3, 1), 0.0f) << "the tariff after the call log was not written";
+    EXPECT_EQ(folder_bytes(folder()), before) << "no file of the rebuild, nor a temporary, is left";
 }
 
 // A damaged "Тариф.dat" must not turn into credit on the balance: a price no tariff can hold

@@ -172,21 +172,21 @@ TEST(ChangeRecord, TheHostsNameBlockIsRead)
     EXPECT_EQ(l.names[1], std::string(50, 'z'));
 }
 
-TEST(FileSets, TheFiveFilesAreWrittenWithOneSyncOfTheirFolder)
+TEST(FileSets, TheFiveFilesAreOneCommit)
 {
     QTemporaryDir folder;
     const fs::path old_dir = fs::current_path();
     fs::current_path(folder.path().toStdString());
-    int renames = 0;
-    int syncs = 0;
+    std::vector<WriteStep> steps;
     observe_write_steps([&](WriteStep step, const fs::path &) {
-        renames += step == WriteStep::Renamed;
-        syncs += step == WriteStep::FolderSynced;
+        if (step != WriteStep::FileSynced)
+            steps.push_back(step);
     });
     const auto error = write_all_files(*make_data_set());
     observe_write_steps({});
     fs::current_path(old_dir);
     EXPECT_FALSE(error.has_value());
-    EXPECT_EQ(renames, 5);
-    EXPECT_EQ(syncs, 1);
+    using enum WriteStep;
+    EXPECT_EQ(steps, (std::vector<WriteStep>{FolderSynced, CommitRecorded, Renamed, Renamed, Renamed, Renamed,
+                                             Renamed, FolderSynced}));
 }
