@@ -17,8 +17,11 @@
 #include <unistd.h>
 
 #include "datastore/data_files.h"
+#include "kolvane/file_sets.h"
+#include "kolvane/maintenance.h"
 #include "support/child.h"
 #include "support/file_state.h"
+#include "support/kills.h"
 #include "support/qt_print.h"
 
 namespace fs = std::filesystem;
@@ -194,6 +197,53 @@ TEST_F(Exports, AFailedWriteLeavesEveryFileAsItWas)
         return std::strstr(text, "Соединения.dat") != nullptr;
     })) << "the error names the call log";
     EXPECT_EQ(folder_bytes(folder()), before) << "no file of the rebuild, nor a temporary, is left";
+}
+
+// The rebuild moves each provider's name, prices, balance and calls to new slots in five files: a
+// kill after any of its steps, and the library's next entry (here the pricing), leave each
+// provider whole in one slot.
+TEST_F(Exports, AKillDuringARebuildLeavesEachProviderWholeInOneSlot)
+{
+    write_files();
+    {
+        auto d = make_data_set();
+        ASSERT_TRUE(load_all(*d, folder()).empty());
+        call_cost(d->calls, 1, 1) = 'A';
+        call_cost(d->calls, 2, 1) = 'B';
+        ASSERT_TRUE(save_all(*d, folder()).empty());
+    }
+    const auto block = names_block({"Z", "A", "B"}); // a new entry first: every slot moves
+    std::uint8_t row = 0;
+    expect_each_kill_leaves_before_or_after(
+        folder(),
+        [&] {
+            // What change_record runs, from the logic linked here: the kill watches its write steps.
+            auto d = make_data_set();
+            if (!kolvane::read_all_files(*d)) {
+                kolvane::change_record(*d, kolvane::phonebook_list(3, block.data()));
+                kolvane::write_all_files(*d);
+            }
+        },
+        [&] { money_on_time(1, 0, &row, 46000.0, 46000.01); },
+        [&](int) {
+            auto d = make_data_set();
+            ASSERT_TRUE(load_all(*d, folder()).empty());
+            int seen = 0;
+            for (int p = 1; p <= 3; ++p) {
+                const std::string name(provider_texts(d->providers, p).name.bytes());
+                SCOPED_TRACE("slot " + std::to_string(p) + " named " + name);
+                if (name == "A") {
+                    EXPECT_EQ(hour_price(d->tariff, p, 1), 30.0f);
+                    EXPECT_EQ(call_cost(d->calls, p, 1), 'A');
+                    ++seen;
+                } else if (name == "B") {
+                    EXPECT_EQ(provider_numbers(d->providers, p).balance, 7.5f);
+                    EXPECT_EQ(call_cost(d->calls, p, 1), 'B');
+                    ++seen;
+                }
+            }
+            EXPECT_EQ(seen, 2);
+        });
 }
 
 // A damaged "Тариф.dat" must not turn into credit on the balance: a price no tariff can hold
