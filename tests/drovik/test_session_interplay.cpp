@@ -4,6 +4,8 @@
 #include <QTimer>
 
 #include "monitor_fixture.h"
+#include "support/child.h"
+#include "support/kills.h"
 
 using namespace datastore;
 using platform::Answer;
@@ -202,4 +204,52 @@ TEST_F(ExitOnline, APowerOffIsNotHeldUpByANotice)
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(fakes.dialogs.messages[0].text, limit);
     EXPECT_EQ(next_call(on_disk()->providers, 2), 496);
+}
+
+// A call's end moves the balance and logs the call in two files: both land or neither, and a
+// call that cannot be logged is told.
+TEST_F(Monitor, ASessionEndThatCannotLogTheCallChangesNeitherFileAndSaysSo)
+{
+    connect_line();
+    tick();
+    minutes(30);
+    tick();
+    fakes.dialup.connections.clear();
+    const auto before = data_file_bytes(folder());
+    // The call log no longer fits under the limit; the provider file does.
+    EXPECT_TRUE(in_child_with_file_limit(100000, [&] {
+        tick();
+        const auto after = data_file_bytes(folder());
+        const bool told = !fakes.dialogs.messages.empty() &&
+                          fakes.dialogs.messages.back().text.startsWith(QStringLiteral("Звонок не записан в журнал"));
+        return told && after.at("Соединения.dat") == before.at("Соединения.dat") &&
+               after.at("Провайдер инфо.dat") == before.at("Провайдер инфо.dat");
+    })) << "the balance moved on disk without its call, or nothing was said";
+}
+
+TEST_F(Monitor, AKillDuringASessionsEndLeavesTheCallAndTheBalanceTogether)
+{
+    connect_line();
+    tick();
+    minutes(30);
+    tick();
+    fakes.dialup.connections.clear();
+    expect_each_kill_leaves_before_or_after(
+        folder(), [&] { tick(); }, [&] { form->files().check_data_folder(); },
+        [&](int) {
+            const auto d = on_disk();
+            const bool logged = next_call(d->providers, 2) == 2;
+            EXPECT_EQ(call_cost(d->calls, 2, 1) != 0, logged);
+            EXPECT_EQ(provider_numbers(d->providers, 2).balance < 20, logged);
+        });
+}
+
+TEST_F(Monitor, AKillDuringTheExitSaveLeavesAllFilesBeforeOrAfter)
+{
+    provider_numbers(form->data().providers, 1).balance = 99;
+    hour_price(form->data().tariff, 1, 1) = 12;
+    form->data().settings.clock_hint = 1;
+    call_cost(form->data().calls, 1, 1) = 5;
+    expect_each_kill_leaves_before_or_after(folder(), [&] { form->FormDestroy(); },
+                                            [&] { form->files().check_data_folder(); });
 }
