@@ -181,6 +181,24 @@ TEST_F(FormTest, AFileThatCannotBeReadIsToldOnceAndNeverWritten)
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
 }
 
+TEST_F(FormTest, TwoDataNamesOfOneFileAreToldAndNeitherIsWritten)
+{
+    const std::string log(279000, 'c');
+    std::ofstream(folder() / "Соединения.dat", std::ios::binary) << log;
+    fs::create_symlink("Соединения.dat", folder() / "Тариф.dat");
+    TForm1 &f = start();
+    ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
+    const QString told = fakes.dialogs.messages[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("Тариф.dat")) && told.contains(QStringLiteral("Соединения.dat")))
+        << told.toStdString();
+    EXPECT_EQ(fakes.dialogs.messages[0].icon, platform::MessageIcon::Error);
+    EXPECT_FALSE(f.FormDestroy()) << "the exit says that not everything was saved";
+    EXPECT_EQ(file_state(folder() / "Соединения.dat").bytes, log) << "the tariff written over the call log";
+    EXPECT_TRUE(fs::is_symlink(folder() / "Тариф.dat"));
+    EXPECT_EQ(fs::file_size(folder() / "Провайдер инфо.dat"), 2532u) << "the other three are saved";
+    EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
+}
+
 TEST_F(FormTest, TheStartRemovesLeftoverTemporariesOfItsFilesOnly)
 {
     std::ofstream(folder() / ".Тариф.dat.AbC123") << "half a write";
