@@ -58,6 +58,9 @@ QString no_slot_notice(const QString &entry, int provider_count, const std::vect
 
 int slot_of_name(const datastore::ProviderRecord &providers, const QString &entry)
 {
+    // Cut or with characters replaced, the name would match another entry's slot too.
+    if (!fits_a_slot(entry))
+        return 0;
     const std::string name = stored_name(entry);
     int slot = 0;
     for (int p = 1; p <= datastore::kSlots; ++p) {
@@ -71,8 +74,8 @@ std::array<std::uint8_t, 459> names_table(const std::vector<QString> &entries, s
 {
     std::array<std::uint8_t, 459> table{};
     for (int i = 0; i < datastore::kSlots; ++i) {
-        const std::string name = i < slot_count(entries.size()) ? stored_name(entries[static_cast<std::size_t>(i)])
-                                                                : std::string(empty);
+        const bool held = i < slot_count(entries.size()) && fits_a_slot(entries[static_cast<std::size_t>(i)]);
+        const std::string name = held ? stored_name(entries[static_cast<std::size_t>(i)]) : std::string(empty);
         table[static_cast<std::size_t>(51 * i)] = static_cast<std::uint8_t>(name.size());
         std::memcpy(table.data() + 51 * i + 1, name.data(), name.size());
     }

@@ -27,11 +27,13 @@ bool fits_a_slot(const QString &name);
 // why, and what to do about it.
 QString no_slot_notice(const QString &entry, int provider_count, const std::vector<QString> &phonebook);
 
-// The slot whose name is the entry's (the highest when several are); 0 when none.
+// The slot whose name is the entry's (the highest when several are); 0 when none, and for a name
+// no slot can hold.
 int slot_of_name(const datastore::ProviderRecord &providers, const QString &entry);
 
 // The names table handed to the libraries: the first nine entries, 51 bytes each; the slots
-// without an entry hold `empty`.
+// without an entry, or whose entry's name no slot can hold, hold `empty`: two such names would
+// otherwise share one slot, its balance and its calls.
 std::array<std::uint8_t, 459> names_table(const std::vector<QString> &entries, std::string_view empty = {});
 
 // How many entries the slots can hold: the count compared with `provider_count`.

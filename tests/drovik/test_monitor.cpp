@@ -307,6 +307,37 @@ TEST_F(Monitor, AGrownPhonebookRebuildsTheSlotsOnce)
     EXPECT_TRUE(child<QGroupBox>(*form, "GroupBox1")->isHidden());
 }
 
+// Through the 50-byte Windows-1251 form both names read "Связь ??": they would share one slot, one
+// balance and one call log.
+TEST_F(Monitor, NamesNoSlotCanHoldStayOutOfTheRebuildAndTheirSessionsAreToldWhy)
+{
+    const QString mobile = QStringLiteral("Связь 移动"), unicom = QStringLiteral("Связь 联通");
+    fakes.dialup.entries.push_back(mobile);
+    fakes.dialup.entries.push_back(unicom);
+    form->monitor().check_prov();
+    ASSERT_EQ(fakes.tariff_library.name_lists.size(), 1u);
+    EXPECT_EQ(fakes.tariff_library.name_lists[0],
+              (std::vector<QByteArray>{QByteArray(to_cp1251(QStringLiteral("Дом")).c_str()),
+                                       QByteArray(to_cp1251(QStringLiteral("Работа")).c_str()), QByteArray(),
+                                       QByteArray()}));
+
+    // A slot an earlier rebuild named the lossy way is no home for either.
+    provider_texts(form->data().providers, 3).name.assign_bytes(stored_name(mobile));
+    for (const QString &entry : {mobile, unicom}) {
+        SCOPED_TRACE(entry.toStdString());
+        fakes.dialogs.messages.clear();
+        fakes.dialup.connections = {{entry, kHandle}};
+        tick();
+        EXPECT_EQ(form->session().current_provider, 0);
+        ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
+        EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("содержит знаки не из русского")))
+            << fakes.dialogs.messages[0].text.toStdString();
+        fakes.dialup.connections.clear();
+        tick();
+    }
+    EXPECT_EQ(next_call(on_disk()->providers, 3), 0) << "no call logged under the lossy name";
+}
+
 class Panel : public Monitor {
 protected:
     void extra(DataSet &d) override

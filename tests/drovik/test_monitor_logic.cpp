@@ -159,7 +159,7 @@ TEST(ProviderIdentity, TheHighestSlotWithTheStoredNameWins)
     provider_texts(*providers, 7).name.assign(long_name);
     EXPECT_EQ(slot_of_name(*providers, QStringLiteral("Дом")), 5);
     EXPECT_EQ(slot_of_name(*providers, QStringLiteral("дом")), 0) << "letter case counts";
-    EXPECT_EQ(slot_of_name(*providers, long_name), 7) << "compared as stored, cut to 50";
+    EXPECT_EQ(slot_of_name(*providers, long_name), 0) << "cut to 50, it could be another entry's name";
 }
 
 TEST(ProviderIdentity, TheNamesTableHoldsTheFirstNine)
