@@ -63,7 +63,8 @@ void BM_PlainRead(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sizeof(DataSet)));
 }
 
-// The exit save: five durable writes, then one sync of the folder they were renamed in.
+// The exit save: the five files as one commit (temporaries written, then synced together, the
+// commit record, the renames, one sync of the folder).
 void BM_SaveAll(benchmark::State &state)
 {
     Folder folder;

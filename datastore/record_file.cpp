@@ -187,19 +187,12 @@ std::optional<FileError> stage_at(const std::filesystem::path &file, const std::
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0)
         return file_error(file, errno);
-
-    int err = 0;
-    if (::fchmod(fd.get(), mode) != 0 || !write_fully(fd.get(), static_cast<const char *>(bytes), size) ||
-        ::fsync(fd.get()) != 0)
-        err = errno;
-    if (::close(fd.release()) != 0 && err == 0)
-        err = errno;
-    if (err != 0) {
+    if (::fchmod(fd.get(), mode) != 0 || !write_fully(fd.get(), static_cast<const char *>(bytes), size)) {
+        const int err = errno;
         ::unlink(temp.c_str());
         return file_error(file, err);
     }
-    observe(WriteStep::FileSynced, temp);
-    staged = {target, temp};
+    staged = {target, temp, fd.release()};
     return std::nullopt;
 }
 
@@ -220,6 +213,24 @@ std::optional<FileError> stage_write(const std::filesystem::path &file, const vo
     return stage_at(file, *target, bytes, size, staged);
 }
 
+std::optional<FileError> sync_staged_write(StagedWrite &staged, const std::filesystem::path &file)
+{
+    int err = ::fsync(staged.fd) != 0 ? errno : 0;
+    if (::close(std::exchange(staged.fd, -1)) != 0 && err == 0)
+        err = errno;
+    if (err != 0)
+        return file_error(file, err);
+    observe(WriteStep::FileSynced, staged.temporary);
+    return std::nullopt;
+}
+
+void drop_staged_write(StagedWrite &staged)
+{
+    if (staged.fd >= 0)
+        ::close(std::exchange(staged.fd, -1));
+    ::unlink(staged.temporary.c_str());
+}
+
 std::optional<FileError> finish_staged_write(const StagedWrite &staged, const std::filesystem::path &file)
 {
     if (::rename(staged.temporary.c_str(), staged.target.c_str()) != 0)
@@ -238,8 +249,11 @@ std::optional<FileError> write_durable(const std::filesystem::path &file, const 
     StagedWrite staged;
     if (auto error = stage_at(file, *target, bytes, size, staged))
         return error;
-    if (auto error = finish_staged_write(staged, file)) {
-        ::unlink(staged.temporary.c_str());
+    std::optional<FileError> error = sync_staged_write(staged, file);
+    if (!error)
+        error = finish_staged_write(staged, file);
+    if (error) {
+        drop_staged_write(staged);
         return error;
     }
     return sync_folder(folder_of(*target));

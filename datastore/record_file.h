@@ -55,16 +55,21 @@ enum class AtALink { Follow, Replace };
 std::optional<FileError> write_durable(const std::filesystem::path &file, const void *bytes, std::size_t size,
                                        AtALink at_a_link = AtALink::Follow);
 
-// The first half of a durable write through a link-following name: the bytes in a new temporary
-// ".NAME.XXXXXX" beside the file the name stands for, synced. Nothing at the name changes; the
-// caller renames the temporary over `target` or removes it.
+// A durable write in steps, for writes of several files: the bytes in a new temporary
+// ".NAME.XXXXXX" beside the file the name stands for (links followed), left open and unsynced;
+// then synced; then renamed over `target`. Nothing at the name changes before the rename. Syncing
+// all temporaries after all are written lets one journal commit carry them all.
 struct StagedWrite {
     std::filesystem::path target;
     std::filesystem::path temporary;
+    int fd = -1; // open until synced or dropped
 };
 std::optional<FileError> stage_write(const std::filesystem::path &file, const void *bytes, std::size_t size,
                                      StagedWrite &staged);
-// The second half: the temporary renamed into place (not yet synced).
+std::optional<FileError> sync_staged_write(StagedWrite &staged, const std::filesystem::path &file);
+// Closes and removes the temporary: the write is abandoned.
+void drop_staged_write(StagedWrite &staged);
+// The temporary renamed into place (not yet synced).
 std::optional<FileError> finish_staged_write(const StagedWrite &staged, const std::filesystem::path &file);
 
 // Makes the renames and new names in a folder last. Some file systems cannot sync a folder at all
