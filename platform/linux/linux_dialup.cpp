@@ -51,6 +51,12 @@ std::int64_t number(const std::string &text)
 
 } // namespace
 
+bool is_interface_up(const fs::path &interface)
+{
+    const std::string flags = read_text(interface / "flags").value_or("0");
+    return (std::strtol(flags.c_str(), nullptr, 16) & IFF_UP) != 0;
+}
+
 std::vector<std::string> split_cmdline(const std::string &raw)
 {
     std::vector<std::string> parts;
@@ -146,8 +152,7 @@ std::vector<LinuxDialup::Link> LinuxDialup::links()
         // Cheap on every tick: two small files per interface, and only PPP links go further.
         if (number(read_text(dev.path() / "type").value_or("")) != kPppType)
             continue;
-        const std::string flags = read_text(dev.path() / "flags").value_or("0");
-        if ((std::strtol(flags.c_str(), nullptr, 16) & IFF_UP) == 0)
+        if (!is_interface_up(dev.path()))
             continue;
         const std::string name = dev.path().filename().string();
         long pid = -1;

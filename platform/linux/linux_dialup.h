@@ -67,6 +67,10 @@ bool entry_order(const QString &a, const QString &b);
 // else "linkname NAME"; empty when none.
 QString pppd_entry(const std::vector<std::string> &arguments);
 
+// Whether the interface with the sysfs folder `interface` is up. Its IFF_UP flag says so: a PPP
+// link's operstate stays "unknown" while it carries traffic.
+bool is_interface_up(const std::filesystem::path &interface);
+
 // A process's command line: NUL-separated, or one text with blanks (a renamed process).
 std::vector<std::string> split_cmdline(const std::string &raw);
 

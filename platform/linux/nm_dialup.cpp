@@ -98,12 +98,34 @@ void NetworkManagerDialup::forget_a_lost_bus()
         forget();
 }
 
+void NetworkManagerDialup::drop_ended_held()
+{
+    std::erase_if(held_, [&](const Held &h) {
+        const QString &link = h.device.ip_interface;
+        return link.contains(u'/') || !is_interface_up(root_ / "sys/class/net" / link.toStdString());
+    });
+}
+
+NetworkManagerDialup::Held *NetworkManagerDialup::held_of(ConnectionHandle handle)
+{
+    drop_ended_held();
+    const auto found = std::find_if(held_.begin(), held_.end(), [&](const Held &h) { return h.session.handle == handle; });
+    return found != held_.end() ? &*found : nullptr;
+}
+
 std::vector<ActiveConnection> NetworkManagerDialup::active_connections()
 {
     forget_a_lost_bus();
+    drop_ended_held();
     std::vector<ActiveConnection> found;
+    for (const Held &h : held_)
+        found.push_back({h.profile.id, h.session.handle});
     for (const auto &[path, s] : sessions_) {
         if (s.state != kActivated)
+            continue;
+        // Until its interface is known, a session may yet turn out to be a held one going on.
+        const Device *device = device_of(s);
+        if (!held_.empty() && (device == nullptr || device->ip_interface.isEmpty()))
             continue;
         if (const Profile *profile = dialup_profile(s.connection))
             found.push_back({profile->id, s.handle});
@@ -114,19 +136,25 @@ std::vector<ActiveConnection> NetworkManagerDialup::active_connections()
 
 std::optional<LinkStatistics> NetworkManagerDialup::statistics(ConnectionHandle connection)
 {
-    Session *s = session_of(connection);
-    const Device *device = s != nullptr ? device_of(*s) : nullptr;
-    if (device == nullptr)
-        return std::nullopt;
-    const auto now = counters(device->ip_interface);
+    if (Session *s = session_of(connection)) {
+        const Device *device = device_of(*s);
+        return device != nullptr ? statistics_of(*s, *device) : std::nullopt;
+    }
+    if (Held *h = held_of(connection))
+        return statistics_of(h->session, h->device);
+    return std::nullopt;
+}
+
+std::optional<LinkStatistics> NetworkManagerDialup::statistics_of(Session &session, const Device &device) const
+{
+    const auto now = counters(device.ip_interface);
     if (!now)
         return std::nullopt;
-    Session &session = *s;
     if (!session.baseline)
         session.baseline = now;
     // A link's own speed where it has one; for PPPoE the carrier card's; else the smallest.
     std::int64_t speed = kUnknownSpeed;
-    for (const QString &link : {device->ip_interface, device->interface}) {
+    for (const QString &link : {device.ip_interface, device.interface}) {
         if (link.isEmpty() || link.contains(u'/'))
             continue;
         const std::int64_t mbits = number(read_text(root_ / "sys/class/net" / link.toStdString() / "speed"));
@@ -144,11 +172,17 @@ std::optional<IpProjection> NetworkManagerDialup::ip_projection(ConnectionHandle
     // A new session's addresses are asked for when it appears: on a busy machine the answer may
     // still be on its way, and no address would then be taken for the server's.
     wait_until_loaded(kFirstLoadMs);
-    const Session *s = session_of(connection);
-    if (s == nullptr)
-        return std::nullopt;
-    const Device *device = device_of(*s);
-    for (const QString &path : {s->ip4config, device != nullptr ? device->ip4config : QString()}) {
+    if (const Session *s = session_of(connection))
+        return projection_of(*s);
+    if (const Held *h = held_of(connection))
+        return h->projection;
+    return std::nullopt;
+}
+
+std::optional<IpProjection> NetworkManagerDialup::projection_of(const Session &session) const
+{
+    const Device *device = device_of(session);
+    for (const QString &path : {session.ip4config, device != nullptr ? device->ip4config : QString()}) {
         const auto found = addresses_.find(path);
         if (found == addresses_.end() || found->second.client.isEmpty())
             continue;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -22,6 +23,9 @@ namespace platform {
 // arrives by its signals into a cache; the monitor's calls read only that cache and the counters
 // of the session's interface under `root`, so a slow or lost bus never holds up a tick. Only the
 // user's actions (hang-up, rename) wait for an answer, in a nested event loop.
+// NetworkManager may restart (an upgrade, a crash) while the link stays up: its sessions are held
+// while their interfaces are up, and one it reports again, of the same profile on the same
+// interface, goes on as the same session.
 class NetworkManagerDialup : public QObject, public Dialup {
     Q_OBJECT
 public:
@@ -82,12 +86,23 @@ private:
         QString peer;
         QString gateway;
     };
+    // A session of a NetworkManager that has left, as it was last seen.
+    struct Held {
+        Session session;
+        Device device;
+        Profile profile;
+        std::optional<IpProjection> projection;
+    };
 
     void reload();
     // Asks for the whole picture; the cache is kept, and brought up to date by the answers.
     void load();
     void forget();
     void forget_a_lost_bus();
+    void hold_sessions();
+    // Held sessions end with their interface's going down.
+    void drop_ended_held();
+    Held *held_of(ConnectionHandle handle);
     void call(const QDBusMessage &message, std::function<void(const QDBusMessage &)> done);
     void fetch_all(const QString &path, const QString &interface, std::function<void(const QVariantMap &)> done);
     void fetch_profile(const QString &path);
@@ -97,12 +112,15 @@ private:
     void apply_address(const QString &path, const QVariantMap &properties);
     void watch_device(const QString &path);
     void watch_address(const QString &path);
-    void settle_baseline(Session &session);
+    void settle(Session &session);
+    void take_over_held(Session &session, const Device &device);
 
     Session *session_of(ConnectionHandle handle);
     const Profile *dialup_profile(const QString &connection) const;
     const Device *device_of(const Session &session) const;
     std::optional<std::pair<std::int64_t, std::int64_t>> counters(const QString &interface) const;
+    std::optional<LinkStatistics> statistics_of(Session &session, const Device &device) const;
+    std::optional<IpProjection> projection_of(const Session &session) const;
     const Profile *profile_named(const QString &name) const;
     std::optional<QDBusMessage> wait_for(const QDBusMessage &message, int ms);
     // NetworkManager's editor with `arguments`, else nmtui with `in_terminal` in a terminal.
@@ -127,6 +145,7 @@ private:
     std::map<QString, Session> sessions_;
     std::map<QString, Device> devices_;
     std::map<QString, Address> addresses_;
+    std::vector<Held> held_;
     // How many changes each object has signalled.
     std::map<QString, unsigned> changes_;
     OnceNotices notices_;

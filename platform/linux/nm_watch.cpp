@@ -105,6 +105,7 @@ void NetworkManagerDialup::load()
 
 void NetworkManagerDialup::forget()
 {
+    hold_sessions();
     ++epoch_;
     loading_ = 0;
     retry_.stop();
@@ -114,6 +115,17 @@ void NetworkManagerDialup::forget()
     devices_.clear();
     addresses_.clear();
     changes_.clear();
+}
+
+void NetworkManagerDialup::hold_sessions()
+{
+    // Only what the monitor was shown: a session whose link cannot be watched ends here.
+    for (const auto &[path, s] : sessions_) {
+        const Profile *profile = dialup_profile(s.connection);
+        const Device *device = device_of(s);
+        if (s.state == kActivated && profile != nullptr && device != nullptr && !device->ip_interface.isEmpty())
+            held_.push_back({s, *device, *profile, projection_of(s)});
+    }
 }
 
 void NetworkManagerDialup::call(const QDBusMessage &message, std::function<void(const QDBusMessage &)> done)
@@ -176,6 +188,10 @@ void NetworkManagerDialup::fetch_profile(const QString &path)
              profiles_[path] = Profile{connection.value(QStringLiteral("id")).toString(),
                                        connection.value(QStringLiteral("uuid")).toString(),
                                        is_dialup_profile(connection, settings.value(QStringLiteral("bluetooth")))};
+             for (auto &[session_path, session] : sessions_) {
+                 if (session.connection == path)
+                     settle(session);
+             }
          });
 }
 
@@ -258,7 +274,7 @@ void NetworkManagerDialup::apply_session(const QString &path, const QVariantMap 
         s.ip4config = path_of(properties.value(QStringLiteral("Ip4Config")));
     watch_device(s.device);
     watch_address(s.ip4config);
-    settle_baseline(s);
+    settle(s);
 }
 
 void NetworkManagerDialup::watch_device(const QString &path)
@@ -292,7 +308,7 @@ void NetworkManagerDialup::apply_device(const QString &path, const QVariantMap &
     watch_address(d.ip4config);
     for (auto &[session_path, session] : sessions_) {
         if (session.device == path)
-            settle_baseline(session);
+            settle(session);
     }
 }
 
@@ -312,12 +328,34 @@ void NetworkManagerDialup::apply_address(const QString &path, const QVariantMap 
         a.gateway = properties.value(QStringLiteral("Gateway")).toString();
 }
 
-void NetworkManagerDialup::settle_baseline(Session &session)
+void NetworkManagerDialup::settle(Session &session)
 {
-    if (session.baseline || session.state != kActivated)
+    const Device *device = device_of(session);
+    if (session.state != kActivated || device == nullptr || device->ip_interface.isEmpty())
         return;
-    if (const Device *device = device_of(session); device != nullptr && !device->ip_interface.isEmpty())
+    if (!session.baseline)
         session.baseline = counters(device->ip_interface);
+    take_over_held(session, *device);
+}
+
+void NetworkManagerDialup::take_over_held(Session &session, const Device &device)
+{
+    // A profile keeps its uuid across NetworkManager's restarts; its path may go to another.
+    const Profile *profile = dialup_profile(session.connection);
+    if (profile == nullptr)
+        return;
+    // The same profile on the same link is the held session going on, counted from its start;
+    // the link or the profile in other use ends it.
+    std::erase_if(held_, [&](const Held &h) {
+        const bool same_profile = h.profile.uuid == profile->uuid;
+        const bool same_link = h.device.ip_interface == device.ip_interface;
+        if (same_profile && same_link) {
+            session.handle = h.session.handle;
+            if (h.session.baseline)
+                session.baseline = h.session.baseline;
+        }
+        return same_profile || same_link;
+    });
 }
 
 } // namespace platform

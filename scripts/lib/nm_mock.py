@@ -2,7 +2,8 @@
 """Drives python-dbusmock's NetworkManager (and a ModemManager stand-in) on a private bus, for the
 tests and the demo: dial-up profiles, a modem device with its addresses, sessions on it.
 
-nm_mock.py ADDRESS profile NAME gsm|cdma|pppoe|dun|wifi|vpn   prints the profile's path
+nm_mock.py ADDRESS profile NAME gsm|cdma|pppoe|dun|wifi|vpn [UUID]
+                                                                 prints the profile's path
 nm_mock.py ADDRESS device NUMBER IP_IFACE CARRIER CLIENT PEER  prints the device's path
 nm_mock.py ADDRESS activate PROFILE DEVICE NAME [STATE]          prints the session's path
 nm_mock.py ADDRESS deactivate SESSION DEVICE
@@ -53,9 +54,11 @@ def main(address, command, *args):
     bus = dbus.bus.BusConnection(address)
     nm = bus.get_object(NM, NM_PATH) if command != 'modem' else None
     if command == 'profile':
-        name, kind = args
+        name, kind = args[:2]
+        # A profile made again after a restart of NetworkManager keeps its uuid.
+        profile_uuid = args[2] if len(args) > 2 else str(uuid.uuid4())
         nm_type, extra = SETTINGS[kind]
-        settings = {'connection': {'id': name, 'type': nm_type, 'uuid': str(uuid.uuid4()),
+        settings = {'connection': {'id': name, 'type': nm_type, 'uuid': profile_uuid,
                                    'autoconnect': False},
                     'ipv4': {'method': 'auto'}}
         settings.update(extra)

@@ -1,5 +1,8 @@
 // NetworkManager's dial-up profiles and sessions, and ModemManager's modems, over python-dbusmock
 // on a private bus; the sessions' counters come from a fixture tree.
+#include <functional>
+#include <set>
+
 #include <QFileInfo>
 #include <QProcess>
 
@@ -26,13 +29,16 @@ std::vector<QString> names(const std::vector<ActiveConnection> &connections)
     return found;
 }
 
+// The uuid of the profile that NetworkManager, started again, reads again from its files.
+const QString kMtsUuid = QStringLiteral("3f0c8a2e-6b1d-4e57-9a44-0d2b7c91e5a8");
+
 class NetworkManagerBus : public PrivateBus {
 protected:
     void SetUp() override
     {
         PrivateBus::SetUp();
         if (!IsSkipped())
-            start_template(QStringLiteral("org.freedesktop.NetworkManager"), QStringLiteral("networkmanager"));
+            start_network_manager();
     }
     QDBusConnection bus()
     {
@@ -42,6 +48,77 @@ protected:
     {
         tree.file("sys/class/net/" + interface + "/statistics/rx_bytes", std::to_string(in) + "\n");
         tree.file("sys/class/net/" + interface + "/statistics/tx_bytes", std::to_string(out) + "\n");
+    }
+    // The interface's flags as the kernel shows them: a PPP link with IFF_UP, or without it.
+    void link(const std::string &interface, bool up)
+    {
+        tree.file("sys/class/net/" + interface + "/flags", up ? "0x1091\n" : "0x1090\n");
+    }
+    void start_network_manager()
+    {
+        start_template(QStringLiteral("org.freedesktop.NetworkManager"), QStringLiteral("networkmanager"));
+    }
+    // The last NetworkManager started.
+    void stop_network_manager()
+    {
+        mocks.back()->kill();
+        mocks.back()->waitForFinished(5000);
+    }
+    // A property of an object of the mock NetworkManager, its change signalled.
+    void set_property(const QString &path, const QString &interface, const QString &name, const QVariant &value)
+    {
+        QDBusConnection(bus()).call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.NetworkManager"),
+                                                                   QStringLiteral("/org/freedesktop/NetworkManager"),
+                                                                   QStringLiteral("org.freedesktop.DBus.Mock"),
+                                                                   QStringLiteral("SetProperty"))
+                                    << path << interface << name << QVariant::fromValue(QDBusVariant(value)));
+    }
+    // An activated session of a mobile-broadband profile on the modem whose link is `interface`
+    // (none yet when empty).
+    void dial(const QString &name, const QString &uuid, const QString &interface)
+    {
+        const QString profile = nm_mock({QStringLiteral("profile"), name, QStringLiteral("gsm"), uuid});
+        const QString modem = nm_mock({QStringLiteral("device"), QStringLiteral("1"), interface, QStringLiteral("ttyUSB2"),
+                                       QStringLiteral("10.64.12.7"), QStringLiteral("10.64.0.1")});
+        nm_mock({QStringLiteral("activate"), profile, modem, QStringLiteral("0")});
+    }
+    // The one session once its counters are read, its interface known; 0 if none comes.
+    ConnectionHandle counted_session(NetworkManagerDialup &nm)
+    {
+        ConnectionHandle handle = 0;
+        wait_until(
+            [&] {
+                const auto now = nm.active_connections();
+                handle = now.size() == 1 && nm.statistics(now.front().handle) ? now.front().handle : 0;
+                return handle != 0;
+            },
+            5000);
+        return handle;
+    }
+    // The one session, once a hang-up of it reaches NetworkManager: refused there once, so the
+    // line stays up. Before that, the session reported may be one NetworkManager no longer knows.
+    std::optional<ActiveConnection> answered_by_network_manager(
+        NetworkManagerDialup &nm, const std::function<void(const std::vector<ActiveConnection> &)> &seen = {})
+    {
+        nm_mock({QStringLiteral("refuse"), QStringLiteral("DeactivateConnection"),
+                 QStringLiteral("/org/freedesktop/NetworkManager"), QStringLiteral("org.freedesktop.NetworkManager"),
+                 QStringLiteral("o"), QStringLiteral("1")});
+        std::optional<ActiveConnection> answered;
+        // wait_until asks once more after the answer: that must not hang up.
+        wait_until(
+            [&] {
+                if (answered)
+                    return true;
+                const auto now = nm.active_connections();
+                if (seen)
+                    seen(now);
+                if (now.size() == 1 && nm.hang_up(now.front().handle).value_or(QString()).contains(
+                                           QStringLiteral("Not authorized")))
+                    answered = now.front();
+                return answered.has_value();
+            },
+            10000);
+        return answered;
     }
 
     FixtureTree tree;
@@ -109,13 +186,8 @@ TEST_F(NetworkManagerBus, OnlyActivatedDialupSessionsCountAndArePricedFromTheirI
     EXPECT_EQ(stats->speed_bps, 1);
 
     // The PPPoE session once activated: the carrier card gives the speed.
-    QDBusConnection(bus()).call(QDBusMessage::createMethodCall(
-                                    QStringLiteral("org.freedesktop.NetworkManager"),
-                                    QStringLiteral("/org/freedesktop/NetworkManager"),
-                                    QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("SetProperty"))
-                                << QStringLiteral("/org/freedesktop/NetworkManager/ActiveConnection/1")
-                                << QStringLiteral("org.freedesktop.NetworkManager.Connection.Active")
-                                << QStringLiteral("State") << QVariant::fromValue(QDBusVariant(2u)));
+    set_property(QStringLiteral("/org/freedesktop/NetworkManager/ActiveConnection/1"),
+                 QStringLiteral("org.freedesktop.NetworkManager.Connection.Active"), QStringLiteral("State"), 2u);
     ASSERT_TRUE(wait_until([&] { return nm.active_connections().size() == 2; }, 5000));
     const ActiveConnection rostelecom = nm.active_connections().front();
     EXPECT_EQ(rostelecom.entry_name, QStringLiteral("Ростелеком")) << "in the order NetworkManager listed them";
@@ -253,32 +325,173 @@ TEST_F(NetworkManagerBus, EditAndCreateUseTheConnectionEditorElseNmtuiElseSayWha
     EXPECT_EQ(terminal.in_terminal.size(), 1u);
 }
 
-// NetworkManager stopping, or the whole bus going away.
-class Leaving : public NetworkManagerBus, public ::testing::WithParamInterface<bool> {};
+// NetworkManager stopping, or the whole bus going away; then the link taken down, or removed.
+class Leaving : public NetworkManagerBus, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
-TEST_P(Leaving, TakesTheSessionsAndProfilesWithIt)
+TEST_P(Leaving, TakesTheProfilesAtOnceAndTheSessionWithItsLink)
 {
-    const QString gsm = nm_mock({QStringLiteral("profile"), QStringLiteral("МТС"), QStringLiteral("gsm")});
-    const QString modem = nm_mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
-                                QStringLiteral("ttyUSB2"), QStringLiteral("10.64.12.7"), QStringLiteral("10.64.0.1")});
-    counters("ppp0", 0, 0);
+    const auto [whole_bus, link_removed] = GetParam();
+    link("ppp0", true);
+    counters("ppp0", 1000, 100);
     NetworkManagerDialup nm(bus(), tree.root());
-    nm_mock({QStringLiteral("activate"), gsm, modem, QStringLiteral("0")});
-    ASSERT_TRUE(wait_until([&] { return nm.active_connections().size() == 1; }, 5000));
-    const ConnectionHandle handle = nm.active_connections().front().handle;
+    dial(QStringLiteral("МТС"), kMtsUuid, QStringLiteral("ppp0"));
+    const ConnectionHandle handle = counted_session(nm);
+    ASSERT_NE(handle, 0);
+    ASSERT_TRUE(nm.ip_projection(handle)) << "the addresses are asked for as the session begins";
 
-    QProcess &gone = GetParam() ? daemon : *mocks.front();
+    QProcess &gone = whole_bus ? daemon : *mocks.front();
     gone.kill();
     gone.waitForFinished(5000);
-    EXPECT_TRUE(wait_until([&] { return nm.active_connections().empty(); }, 5000));
+    EXPECT_TRUE(wait_until([&] { return !nm.phonebook_known(); }, 5000)) << "gone for now, not without profiles";
     EXPECT_FALSE(nm.present());
     EXPECT_TRUE(nm.phonebook_entries().empty());
-    EXPECT_FALSE(nm.phonebook_known()) << "gone for now, not without profiles";
+    // The link is up: the user is online, and paying.
+    counters("ppp0", 4000, 400);
+    ASSERT_EQ(nm.active_connections().size(), 1u);
+    EXPECT_EQ(nm.active_connections().front().handle, handle);
+    EXPECT_EQ(nm.active_connections().front().entry_name, QStringLiteral("МТС"));
+    ASSERT_TRUE(nm.statistics(handle));
+    EXPECT_EQ(nm.statistics(handle)->bytes_in, 3000);
+    ASSERT_TRUE(nm.ip_projection(handle)) << "as last known";
+    EXPECT_EQ(nm.ip_projection(handle)->server_ip, QStringLiteral("10.64.0.1"));
+
+    if (link_removed)
+        std::filesystem::remove_all(tree.root() / "sys/class/net/ppp0");
+    else
+        link("ppp0", false);
+    EXPECT_TRUE(nm.active_connections().empty());
     EXPECT_FALSE(nm.statistics(handle));
     EXPECT_TRUE(nm.hang_up(handle)) << "nothing to hang up";
 }
 
-INSTANTIATE_TEST_SUITE_P(NetworkManagerOrBus, Leaving, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(NetworkManagerOrBusThenLinkDownOrRemoved, Leaving,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+
+TEST_F(NetworkManagerBus, RestartsOfNetworkManagerLeaveOneSessionCountedFromItsStart)
+{
+    link("ppp0", true);
+    long in = 1000;
+    counters("ppp0", in, 100);
+    NetworkManagerDialup nm(bus(), tree.root());
+    dial(QStringLiteral("МТС"), kMtsUuid, QStringLiteral("ppp0"));
+    const ConnectionHandle handle = counted_session(nm);
+    ASSERT_NE(handle, 0);
+
+    // Every look at the sessions, from here to the hang-up, must find this one alone.
+    std::set<ConnectionHandle> handles;
+    std::set<std::size_t> counts;
+    const auto look = [&](const std::vector<ActiveConnection> &now) {
+        counts.insert(now.size());
+        for (const auto &c : now)
+            handles.insert(c.handle);
+    };
+    const auto bytes_in = [&] {
+        const auto stats = nm.statistics(handle);
+        return stats ? stats->bytes_in : -1;
+    };
+    for (int restart = 1; restart <= 3; ++restart) {
+        SCOPED_TRACE(restart);
+        counters("ppp0", in += 1000, 100);
+        EXPECT_EQ(bytes_in(), in - 1000);
+        stop_network_manager();
+        EXPECT_TRUE(wait_until(
+            [&] {
+                look(nm.active_connections());
+                return !nm.present();
+            },
+            5000));
+        counters("ppp0", in += 1000, 100);
+        EXPECT_EQ(bytes_in(), in - 1000) << "while NetworkManager is away";
+        look(nm.active_connections());
+
+        ASSERT_NO_FATAL_FAILURE(start_network_manager());
+        // NetworkManager may name the modem's link after it reports the session: until then that
+        // session may be the held one going on, and must not be shown beside it.
+        dial(QStringLiteral("МТС"), kMtsUuid, QString());
+        ASSERT_TRUE(wait_until(
+            [&] {
+                look(nm.active_connections());
+                return calls().contains(QStringLiteral("GetAll /org/freedesktop/NetworkManager/Devices/1"));
+            },
+            5000));
+        nm.wait_until_loaded(5000);
+        look(nm.active_connections());
+        set_property(QStringLiteral("/org/freedesktop/NetworkManager/Devices/1"),
+                     QStringLiteral("org.freedesktop.NetworkManager.Device"), QStringLiteral("IpInterface"),
+                     QStringLiteral("ppp0"));
+        const auto session = answered_by_network_manager(nm, look);
+        ASSERT_TRUE(session);
+        EXPECT_EQ(session->handle, handle);
+        counters("ppp0", in += 1000, 100);
+        EXPECT_EQ(bytes_in(), in - 1000) << "from the session's first counters";
+    }
+    EXPECT_EQ(handles, std::set<ConnectionHandle>{handle});
+    EXPECT_EQ(counts, std::set<std::size_t>{1});
+
+    EXPECT_EQ(nm.hang_up(handle), std::nullopt);
+    EXPECT_TRUE(wait_until([&] { return nm.active_connections().empty(); }, 5000))
+        << "NetworkManager's own session, though the link is still up";
+}
+
+// What NetworkManager, started again, reports on a link that stayed up.
+struct Return {
+    const char *what;
+    QString name;
+    QString uuid;
+    QString interface;
+    // Another profile is made first and takes the path the held profile had.
+    bool path_taken;
+    bool same_session;
+};
+
+void PrintTo(const Return &r, std::ostream *os)
+{
+    *os << r.what;
+}
+
+class AfterARestart : public NetworkManagerBus, public ::testing::WithParamInterface<Return> {};
+
+TEST_P(AfterARestart, OnlyTheSameProfileOnTheSameLinkGoesOn)
+{
+    const Return &r = GetParam();
+    link("ppp0", true);
+    link("ppp1", true);
+    counters("ppp0", 1000, 100);
+    counters("ppp1", 50, 5);
+    NetworkManagerDialup nm(bus(), tree.root());
+    dial(QStringLiteral("МТС"), kMtsUuid, QStringLiteral("ppp0"));
+    const ConnectionHandle held = counted_session(nm);
+    ASSERT_NE(held, 0);
+    stop_network_manager();
+    ASSERT_TRUE(wait_until([&] { return !nm.present(); }, 5000));
+    counters("ppp0", 3000, 300);
+
+    ASSERT_NO_FATAL_FAILURE(start_network_manager());
+    if (r.path_taken)
+        nm_mock({QStringLiteral("profile"), QStringLiteral("Дом"), QStringLiteral("pppoe")});
+    dial(r.name, r.uuid, r.interface);
+    const auto session = answered_by_network_manager(nm);
+    ASSERT_TRUE(session) << "one session, the one NetworkManager reports";
+    EXPECT_EQ(session->entry_name, r.name);
+    EXPECT_EQ(session->handle == held, r.same_session);
+    ASSERT_TRUE(nm.statistics(session->handle));
+    EXPECT_EQ(nm.statistics(session->handle)->bytes_in, r.same_session ? 2000 : 0)
+        << "a session goes on from its first counters, a new one from its own";
+    if (!r.same_session) {
+        EXPECT_FALSE(nm.statistics(held)) << "the held session ended";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProfileAndLink, AfterARestart,
+    ::testing::Values(
+        Return{"AnotherProfileOnTheSameLink", QStringLiteral("Билайн"),
+               QStringLiteral("b7e4d2c1-0a9f-4f3e-8c6d-5a1b2c3d4e5f"), QStringLiteral("ppp0"), false, false},
+        Return{"TheSameProfileOnAnotherLink", QStringLiteral("МТС"), kMtsUuid, QStringLiteral("ppp1"), false,
+               false},
+        Return{"TheSameProfileAtAnotherPathOnTheSameLink", QStringLiteral("МТС"), kMtsUuid,
+               QStringLiteral("ppp0"), true, true}),
+    [](const auto &info) { return std::string(info.param.what); });
 
 TEST_F(PrivateBus, WithoutNetworkManagerOrABusThereIsNothingToDial)
 {

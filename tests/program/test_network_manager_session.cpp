@@ -13,6 +13,9 @@ using namespace program_test;
 namespace {
 
 const QString kEntry = QStringLiteral("Мобильный интернет");
+// The profile's uuid, the same whenever NetworkManager starts.
+const QString kEntryUuid = QStringLiteral("9d41c7b0-2e6f-4a83-b5d9-71c0e2a4f836");
+constexpr long kMiB = 1048576;
 
 class NetworkManagerSession : public PrivateBus {
 protected:
@@ -23,14 +26,22 @@ protected:
         std::ofstream(stats / "rx_bytes") << in << '\n';
         std::ofstream(stats / "tx_bytes") << out << '\n';
     }
+    // NetworkManager with the provider's profile and a modem whose link is ppp0.
+    void start_network_manager()
+    {
+        start_template(QStringLiteral("org.freedesktop.NetworkManager"), QStringLiteral("networkmanager"));
+        profile = nm_mock({QStringLiteral("profile"), kEntry, QStringLiteral("gsm"), kEntryUuid});
+        modem = nm_mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"), QStringLiteral("ttyUSB2"),
+                         QStringLiteral("10.64.12.7"), QStringLiteral("10.64.0.1")});
+    }
+
+    QString profile;
+    QString modem;
 };
 
 TEST_F(NetworkManagerSession, IsPricedAndLoggedAsTheProvidersCall)
 {
-    start_template(QStringLiteral("org.freedesktop.NetworkManager"), QStringLiteral("networkmanager"));
-    const QString profile = nm_mock({QStringLiteral("profile"), kEntry, QStringLiteral("gsm")});
-    const QString modem = nm_mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"),
-                                QStringLiteral("ttyUSB2"), QStringLiteral("10.64.12.7"), QStringLiteral("10.64.0.1")});
+    ASSERT_NO_FATAL_FAILURE(start_network_manager());
     QTemporaryDir root;
     add_serial_modem(root);
     counters(root, 0, 0);
@@ -86,6 +97,80 @@ TEST_F(NetworkManagerSession, IsPricedAndLoggedAsTheProvidersCall)
     EXPECT_GT(datastore::call_cost(calls, 1, 1), 0.0f);
     EXPECT_FLOAT_EQ(datastore::mb_in(calls, 1, 1), 3.0f);
     EXPECT_LT(datastore::provider_numbers(providers, 1).balance, 250.0f) << "the call was charged";
+}
+
+// A restart of NetworkManager (an upgrade, a crash) need not take the link down: the user stays
+// online and pays, and the call goes on.
+TEST_F(NetworkManagerSession, GoesOnAsOneCallThroughRestartsOfNetworkManager)
+{
+    ASSERT_NO_FATAL_FAILURE(start_network_manager());
+    QTemporaryDir root;
+    add_serial_modem(root);
+    counters(root, 0, 0);
+    const fs::path link = fs::path(root.path().toStdString()) / "sys/class/net/ppp0";
+    std::ofstream(link / "flags") << "0x1091\n";
+    // A virtual link has no speed; only the session's figures read this file.
+    std::ofstream(link / "speed") << "-1\n";
+
+    QTemporaryDir runtime;
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
+    Program program(runtime.path(), root.path(), [&](const QString &folder) {
+        seed(folder, root.path(), kEntry, {QStringLiteral("--demo-data")});
+    });
+    qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    ASSERT_TRUE(wait_until_listening(runtime));
+
+    FolderWatch written(program.folder(), IN_MOVED_TO);
+    QString session = nm_mock({QStringLiteral("activate"), profile, modem, QStringLiteral("0")});
+    ASSERT_TRUE(written.wait_for([](const std::string &name) { return name == "Провайдер инфо.dat"; }, 30000))
+        << "the session's start writes the data files";
+    QElapsedTimer since_start;
+    since_start.start();
+
+    // A tick of the running call reads the link's speed; the first read seen may belong to a tick
+    // that began before the last step, the third began after the second had ended.
+    FolderWatch read(link, IN_CLOSE_NOWRITE);
+    const auto ticks_of_the_call = [&] {
+        for (int reads = 0; reads < 3; ++reads) {
+            if (!read.wait_for([](const std::string &name) { return name == "speed"; }, 15000))
+                return false;
+        }
+        return true;
+    };
+    for (int restart = 1; restart <= 3; ++restart) {
+        SCOPED_TRACE(restart);
+        counters(root, restart * kMiB, kMiB);
+        mocks.back()->kill();
+        mocks.back()->waitForFinished(5000);
+        EXPECT_TRUE(ticks_of_the_call()) << "the call goes on while NetworkManager is away";
+        ASSERT_NO_FATAL_FAILURE(start_network_manager());
+        session = nm_mock({QStringLiteral("activate"), profile, modem, QStringLiteral("0")});
+        ASSERT_TRUE(ticks_of_the_call()) << "and once it is back";
+    }
+    counters(root, 4 * kMiB, kMiB);
+    // The call is logged with the time of its last tick, one that begins after this.
+    const qint64 online_ms = since_start.elapsed();
+    ASSERT_TRUE(ticks_of_the_call());
+
+    nm_mock({QStringLiteral("deactivate"), session, modem});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            datastore::ProviderRecord on_disk{};
+            datastore::load_record(on_disk, program.folder());
+            return datastore::next_call(on_disk, 1) != 1;
+        },
+        30000))
+        << "the session's end logs the call";
+    program.signal(SIGTERM);
+    ASSERT_TRUE(program.ended_cleanly()) << program.errors().toStdString();
+
+    datastore::ProviderRecord providers{};
+    datastore::CallLogRecord calls{};
+    datastore::load_record(providers, program.folder());
+    datastore::load_record(calls, program.folder());
+    EXPECT_EQ(datastore::next_call(providers, 1), 2) << "one call logged";
+    EXPECT_GE(datastore::call_duration(calls, 1, 1), online_ms / 1000.0 / 86400) << "with all its time";
+    EXPECT_FLOAT_EQ(datastore::mb_in(calls, 1, 1), 4.0f) << "and all its traffic";
 }
 
 } // namespace
