@@ -295,7 +295,7 @@ TEST(DataFaults, AFullDiskIsToldAndTheExitStatusSaysSo)
     EXPECT_TRUE(program.errors().contains(QStringLiteral("Соединения.dat: File too large")));
     EXPECT_FALSE(fs::exists(program.folder() / "Соединения.dat"));
     EXPECT_TRUE(temporaries(program.folder()).empty());
-    EXPECT_EQ(fs::file_size(program.folder() / "Ethernet.dat"), 62560u);
+    EXPECT_FALSE(fs::exists(program.folder() / "Ethernet.dat")) << "the five files are saved as one, or not at all";
 }
 
 // The other tests run the program in the C locale; a user's machine gives the system's reason
