@@ -34,6 +34,25 @@ protected:
         modem = nm_mock({QStringLiteral("device"), QStringLiteral("1"), QStringLiteral("ppp0"), QStringLiteral("ttyUSB2"),
                          QStringLiteral("10.64.12.7"), QStringLiteral("10.64.0.1")});
     }
+    // Takes the line down as NetworkManager would, waits for its call in the log, and stops the
+    // program. `providers` and `calls` are then the files it left.
+    void end_the_call(Program &program, const QString &session, datastore::ProviderRecord &providers,
+                      datastore::CallLogRecord &calls)
+    {
+        nm_mock({QStringLiteral("deactivate"), session, modem});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                datastore::ProviderRecord on_disk{};
+                datastore::load_record(on_disk, program.folder());
+                return datastore::next_call(on_disk, 1) != 1;
+            },
+            30000))
+            << "the session's end logs the call";
+        program.signal(SIGTERM);
+        ASSERT_TRUE(program.ended_cleanly()) << program.errors().toStdString();
+        datastore::load_record(providers, program.folder());
+        datastore::load_record(calls, program.folder());
+    }
 
     QString profile;
     QString modem;
@@ -74,22 +93,9 @@ TEST_F(NetworkManagerSession, IsPricedAndLoggedAsTheProvidersCall)
     // The call must last long enough to cost something.
     QTest::qWait(static_cast<int>(std::max<qint64>(0, 3000 - since_start.elapsed())));
 
-    nm_mock({QStringLiteral("deactivate"), session, modem});
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            datastore::ProviderRecord on_disk{};
-            datastore::load_record(on_disk, program.folder());
-            return datastore::next_call(on_disk, 1) == 2;
-        },
-        30000))
-        << "the session's end logs the call";
-    program.signal(SIGTERM);
-    ASSERT_TRUE(program.ended_cleanly()) << program.errors().toStdString();
-
     datastore::ProviderRecord providers{};
     datastore::CallLogRecord calls{};
-    datastore::load_record(providers, program.folder());
-    datastore::load_record(calls, program.folder());
+    end_the_call(program, session, providers, calls);
     EXPECT_EQ(datastore::provider_texts(providers, 1).name.text(), kEntry);
     EXPECT_EQ(datastore::provider_texts(providers, 1).server_ip.text(), QStringLiteral("10.64.0.1"));
     EXPECT_EQ(datastore::next_call(providers, 1), 2) << "one call logged";
@@ -152,22 +158,9 @@ TEST_F(NetworkManagerSession, GoesOnAsOneCallThroughRestartsOfNetworkManager)
     const qint64 online_ms = since_start.elapsed();
     ASSERT_TRUE(ticks_of_the_call());
 
-    nm_mock({QStringLiteral("deactivate"), session, modem});
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            datastore::ProviderRecord on_disk{};
-            datastore::load_record(on_disk, program.folder());
-            return datastore::next_call(on_disk, 1) != 1;
-        },
-        30000))
-        << "the session's end logs the call";
-    program.signal(SIGTERM);
-    ASSERT_TRUE(program.ended_cleanly()) << program.errors().toStdString();
-
     datastore::ProviderRecord providers{};
     datastore::CallLogRecord calls{};
-    datastore::load_record(providers, program.folder());
-    datastore::load_record(calls, program.folder());
+    end_the_call(program, session, providers, calls);
     EXPECT_EQ(datastore::next_call(providers, 1), 2) << "one call logged";
     EXPECT_GE(datastore::call_duration(calls, 1, 1), online_ms / 1000.0 / 86400) << "with all its time";
     EXPECT_FLOAT_EQ(datastore::mb_in(calls, 1, 1), 4.0f) << "and all its traffic";
