@@ -276,9 +276,13 @@ Pop3Step Pop3Dialogue::after_uidl()
 {
     if (goal_ == Goal::List)
         return next_message();
-    // Without UIDL only the count can tell that the mailbox changed.
-    if (uidls_.empty() && count_ != listed_count_) {
-        count_changed_ = true;
+    // Without fresh UIDLs only a number is left, and another program may have put another message
+    // under it since the listing: numbers stand only where the listing had no UIDLs either, and
+    // the count is unchanged.
+    const bool listed_ids =
+        std::any_of(ticked_.begin(), ticked_.end(), [](const Ticked &t) { return !t.uidl.isEmpty(); });
+    if (uidls_.empty() && (listed_ids || count_ != listed_count_)) {
+        (count_ != listed_count_ ? count_changed_ : uidl_missing_) = true;
         skipped_ = static_cast<int>(ticked_.size());
         return send(State::Quit, "QUIT");
     }

@@ -42,8 +42,9 @@ struct ListedMessage {
 
 // One POP3 conversation of the mail page, as plain logic: a listing of every message's headers
 // and size, or the deletion of the ticked ones. Each message to delete is checked by its UIDL
-// first: one that moved since the listing is skipped, never deleted in its place. A server
-// without UIDL falls back to the message count, which must be the listed one.
+// first: one that moved since the listing is skipped, never deleted in its place. Once the listing
+// had UIDLs, a deletion without fresh ones deletes nothing. Only where the listing had none either
+// do message numbers stand for the messages, and then the count must be the listed one.
 // Nothing a server sends is kept without a limit: each multi-line reply has its own, and all that
 // a conversation keeps shares one budget, so a server lying about its count cannot outgrow it.
 class Pop3Dialogue {
@@ -77,8 +78,10 @@ public:
     int count() const { return count_; }
     int deleted() const { return deleted_; }
     int skipped() const { return skipped_; } // ticked messages that had moved
-    // A server without UIDL whose count differs from the listing's: nothing was deleted.
+    // No fresh UIDLs and a count unlike the listing's: nothing was deleted.
     bool count_changed() const { return count_changed_; }
+    // The listing had UIDLs and the server now gives none: nothing was deleted.
+    bool uidl_missing() const { return uidl_missing_; }
 
 private:
     enum class State { Greeting, Capa, Stls, Tls, User, Pass, Stat, Uidl, Top, List, Dele, Quit, Done };
@@ -109,6 +112,7 @@ private:
     int deleted_ = 0;
     int skipped_ = 0;
     bool count_changed_ = false;
+    bool uidl_missing_ = false;
     bool logged_in_ = false;
     qsizetype kept_ = 0; // what the replies kept so far take, counted as the reader counts
     QByteArray asked_;   // the command of the multi-line reply awaited

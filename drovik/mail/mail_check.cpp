@@ -4,6 +4,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 #include "datastore/formats.h"
@@ -118,7 +119,13 @@ void MailPage::show_listing(const platform::Pop3Dialogue &listing, bool count_bo
     if (count_box)
         notices_.inform(QStringLiteral("Сообщений на сервере: ") + count, platform::MessageIcon::None);
     mail_status_ = QStringLiteral("\rСообщений на сервере: ") + count;
-    Label61->setText(QStringLiteral("Проверка почты: обработка закончена.") + note);
+    const bool numbered = std::all_of(listed_mail_.begin(), listed_mail_.end(),
+                                      [](const platform::ListedMessage &m) { return m.uidl.isEmpty(); });
+    Label61->setText(QStringLiteral("Проверка почты: обработка закончена.") +
+                     (numbered ? QStringLiteral("\nСервер не сообщает идентификаторы писем (UIDL): отмеченные письма "
+                                                "будут удалены по их номерам, если число писем не изменится.")
+                               : QString()) +
+                     note);
     emit listing_shown();
 }
 
@@ -173,6 +180,13 @@ void MailPage::fsBitBtn13Click()
     dialogue->on_mailbox_open(
         [this] { Label61->setText(QStringLiteral("Проверка почты: Идет удаление писем с сервера... Подождите")); });
     new_mail(std::move(dialogue), [this](const platform::Pop3Dialogue &deletion) {
+        // The listing and its ticks stay: the user may try again, or check afresh.
+        if (deletion.uidl_missing()) {
+            Label61->setText(QStringLiteral("Проверка почты: ничего не удалено - сервер не сообщил идентификаторы писем "
+                                            "(UIDL), а без них нельзя убедиться, что удаляются те же письма, что в "
+                                            "списке."));
+            return;
+        }
         if (deletion.count_changed()) {
             mail_note_ = QStringLiteral("\nЧисло сообщений изменилось.");
             mailTimer();

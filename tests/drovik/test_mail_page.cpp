@@ -72,6 +72,7 @@ protected:
         child<QPushButton>(*form, "suiButton16")->click();
         settle();
     }
+    int rows() { return child<QTableWidget>(*form, "MailLV")->rowCount(); }
     QString cell(int r, int c) { return child<QTableWidget>(*form, "MailLV")->item(r, c)->text(); }
     bool ticked(int r) { return child<QTableWidget>(*form, "MailLV")->item(r, 0)->checkState() == Qt::Checked; }
     std::vector<QString> boxes()
@@ -172,6 +173,48 @@ TEST_F(Mail, DeletesOnlyWhatIsStillWhereItWasListed)
     const std::size_t shown = fakes.dialogs.messages.size();
     child<QPushButton>(*form, "suiButton17")->click();
     EXPECT_EQ(fakes.dialogs.messages.size(), shown);
+}
+
+TEST_F(Mail, ADeletionWithoutFreshIdsDeletesNothingAndSaysWhy)
+{
+    three_messages();
+    check();
+    // Listed with ids, and now the server refuses UIDL: messages 1 and 2 may be others by now.
+    fakes.pop3.replies = {ok(), ok(), ok(), ok(), ok("3 5000"), err("unknown command"), ok("bye")};
+    fakes.pop3.sent.clear();
+    fakes.dialogs.answers = {Answer::Yes};
+    child<QPushButton>(*form, "suiButton17")->click();
+    settle();
+    EXPECT_EQ(fakes.pop3.sent, (std::vector<QByteArray>{"CAPA", "USER me", "PASS secret", "STAT", "UIDL", "QUIT"}));
+    EXPECT_EQ(child<QLabel>(*form, "Label61")->text(),
+              QStringLiteral("Проверка почты: ничего не удалено - сервер не сообщил идентификаторы писем (UIDL), а без "
+                             "них нельзя убедиться, что удаляются те же письма, что в списке."));
+    EXPECT_EQ(rows(), 3) << "the listing stays for another try";
+    EXPECT_TRUE(ticked(0));
+}
+
+TEST_F(Mail, AServerWithoutIdsDeletesByNumberAndThePageSaysSo)
+{
+    const QString numbered = kListed + QStringLiteral("\nСервер не сообщает идентификаторы писем (UIDL): отмеченные "
+                                                      "письма будут удалены по их номерам, если число писем не изменится.");
+    fakes.pop3.replies = {ok("ready"), ok("", {"USER"}), ok(), ok(), ok("2 200"), err("unknown command"),
+                          ok("", {"To: other@home.ru"}), ok("1 100"), ok("", {"To: me@home.ru"}), ok("2 100"), ok("bye")};
+    check();
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), numbered);
+    EXPECT_TRUE(ticked(0));
+
+    fakes.pop3.replies = {ok(), ok(), ok(), ok(), ok("2 200"), err("unknown command"), ok(), ok("bye"),
+                          ok(), ok(), ok(), ok(), ok("1 100"), err("unknown command"), ok("", {"To: me@home.ru"}),
+                          ok("1 100"), ok("bye")};
+    fakes.pop3.sent.clear();
+    fakes.dialogs.answers = {Answer::Yes};
+    child<QPushButton>(*form, "suiButton17")->click();
+    settle();
+    const std::vector<QByteArray> deletion(fakes.pop3.sent.begin(), fakes.pop3.sent.begin() + 7);
+    EXPECT_EQ(deletion, (std::vector<QByteArray>{"CAPA", "USER me", "PASS secret", "STAT", "UIDL", "DELE 1", "QUIT"}));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), numbered);
 }
 
 TEST_F(Mail, ANoteOnSkippedDeletionsEndsWithItsConversation)

@@ -1,4 +1,7 @@
 // The POP3 conversations of the mail page against scripted servers.
+#include <algorithm>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "platform/pop3_dialogue.h"
@@ -114,6 +117,44 @@ TEST(Pop3Dialogue, DeletesOnlyTheMessagesStillWhereTheyWere)
         EXPECT_EQ(run.sent.back(), QByteArray("QUIT"));
         EXPECT_EQ(d.deleted(), 0);
         EXPECT_EQ(d.skipped(), 2);
+    }
+}
+
+TEST(Pop3Dialogue, MessageNumbersStandForMessagesOnlyWhereTheListingHadNoIds)
+{
+    const std::vector<Pop3Dialogue::Ticked> identified = {{1, "aaa"}, {2, "bbb"}};
+    const std::vector<Pop3Dialogue::Ticked> numbered = {{1, {}}, {3, {}}};
+    struct Case {
+        const char *what;
+        std::vector<Pop3Dialogue::Ticked> ticked;
+        std::vector<Pop3Reply> from_stat;
+        std::vector<QByteArray> deleted;
+        bool uidl_missing;
+        bool count_changed;
+    };
+    const Case cases[] = {
+        {"listed with ids, UIDL refused now", identified, {ok("3 30"), err("unknown command")}, {}, true, false},
+        {"listed with ids, no ids now", identified, {ok("3 30"), ok("", {})}, {}, true, false},
+        {"listed with ids, no ids and another count", identified, {ok("2 20"), err("unknown command")}, {}, false, true},
+        {"never any ids, the same count", numbered, {ok("3 30"), err("unknown command"), ok(), ok()},
+         {"DELE 1", "DELE 3"}, false, false},
+    };
+    for (const Case &c : cases) {
+        auto d = Pop3Dialogue::deletion("me", "secret", false, c.ticked, 3);
+        Script run;
+        std::vector<Pop3Reply> replies = {ok(), ok(), ok()};
+        replies.insert(replies.end(), c.from_stat.begin(), c.from_stat.end());
+        replies.push_back(ok("bye"));
+        run.play(d, replies);
+        std::vector<QByteArray> deleted;
+        std::copy_if(run.sent.begin(), run.sent.end(), std::back_inserter(deleted),
+                     [](const QByteArray &command) { return command.startsWith("DELE"); });
+        EXPECT_EQ(deleted, c.deleted) << c.what;
+        EXPECT_EQ(run.sent.back(), QByteArray("QUIT")) << c.what;
+        EXPECT_EQ(run.last.action, Pop3Step::Finished) << c.what;
+        EXPECT_EQ(d.uidl_missing(), c.uidl_missing) << c.what;
+        EXPECT_EQ(d.count_changed(), c.count_changed) << c.what;
+        EXPECT_EQ(d.deleted() + d.skipped(), 2) << c.what;
     }
 }
 
