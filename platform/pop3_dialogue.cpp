@@ -237,6 +237,10 @@ Pop3Step Pop3Dialogue::on_reply(const Pop3Reply &reply)
         if (whole_number<int>(said.value(0)) != messages_.back().number || !size)
             return not_pop3("LIST", reply.text);
         messages_.back().size = *size;
+        if (take_message_) {
+            take_message_(std::move(messages_.back()));
+            messages_.pop_back();
+        }
         return next_message();
     }
     case State::Dele:
@@ -291,13 +295,14 @@ Pop3Step Pop3Dialogue::after_uidl()
 
 Pop3Step Pop3Dialogue::next_message()
 {
-    const int n = messages_.empty() ? 1 : messages_.back().number + 1;
+    const int n = listed_number_ + 1;
     if (n > count_)
         return send(State::Quit, "QUIT");
     const qsizetype left = kKeptBudget - kept_ - kMessageCost;
     if (left < kLeastHeaderRoom)
         return quit_with(budget_spent());
     const auto uidl = uidls_.find(n);
+    listed_number_ = n;
     messages_.push_back({n, uidl != uidls_.end() ? uidl->second : QByteArray(), {}, 0});
     return send(State::Top, "TOP " + QByteArray::number(n) + " 0", std::min(kHeaderLimit, left));
 }

@@ -60,6 +60,9 @@ public:
 
     // Told once the mailbox is open and its messages are being listed or deleted.
     void on_mailbox_open(std::function<void()> hook) { mailbox_open_ = std::move(hook); }
+    // Hands each listed message over once it is whole, instead of keeping it in messages(). It
+    // counts against the budget all the same: the taker keeps no more of it than its headers.
+    void on_message(std::function<void(ListedMessage)> hook) { take_message_ = std::move(hook); }
 
     // The server's greeting first, then the reply to each command sent.
     Pop3Step on_reply(const Pop3Reply &reply);
@@ -117,7 +120,9 @@ private:
     qsizetype kept_ = 0; // what the replies kept so far take, counted as the reader counts
     QByteArray asked_;   // the command of the multi-line reply awaited
     qsizetype asked_limit_ = 0;
+    int listed_number_ = 0; // of the message listed last, or being listed
     std::function<void()> mailbox_open_;
+    std::function<void(ListedMessage)> take_message_;
     QString failure_;
 };
 

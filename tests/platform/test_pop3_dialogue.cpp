@@ -244,6 +244,41 @@ TEST(Pop3Dialogue, WhatTheRepliesKeepIsBounded)
     EXPECT_TRUE(run.last.error.contains(QStringLiteral("64 МБ"))) << run.last.error.toStdString();
 }
 
+TEST(Pop3Dialogue, HandsEachMessageOverAndCountsItAgainstTheBudget)
+{
+    std::vector<ListedMessage> taken;
+    auto d = Pop3Dialogue::listing("me", "secret", false);
+    d.on_message([&](ListedMessage m) { taken.push_back(std::move(m)); });
+    Script run;
+    run.play(d, {ok(), ok(), ok(), ok("2 3000"), ok("", {"1 aaa", "2 bbb"}), ok("", {"Subject: one"}), ok("1 2048"),
+                 ok("", {"Subject: two", "To: me@x.ru"}), ok("2 952"), ok("bye")});
+    EXPECT_EQ(run.last.action, Pop3Step::Finished);
+    EXPECT_TRUE(d.messages().empty()) << "nothing kept twice";
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[1].number, 2);
+    EXPECT_EQ(taken[1].uidl, QByteArray("bbb"));
+    EXPECT_EQ(taken[1].headers, QByteArray("Subject: two\r\nTo: me@x.ru"));
+    EXPECT_EQ(taken[1].size, 952);
+
+    // A server claiming two thousand million messages, each with a header block near the cap: the
+    // budget ends the listing though the dialogue keeps none of them.
+    taken.clear();
+    auto lying = Pop3Dialogue::listing("me", "secret", false);
+    lying.on_message([&](ListedMessage m) { taken.push_back(std::move(m)); });
+    Script lies;
+    lies.play(lying, {ok(), ok(), ok(), ok("2000000000 0"), err("no UIDL")});
+    for (int n = 1; n < 1000 && lies.last.action == Pop3Step::Send && lies.sent.back().startsWith("TOP"); ++n) {
+        const auto lines = std::size_t(lies.last.reply_limit / (1000 + Pop3ReplyReader::kLineCost));
+        lies.play(lying, {ok("", std::vector<QByteArray>(lines, QByteArray(1000, 'h'))),
+                          {true, QByteArray::number(n) + " 10", {}}});
+    }
+    EXPECT_GT(taken.size(), 50u);
+    EXPECT_LT(taken.size(), 100u);
+    EXPECT_EQ(lies.sent.back(), QByteArray("QUIT"));
+    lies.play(lying, {ok("bye")});
+    EXPECT_TRUE(lies.last.error.contains(QStringLiteral("64 МБ"))) << lies.last.error.toStdString();
+}
+
 TEST(Pop3Dialogue, TheBudgetsEndIsToldAsSuch)
 {
     // Lines of up to 1000 octets that the reader would count as `cost` at most.
