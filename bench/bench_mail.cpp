@@ -1,8 +1,22 @@
 // Listing 300 messages from a local Dovecot through the POP3 client, as the mail page does:
-// over STLS, over POP3 with TLS from the first byte, and in plain text. And reading a header
-// block near its cap as it arrives from the network, in pieces.
+// over STLS, over POP3 with TLS from the first byte, and in plain text. Reading a header block
+// near its cap as it arrives from the network, in pieces. And the memory the mail page takes to
+// show a listing of 200,000 tiny messages.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <string>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "drovik/Unit1.h"
+#include "drovik/mail/mail_page.h"
+#include "platform/fake/fake_services.h"
 #include "platform/linux/linux_pop3.h"
 #include "support/dovecot.h"
 #include "support/wait.h"
@@ -53,8 +67,86 @@ void BM_ReadHeaderBlock(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * block.size());
 }
 
+// A mailbox of tiny messages whose server has no UIDL (with it, 200,000 would not fit the
+// listing's budget), answering at once: only what the page keeps is measured, not a script.
+class GeneratedMailbox : public platform::Pop3Client {
+public:
+    explicit GeneratedMailbox(int count) : count_(count) {}
+    void run(const platform::Pop3Endpoint &, platform::Pop3Dialogue &dialogue,
+             std::function<void(const QString &)> done) override
+    {
+        platform::Pop3Step step = dialogue.on_reply({true, "ready", {}});
+        while (step.action == platform::Pop3Step::Send)
+            step = dialogue.on_reply(answer(step.command));
+        done(step.action == platform::Pop3Step::Finished ? QString() : step.error);
+    }
+    void cancel() override {}
+    bool busy() const override { return false; }
+
+private:
+    platform::Pop3Reply answer(const QByteArray &command) const
+    {
+        const QList<QByteArray> words = command.split(' ');
+        if (words[0] == "STAT")
+            return {true, QByteArray::number(count_) + " " + QByteArray::number(count_ * 100LL), {}};
+        if (words[0] == "UIDL")
+            return {false, "unknown command", {}};
+        if (words[0] == "TOP")
+            return {true, {}, {"From: a@b.ru", "To: user@localhost", "Subject: " + words[1]}};
+        if (words[0] == "LIST")
+            return {true, words[1] + " 100", {}};
+        return {true, {}, {}};
+    }
+    int count_;
+};
+
+// A line of /proc/self/status in megabytes.
+double status_mb(const std::string &field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    }
+    return 0;
+}
+
+// The window over fakes, its mail page in front, checking a mailbox of 200,000 tiny messages:
+// the memory before, at the peak of the check and with the listing shown.
+void BM_ListingMemory(benchmark::State &state)
+{
+    platform::FakeServices fakes;
+    GeneratedMailbox mailbox(static_cast<int>(state.range(0)));
+    QTemporaryDir folder;
+    TForm1 form(fakes.services({.pop3 = &mailbox}), folder.path().toStdString());
+    form.findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
+    datastore::pop3_server(form.data().providers).assign(QStringLiteral("pop.home.ru"));
+    datastore::pop3_user(form.data().providers).assign(QStringLiteral("user"));
+    datastore::mail_address(form.data().providers).assign(QStringLiteral("user@localhost"));
+    form.settings().pop3_port.assign(QStringLiteral("110"));
+    form.settings().mail_via_lan = 1;
+    form.show();
+    form.findChild<QTabWidget *>(QStringLiteral("PageControl1"))
+        ->setCurrentWidget(form.findChild<QWidget *>(QStringLiteral("suiTabSheet5")));
+    QApplication::processEvents();
+    auto *list = form.findChild<QAbstractItemView *>(QStringLiteral("MailLV"));
+    double before = 0;
+    for (auto _ : state) {
+        before = status_mb("VmRSS");
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+        form.findChild<QPushButton *>(QStringLiteral("suiButton16"))->click();
+        QApplication::processEvents(); // drawn once
+        if (list->model()->rowCount() != state.range(0))
+            state.SkipWithError("the listing was incomplete");
+    }
+    state.counters["rss_before_MB"] = before;
+    state.counters["peak_MB"] = status_mb("VmHWM");
+    state.counters["rss_after_MB"] = status_mb("VmRSS");
+}
+
 } // namespace
 
+BENCHMARK(BM_ListingMemory)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadHeaderBlock)->Arg(1460)->Arg(64 * 1024)->Unit(benchmark::kMillisecond);
 
 // 0: STLS, 1: implicit TLS, 2: plain

@@ -237,6 +237,10 @@ Pop3Step Pop3Dialogue::on_reply(const Pop3Reply &reply)
         if (whole_number<int>(said.value(0)) != messages_.back().number || !size)
             return not_pop3("LIST", reply.text);
         messages_.back().size = *size;
+        if (take_message_) {
+            take_message_(std::move(messages_.back()));
+            messages_.pop_back();
+        }
         return next_message();
     }
     case State::Dele:
@@ -276,9 +280,13 @@ Pop3Step Pop3Dialogue::after_uidl()
 {
     if (goal_ == Goal::List)
         return next_message();
-    // Without UIDL only the count can tell that the mailbox changed.
-    if (uidls_.empty() && count_ != listed_count_) {
-        count_changed_ = true;
+    // Without fresh UIDLs only a number is left, and another program may have put another message
+    // under it since the listing: numbers stand only where the listing had no UIDLs either, and
+    // the count is unchanged.
+    const bool listed_ids =
+        std::any_of(ticked_.begin(), ticked_.end(), [](const Ticked &t) { return !t.uidl.isEmpty(); });
+    if (uidls_.empty() && (listed_ids || count_ != listed_count_)) {
+        (count_ != listed_count_ ? count_changed_ : uidl_missing_) = true;
         skipped_ = static_cast<int>(ticked_.size());
         return send(State::Quit, "QUIT");
     }
@@ -287,13 +295,14 @@ Pop3Step Pop3Dialogue::after_uidl()
 
 Pop3Step Pop3Dialogue::next_message()
 {
-    const int n = messages_.empty() ? 1 : messages_.back().number + 1;
+    const int n = listed_number_ + 1;
     if (n > count_)
         return send(State::Quit, "QUIT");
     const qsizetype left = kKeptBudget - kept_ - kMessageCost;
     if (left < kLeastHeaderRoom)
         return quit_with(budget_spent());
     const auto uidl = uidls_.find(n);
+    listed_number_ = n;
     messages_.push_back({n, uidl != uidls_.end() ? uidl->second : QByteArray(), {}, 0});
     return send(State::Top, "TOP " + QByteArray::number(n) + " 0", std::min(kHeaderLimit, left));
 }

@@ -42,8 +42,9 @@ struct ListedMessage {
 
 // One POP3 conversation of the mail page, as plain logic: a listing of every message's headers
 // and size, or the deletion of the ticked ones. Each message to delete is checked by its UIDL
-// first: one that moved since the listing is skipped, never deleted in its place. A server
-// without UIDL falls back to the message count, which must be the listed one.
+// first: one that moved since the listing is skipped, never deleted in its place. Once the listing
+// had UIDLs, a deletion without fresh ones deletes nothing. Only where the listing had none either
+// do message numbers stand for the messages, and then the count must be the listed one.
 // Nothing a server sends is kept without a limit: each multi-line reply has its own, and all that
 // a conversation keeps shares one budget, so a server lying about its count cannot outgrow it.
 class Pop3Dialogue {
@@ -59,6 +60,9 @@ public:
 
     // Told once the mailbox is open and its messages are being listed or deleted.
     void on_mailbox_open(std::function<void()> hook) { mailbox_open_ = std::move(hook); }
+    // Hands each listed message over once it is whole, instead of keeping it in messages(). It
+    // counts against the budget all the same: the taker keeps no more of it than its headers.
+    void on_message(std::function<void(ListedMessage)> hook) { take_message_ = std::move(hook); }
 
     // The server's greeting first, then the reply to each command sent.
     Pop3Step on_reply(const Pop3Reply &reply);
@@ -77,8 +81,10 @@ public:
     int count() const { return count_; }
     int deleted() const { return deleted_; }
     int skipped() const { return skipped_; } // ticked messages that had moved
-    // A server without UIDL whose count differs from the listing's: nothing was deleted.
+    // No fresh UIDLs and a count unlike the listing's: nothing was deleted.
     bool count_changed() const { return count_changed_; }
+    // The listing had UIDLs and the server now gives none: nothing was deleted.
+    bool uidl_missing() const { return uidl_missing_; }
 
 private:
     enum class State { Greeting, Capa, Stls, Tls, User, Pass, Stat, Uidl, Top, List, Dele, Quit, Done };
@@ -109,11 +115,14 @@ private:
     int deleted_ = 0;
     int skipped_ = 0;
     bool count_changed_ = false;
+    bool uidl_missing_ = false;
     bool logged_in_ = false;
     qsizetype kept_ = 0; // what the replies kept so far take, counted as the reader counts
     QByteArray asked_;   // the command of the multi-line reply awaited
     qsizetype asked_limit_ = 0;
+    int listed_number_ = 0; // of the message listed last, or being listed
     std::function<void()> mailbox_open_;
+    std::function<void(ListedMessage)> take_message_;
     QString failure_;
 };
 

@@ -1,7 +1,6 @@
 // Checking the mailbox and deleting the ticked messages, without blocking the window.
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QTimer>
 
 #include <utility>
@@ -70,8 +69,8 @@ void MailPage::mail_failed(const QString &reason)
     Label61->setText(QStringLiteral("Проверка почты: ошибка соединения с сервером!\n") + reason.left(1).toUpper() +
                      reason.mid(1) + std::exchange(mail_note_, QString()));
     // What was listed may be another mailbox's by now, or gone: nothing stays to be ticked and deleted.
-    MailLV->setRowCount(0);
-    listed_mail_.clear();
+    mail_rows_->assign({});
+    listing_rows_ = {};
 }
 
 void MailPage::mailTimer()
@@ -82,6 +81,10 @@ void MailPage::mailTimer()
         datastore::pop3_user(data_.providers).text().toUtf8(), password_of(data_.providers), true));
     dialogue->on_mailbox_open(
         [this] { Label61->setText(QStringLiteral("Проверка почты: обработка принятых писем... Подождите")); });
+    // Each message becomes a row as it comes, and its headers are let go.
+    dialogue->on_message([this, own = datastore::mail_address(data_.providers).text()](platform::ListedMessage m) {
+        listing_rows_.add(mail_row(parse_headers(m.headers), m.size, own), m.uidl);
+    });
     // The handlers that start a check raise the flag as soon as it has begun; the count box goes by
     // the flag as the check found it.
     const bool count_box = !session_.clock_hint_active;
@@ -91,34 +94,24 @@ void MailPage::mailTimer()
 
 void MailPage::show_listing(const platform::Pop3Dialogue &listing, bool count_box)
 {
-    listed_mail_ = listing.messages();
-    MailLV->setRowCount(0);
+    mail_rows_->assign(std::exchange(listing_rows_, {}));
     const QString note = std::exchange(mail_note_, QString());
     if (listing.count() <= 0) {
         mail_status_ = kNoNewMail;
         Label61->setText(QStringLiteral("Проверка почты: новых писем на сервере нет") + note);
         return;
     }
-    const QString own = datastore::mail_address(data_.providers).text();
-    MailLV->setRowCount(static_cast<int>(listed_mail_.size()));
-    for (int r = 0; r < MailLV->rowCount(); ++r) {
-        const platform::ListedMessage &m = listed_mail_[static_cast<std::size_t>(r)];
-        const MailRow row = mail_row(parse_headers(m.headers), m.size, own);
-        const QString cells[] = {row.to, row.from, row.sender, row.subject, row.size};
-        for (int c = 0; c < 5; ++c) {
-            auto *item = new QTableWidgetItem(cells[c]);
-            item->setToolTip(cells[c]);
-            MailLV->setItem(r, c, item);
-        }
-        MailLV->item(r, 0)->setFlags(MailLV->item(r, 0)->flags() | Qt::ItemIsUserCheckable);
-        MailLV->item(r, 0)->setCheckState(row.ticked ? Qt::Checked : Qt::Unchecked);
-    }
     fit_columns();
     const QString count = QString::number(listing.count());
     if (count_box)
         notices_.inform(QStringLiteral("Сообщений на сервере: ") + count, platform::MessageIcon::None);
     mail_status_ = QStringLiteral("\rСообщений на сервере: ") + count;
-    Label61->setText(QStringLiteral("Проверка почты: обработка закончена.") + note);
+    const bool numbered = !mail_rows_->rows().identified();
+    Label61->setText(QStringLiteral("Проверка почты: обработка закончена.") +
+                     (numbered ? QStringLiteral("\nСервер не сообщает идентификаторы писем (UIDL): отмеченные письма "
+                                                "будут удалены по их номерам, если число писем не изменится.")
+                               : QString()) +
+                     note);
     emit listing_shown();
 }
 
@@ -128,8 +121,7 @@ void MailPage::mail_session_ended()
         svc_.pop3.cancel();
     mail_.stop();
     Label61->setText(QStringLiteral("Проверка почты: неактивна"));
-    MailLV->setRowCount(0);
-    listed_mail_.clear();
+    mail_rows_->assign({});
     mail_note_.clear();
     mail_status_.clear();
 }
@@ -153,7 +145,7 @@ void MailPage::fsBitBtn14Click()
 void MailPage::fsBitBtn13Click()
 {
     // Only what the last check listed can be deleted.
-    if (mail_status_ == kNoNewMail || listed_mail_.empty() || mail_busy() ||
+    if (mail_status_ == kNoNewMail || mail_rows_->rowCount() == 0 || mail_busy() ||
         !mail_reachable(session_.online, settings(), *Label61))
         return;
     const platform::Answer answer =
@@ -163,16 +155,24 @@ void MailPage::fsBitBtn13Click()
         return;
     // Each ticked row with the identity the server gave its message at the listing.
     std::vector<platform::Pop3Dialogue::Ticked> ticked;
-    for (int r = 0; r < MailLV->rowCount() && r < static_cast<int>(listed_mail_.size()); ++r) {
-        if (MailLV->item(r, 0) != nullptr && MailLV->item(r, 0)->checkState() == Qt::Checked)
-            ticked.push_back({r + 1, listed_mail_[static_cast<std::size_t>(r)].uidl});
+    const MailRows &rows = mail_rows_->rows();
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows.ticked(r))
+            ticked.push_back({r + 1, rows.id(r)});
     }
     auto dialogue = std::make_unique<platform::Pop3Dialogue>(platform::Pop3Dialogue::deletion(
         datastore::pop3_user(data_.providers).text().toUtf8(), password_of(data_.providers), true, std::move(ticked),
-        MailLV->rowCount()));
+        mail_rows_->rowCount()));
     dialogue->on_mailbox_open(
         [this] { Label61->setText(QStringLiteral("Проверка почты: Идет удаление писем с сервера... Подождите")); });
     new_mail(std::move(dialogue), [this](const platform::Pop3Dialogue &deletion) {
+        // The listing and its ticks stay: the user may try again, or check afresh.
+        if (deletion.uidl_missing()) {
+            Label61->setText(QStringLiteral("Проверка почты: ничего не удалено - сервер не сообщил идентификаторы писем "
+                                            "(UIDL), а без них нельзя убедиться, что удаляются те же письма, что в "
+                                            "списке."));
+            return;
+        }
         if (deletion.count_changed()) {
             mail_note_ = QStringLiteral("\nЧисло сообщений изменилось.");
             mailTimer();

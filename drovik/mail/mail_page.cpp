@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -79,9 +79,9 @@ void MailPage::build()
     Label61->setTextFormat(Qt::PlainText);
     Label61->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    MailLV = named(new QTableWidget(0, 5, page), "MailLV");
-    MailLV->setHorizontalHeaderLabels({QStringLiteral("Кому"), QStringLiteral("От"), QStringLiteral("Отправитель"),
-                                       QStringLiteral("Тема сообщения"), QStringLiteral("Размер")});
+    MailLV = named(new QTableView(page), "MailLV");
+    mail_rows_ = new MailListModel(MailLV);
+    MailLV->setModel(mail_rows_);
     fit_columns();
     MailLV->horizontalHeader()->setStretchLastSection(true);
     MailLV->setShowGrid(true);
@@ -116,7 +116,7 @@ void MailPage::fit_columns()
     // longer text ends in "..." and shows whole on hovering.
     constexpr int kWidths[] = {110, 110, 110, 170, 60};
     const QAbstractItemView &view = *MailLV;
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < mail_rows_->columnCount(); ++c) {
         const int needed = std::max(MailLV->horizontalHeader()->sectionSizeHint(c), view.sizeHintForColumn(c));
         MailLV->setColumnWidth(c, std::clamp(needed, kWidths[c], 3 * kWidths[c]));
     }

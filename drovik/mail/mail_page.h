@@ -2,11 +2,11 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include <QWidget>
 
 #include "datastore/data_files.h"
+#include "drovik/mail/mail_list_model.h"
 #include "platform/pop3_dialogue.h"
 #include "platform/services.h"
 
@@ -15,7 +15,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTimer;
 struct RunningSession;
 
@@ -69,7 +69,7 @@ private:
     RunningSession &session_;
     QTimer &mail_;
     std::unique_ptr<platform::Pop3Dialogue> mail_dialogue_;
-    std::vector<platform::ListedMessage> listed_mail_;
+    MailRows listing_rows_; // of the listing under way, shown once it has ended well
     QString mail_note_; // messages a deletion skipped: said when the listing after it ends, however it ends
     QString mail_status_;
 
@@ -84,5 +84,6 @@ private:
     QCheckBox *suiCheckBox12; // check mail during a session
     QPushButton *suiButton16; // checks now
     QPushButton *suiButton17; // deletes the ticked messages
-    QTableWidget *MailLV;     // the listed messages
+    QTableView *MailLV;       // the listed messages
+    MailListModel *mail_rows_; // their rows, as MailLV shows them
 };

@@ -34,6 +34,20 @@ QString names_of(const QSslCertificate &certificate)
     return QStringLiteral(", а для ") + quoted(in_brief(names.join(QStringLiteral(", "))));
 }
 
+// Whole seconds, rounded up, in hours, minutes and seconds as far as they go.
+QString duration(qint64 ms)
+{
+    const qint64 s = (ms + 999) / 1000;
+    QStringList parts;
+    if (s >= 3600)
+        parts << QString::number(s / 3600) + QStringLiteral(" ч");
+    if (s % 3600 >= 60)
+        parts << QString::number(s % 3600 / 60) + QStringLiteral(" мин");
+    if (s % 60 > 0 || s == 0)
+        parts << QString::number(s % 60) + QStringLiteral(" с");
+    return parts.join(u' ');
+}
+
 QString day_of(const QDateTime &when, bool known)
 {
     return known ? QLatin1Char(' ') + when.toLocalTime().toString(QStringLiteral("dd.MM.yyyy")) : QString();
@@ -128,6 +142,14 @@ QString LinuxPop3Client::time_out() const
     return QStringLiteral("сервер не ответил вовремя");
 }
 
+QString LinuxPop3Client::over_ceiling() const
+{
+    const int count = dialogue_->count();
+    return QStringLiteral("сервер передает данные слишком медленно: проверка не уложилась в отведенные ей ") +
+           duration(ceiling_.for_count(count)) +
+           (count > 0 ? QStringLiteral(" (писем на сервере: ") + QString::number(count) + QLatin1Char(')') : QString());
+}
+
 LinuxPop3Client::LinuxPop3Client(std::filesystem::path root) : root_(std::move(root))
 {
     deadline_.setSingleShot(true);
@@ -139,7 +161,7 @@ LinuxPop3Client::LinuxPop3Client(std::filesystem::path root) : root_(std::move(r
                 return;
             }
         }
-        finish(time_out());
+        finish(at_ceiling_ ? over_ceiling() : time_out());
     });
 }
 
@@ -159,6 +181,7 @@ void LinuxPop3Client::run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue, 
     reader_ = Pop3ReplyReader();
     reader_.expect(false); // the greeting
     reply_timeout_ms_ = endpoint.reply_timeout_ms;
+    ceiling_ = endpoint.ceiling;
     logged_in_ = false;
     heard_ = false;
     host_ = endpoint.host;
@@ -185,7 +208,8 @@ void LinuxPop3Client::run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue, 
     QObject::connect(socket_, &QSslSocket::sslErrors, socket_, [this](const QList<QSslError> &errors) {
         finish(certificate_refusal(errors, host_));
     });
-    deadline_.start(endpoint.timeout_ms);
+    since_start_.start();
+    arm(endpoint.timeout_ms);
     if (endpoint.security == Pop3Security::Implicit)
         socket_->connectToHostEncrypted(endpoint.host, static_cast<quint16>(endpoint.port));
     else
@@ -205,7 +229,7 @@ void LinuxPop3Client::on_bytes()
     heard_ = heard_ || !bytes.isEmpty();
     reader_.feed(bytes);
     if (logged_in_)
-        deadline_.start(reply_timeout_ms_);
+        arm(reply_timeout_ms_);
     while (dialogue_ != nullptr) {
         if (reader_.broken()) {
             act(dialogue_->on_broken(reader_.fault()));
@@ -232,13 +256,20 @@ void LinuxPop3Client::send(const Pop3Step &step)
     reader_.expect(step.multi_line, step.reply_limit);
     logged_in_ = logged_in_ || dialogue_->logged_in();
     if (logged_in_)
-        deadline_.start(reply_timeout_ms_);
+        arm(reply_timeout_ms_);
     socket_->write(step.command + "\r\n");
     // After an error (a refused log-in, say) nothing waits on the answer to QUIT.
     if (step.command == "QUIT" && dialogue_->failing()) {
         socket_->flush();
         act(*dialogue_->on_closed());
     }
+}
+
+void LinuxPop3Client::arm(int silence_ms)
+{
+    const qint64 left = std::max<qint64>(0, ceiling_.for_count(dialogue_->count()) - since_start_.elapsed());
+    at_ceiling_ = left <= silence_ms;
+    deadline_.start(static_cast<int>(std::min<qint64>(silence_ms, left)));
 }
 
 void LinuxPop3Client::act(const Pop3Step &step)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSslSocket>
 #include <QTimer>
@@ -17,8 +18,8 @@ QString certificate_refusal(const QList<QSslError> &errors, const QString &host)
 // POP3 over Qt Network: plain, STLS or implicit TLS, certificates checked against the
 // authorities in etc/ssl/certs/ca-certificates.crt under `root`. A failed check or upgrade ends
 // the conversation; it never goes on in plain text. The endpoint's first limit covers connecting
-// and logging in; after that each reply may keep the line silent for the second limit, so a long
-// listing over a slow line is bounded by its count, not by a clock.
+// and logging in; after that each reply may keep the line silent for the second limit, and the
+// whole conversation ends at the endpoint's ceiling, which grows with the mailbox's count.
 class LinuxPop3Client : public Pop3Client {
 public:
     explicit LinuxPop3Client(std::filesystem::path root);
@@ -32,9 +33,12 @@ private:
     void act(const Pop3Step &step);
     void send(const Pop3Step &step);
     void finish(const QString &error);
+    // Sets the timer for the silence allowed now, or for what is left of the ceiling when less.
+    void arm(int silence_ms);
     // What went wrong, in the user's words.
     QString connection_failure(QAbstractSocket::SocketError error) const;
     QString time_out() const;
+    QString over_ceiling() const;
 
     std::filesystem::path root_;
     QSslSocket *socket_ = nullptr;
@@ -43,6 +47,9 @@ private:
     Pop3ReplyReader reader_;
     std::function<void(const QString &)> done_;
     int reply_timeout_ms_ = 0;
+    Pop3Ceiling ceiling_;
+    QElapsedTimer since_start_;
+    bool at_ceiling_ = false; // the timer runs to the ceiling, not to the end of a silence
     bool logged_in_ = false;
     // For the texts of failures: where the conversation went, and whether the server spoke.
     QString host_;

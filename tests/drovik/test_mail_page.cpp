@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTimer>
 
 #include <QTcpServer>
@@ -25,6 +26,17 @@ namespace {
 
 Pop3Reply ok(const char *text = "", std::vector<QByteArray> lines = {}) { return {true, text, std::move(lines)}; }
 Pop3Reply err(const char *text) { return {false, text, {}}; }
+
+// The listed messages of a window's mail page, as its table shows them.
+QTableView &mail_list(const QWidget &form) { return *child<QTableView>(form, "MailLV"); }
+int rows(const QWidget &form) { return mail_list(form).model()->rowCount(); }
+QModelIndex at(const QWidget &form, int r, int c) { return mail_list(form).model()->index(r, c); }
+QString cell(const QWidget &form, int r, int c) { return at(form, r, c).data().toString(); }
+bool ticked(const QWidget &form, int r) { return at(form, r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked; }
+void set_tick(const QWidget &form, int r, bool on)
+{
+    mail_list(form).model()->setData(at(form, r, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+}
 
 // The status line shows its whole text: as tall as its text needs at its width, inside its page
 // and clear of every other control there.
@@ -72,8 +84,9 @@ protected:
         child<QPushButton>(*form, "suiButton16")->click();
         settle();
     }
-    QString cell(int r, int c) { return child<QTableWidget>(*form, "MailLV")->item(r, c)->text(); }
-    bool ticked(int r) { return child<QTableWidget>(*form, "MailLV")->item(r, 0)->checkState() == Qt::Checked; }
+    int rows() { return ::rows(*form); }
+    QString cell(int r, int c) { return ::cell(*form, r, c); }
+    bool ticked(int r) { return ::ticked(*form, r); }
     std::vector<QString> boxes()
     {
         std::vector<QString> texts;
@@ -92,9 +105,9 @@ TEST_F(Mail, ListsTheMailboxWithItsTicks)
 {
     three_messages();
     child<QPushButton>(*form, "suiButton16")->click();
-    EXPECT_EQ(child<QTableWidget>(*form, "MailLV")->rowCount(), 0) << "the server answers later";
+    EXPECT_EQ(rows(), 0) << "the server answers later";
     settle();
-    ASSERT_EQ(child<QTableWidget>(*form, "MailLV")->rowCount(), 3);
+    ASSERT_EQ(rows(), 3);
     EXPECT_EQ(fakes.pop3.sent.front(), QByteArray("CAPA"));
     EXPECT_EQ(fakes.pop3.sent[2], QByteArray("PASS secret"));
     EXPECT_EQ(fakes.pop3.endpoints[0].host, QStringLiteral("pop.home.ru"));
@@ -108,12 +121,17 @@ TEST_F(Mail, ListsTheMailboxWithItsTicks)
     EXPECT_EQ(cell(1, 2), QStringLiteral("list@lists.ru"));
     EXPECT_EQ(cell(2, 3), QStringLiteral("<b>hi</b>")) << "shown as text";
     EXPECT_EQ(cell(2, 4), QStringLiteral("0"));
-    const auto *table = child<QTableWidget>(*form, "MailLV");
+    const QTableView &table = mail_list(*form);
     for (int c = 0; c < 5; ++c) {
-        EXPECT_LE(static_cast<const QAbstractItemView *>(table)->sizeHintForColumn(c), table->columnWidth(c))
+        EXPECT_LE(static_cast<const QAbstractItemView &>(table).sizeHintForColumn(c), table.columnWidth(c))
             << "no address or subject ends in ...";
-        EXPECT_EQ(table->item(1, c)->toolTip(), cell(1, c));
+        EXPECT_EQ(at(*form, 1, c).data(Qt::ToolTipRole).toString(), cell(1, c));
     }
+    QStringList captions;
+    for (int c = 0; c < table.model()->columnCount(); ++c)
+        captions << table.model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Кому"), QStringLiteral("От"), QStringLiteral("Отправитель"),
+                                     QStringLiteral("Тема сообщения"), QStringLiteral("Размер")}));
     EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), kListed);
     EXPECT_EQ(form->mail_page().mail_status(), QStringLiteral("\rСообщений на сервере: 3"));
     EXPECT_EQ(boxes(), std::vector<QString>{QStringLiteral("Сообщений на сервере: 3")})
@@ -124,6 +142,30 @@ TEST_F(Mail, ListsTheMailboxWithItsTicks)
     three_messages();
     check();
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
+}
+
+TEST_F(Mail, AClickOnTheBoxTicksAndUnticks)
+{
+    three_messages();
+    form->show();
+    child<QTabWidget>(*form, "PageControl1")->setCurrentWidget(child<QWidget>(*form, "suiTabSheet5"));
+    check();
+    QTableView &table = mail_list(*form);
+    // Where the style draws the box of the third row, the one not ticked.
+    QStyleOptionViewItem box;
+    box.initFrom(&table);
+    box.rect = table.visualRect(at(*form, 2, 0));
+    box.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QPoint on_box = table.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &box, &table).center();
+    ASSERT_FALSE(ticked(2));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, on_box);
+    EXPECT_TRUE(ticked(2));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, on_box);
+    EXPECT_FALSE(ticked(2));
+    // Elsewhere in the row a click selects it and ticks nothing.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(at(*form, 2, 3)).center());
+    EXPECT_FALSE(ticked(2));
+    EXPECT_TRUE(table.selectionModel()->isRowSelected(2));
 }
 
 TEST_F(Mail, TheCountBoxGoesByTheFlagAsEachCheckFoundIt)
@@ -153,8 +195,8 @@ TEST_F(Mail, DeletesOnlyWhatIsStillWhereItWasListed)
 {
     three_messages();
     check();
-    child<QTableWidget>(*form, "MailLV")->item(1, 0)->setCheckState(Qt::Unchecked);
-    child<QTableWidget>(*form, "MailLV")->item(2, 0)->setCheckState(Qt::Checked);
+    set_tick(*form, 1, false);
+    set_tick(*form, 2, true);
     // Since the listing message 1 went and another came: 3 is now someone else.
     fakes.pop3.replies = {ok(), ok(), ok(), ok(), ok("3 5000"), ok("", {"1 a", "2 b", "3 d"}), ok(), ok("bye"),
                           ok(), ok(), ok(), ok(), ok("0 0"), ok("bye")};
@@ -172,6 +214,48 @@ TEST_F(Mail, DeletesOnlyWhatIsStillWhereItWasListed)
     const std::size_t shown = fakes.dialogs.messages.size();
     child<QPushButton>(*form, "suiButton17")->click();
     EXPECT_EQ(fakes.dialogs.messages.size(), shown);
+}
+
+TEST_F(Mail, ADeletionWithoutFreshIdsDeletesNothingAndSaysWhy)
+{
+    three_messages();
+    check();
+    // Listed with ids, and now the server refuses UIDL: messages 1 and 2 may be others by now.
+    fakes.pop3.replies = {ok(), ok(), ok(), ok(), ok("3 5000"), err("unknown command"), ok("bye")};
+    fakes.pop3.sent.clear();
+    fakes.dialogs.answers = {Answer::Yes};
+    child<QPushButton>(*form, "suiButton17")->click();
+    settle();
+    EXPECT_EQ(fakes.pop3.sent, (std::vector<QByteArray>{"CAPA", "USER me", "PASS secret", "STAT", "UIDL", "QUIT"}));
+    EXPECT_EQ(child<QLabel>(*form, "Label61")->text(),
+              QStringLiteral("Проверка почты: ничего не удалено - сервер не сообщил идентификаторы писем (UIDL), а без "
+                             "них нельзя убедиться, что удаляются те же письма, что в списке."));
+    EXPECT_EQ(rows(), 3) << "the listing stays for another try";
+    EXPECT_TRUE(ticked(0));
+}
+
+TEST_F(Mail, AServerWithoutIdsDeletesByNumberAndThePageSaysSo)
+{
+    const QString numbered = kListed + QStringLiteral("\nСервер не сообщает идентификаторы писем (UIDL): отмеченные "
+                                                      "письма будут удалены по их номерам, если число писем не изменится.");
+    fakes.pop3.replies = {ok("ready"), ok("", {"USER"}), ok(), ok(), ok("2 200"), err("unknown command"),
+                          ok("", {"To: other@home.ru"}), ok("1 100"), ok("", {"To: me@home.ru"}), ok("2 100"), ok("bye")};
+    check();
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), numbered);
+    EXPECT_TRUE(ticked(0));
+
+    fakes.pop3.replies = {ok(), ok(), ok(), ok(), ok("2 200"), err("unknown command"), ok(), ok("bye"),
+                          ok(), ok(), ok(), ok(), ok("1 100"), err("unknown command"), ok("", {"To: me@home.ru"}),
+                          ok("1 100"), ok("bye")};
+    fakes.pop3.sent.clear();
+    fakes.dialogs.answers = {Answer::Yes};
+    child<QPushButton>(*form, "suiButton17")->click();
+    settle();
+    const std::vector<QByteArray> deletion(fakes.pop3.sent.begin(), fakes.pop3.sent.begin() + 7);
+    EXPECT_EQ(deletion, (std::vector<QByteArray>{"CAPA", "USER me", "PASS secret", "STAT", "UIDL", "DELE 1", "QUIT"}));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), numbered);
 }
 
 TEST_F(Mail, ANoteOnSkippedDeletionsEndsWithItsConversation)
@@ -197,11 +281,11 @@ TEST_F(Mail, AFailedCheckClearsTheListing)
 {
     three_messages();
     check();
-    ASSERT_EQ(child<QTableWidget>(*form, "MailLV")->rowCount(), 3);
+    ASSERT_EQ(rows(), 3);
     fakes.pop3.connect_error = QStringLiteral("сервер «pop.home.ru» не найден");
     check();
     EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), kFailed + QStringLiteral("Сервер «pop.home.ru» не найден"));
-    EXPECT_EQ(child<QTableWidget>(*form, "MailLV")->rowCount(), 0);
+    EXPECT_EQ(rows(), 0);
 
     // Nothing left to delete: no question, no connection.
     const std::size_t runs = fakes.pop3.endpoints.size();
@@ -210,6 +294,20 @@ TEST_F(Mail, AFailedCheckClearsTheListing)
     settle();
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(fakes.pop3.endpoints.size(), runs);
+}
+
+TEST_F(Mail, AListingCutShortLeavesNoRowsBehind)
+{
+    fakes.pop3.replies = {ok("ready"), ok("", {"USER"}), ok(), ok(), ok("3 5000"), ok("", {"1 a", "2 b", "3 c"}),
+                          ok("", {"To: x@y.ru"}), ok("1 10"), ok("", {"To: x@y.ru"}), ok("2 10"),
+                          err("message 3 is gone"), ok("bye")};
+    check();
+    EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), kFailed + QStringLiteral("TOP: message 3 is gone"));
+    EXPECT_EQ(rows(), 0);
+    three_messages();
+    check();
+    ASSERT_EQ(rows(), 3) << "two rows of the cut listing carried over";
+    EXPECT_EQ(cell(0, 3), QStringLiteral("Спам"));
 }
 
 TEST_F(Mail, FailuresAreSaidOnThePage)
@@ -294,11 +392,11 @@ TEST_F(Mail, TheSessionChecksAtTwoSecondsAndClearsThePageAtItsEnd)
     EXPECT_EQ(fakes.pop3.endpoints.size(), 1u);
     EXPECT_TRUE(child<QTimer>(*form, "mail")->isActive());
     settle();
-    EXPECT_EQ(child<QTableWidget>(*form, "MailLV")->rowCount(), 3);
+    EXPECT_EQ(rows(), 3);
     fakes.dialup.connections.clear();
     tick();
     EXPECT_FALSE(child<QTimer>(*form, "mail")->isActive());
-    EXPECT_EQ(child<QTableWidget>(*form, "MailLV")->rowCount(), 0);
+    EXPECT_EQ(rows(), 0);
     EXPECT_EQ(child<QLabel>(*form, "Label61")->text(), QStringLiteral("Проверка почты: неактивна"));
     EXPECT_TRUE(form->mail_page().mail_status().isEmpty());
 }
@@ -342,16 +440,16 @@ TEST_F(RealMail, AMailboxOnARealServerIsListedAndCleaned)
 
     child<QPushButton>(f, "suiButton16")->click();
     ASSERT_TRUE(wait_until(finished, 20000)) << child<QLabel>(f, "Label61")->text().toStdString();
-    ASSERT_EQ(child<QTableWidget>(f, "MailLV")->rowCount(), 2);
-    EXPECT_EQ(child<QTableWidget>(f, "MailLV")->item(0, 0)->checkState(), Qt::Unchecked);
-    EXPECT_EQ(child<QTableWidget>(f, "MailLV")->item(1, 0)->checkState(), Qt::Checked);
-    EXPECT_EQ(child<QTableWidget>(f, "MailLV")->item(1, 3)->text(), QStringLiteral("junk"));
+    ASSERT_EQ(rows(f), 2);
+    EXPECT_FALSE(ticked(f, 0));
+    EXPECT_TRUE(ticked(f, 1));
+    EXPECT_EQ(cell(f, 1, 3), QStringLiteral("junk"));
 
     fakes.dialogs.answers = {Answer::Yes};
     child<QPushButton>(f, "suiButton17")->click();
-    ASSERT_TRUE(wait_until([&] { return finished() && child<QTableWidget>(f, "MailLV")->rowCount() == 1; }, 20000))
+    ASSERT_TRUE(wait_until([&] { return finished() && rows(f) == 1; }, 20000))
         << child<QLabel>(f, "Label61")->text().toStdString();
-    EXPECT_EQ(child<QTableWidget>(f, "MailLV")->item(0, 3)->text(), QStringLiteral("mine"));
+    EXPECT_EQ(cell(f, 0, 3), QStringLiteral("mine"));
     EXPECT_EQ(server.messages(), 1);
 }
 
@@ -391,17 +489,17 @@ TEST_F(RealMail, ABigMailboxIsListedWholeAndHalfOfItDeleted)
     TForm1 &f = start_on(server, client, QStringLiteral("localhost"));
     const auto listed = [&](int rows) {
         return wait_until([&] {
-            return child<QLabel>(f, "Label61")->text() == QStringLiteral("Проверка почты: обработка закончена.") && child<QTableWidget>(f, "MailLV")->rowCount() == rows;
+            return child<QLabel>(f, "Label61")->text() == QStringLiteral("Проверка почты: обработка закончена.") && ::rows(f) == rows;
         }, 30000);
     };
     child<QPushButton>(f, "suiButton16")->click();
     ASSERT_TRUE(listed(300)) << child<QLabel>(f, "Label61")->text().toStdString();
     for (int r = 0; r < 300; r += 2)
-        child<QTableWidget>(f, "MailLV")->item(r, 0)->setCheckState(Qt::Checked);
+        set_tick(f, r, true);
     fakes.dialogs.answers = {Answer::Yes};
     child<QPushButton>(f, "suiButton17")->click();
     ASSERT_TRUE(listed(150)) << child<QLabel>(f, "Label61")->text().toStdString();
-    EXPECT_EQ(child<QTableWidget>(f, "MailLV")->item(0, 3)->text(), QStringLiteral("2"));
+    EXPECT_EQ(cell(f, 0, 3), QStringLiteral("2"));
     EXPECT_EQ(server.messages(), 150);
 }
 

@@ -64,8 +64,9 @@ private:
     Script script_;
 };
 
-// Writes `bytes` a byte per turn of the event loop, then closes when told.
-void trickle(QTcpSocket &peer, const QByteArray &bytes, bool close)
+// Writes `bytes` a byte every `interval_ms` (a turn of the event loop by default), then closes
+// when told.
+void trickle(QTcpSocket &peer, const QByteArray &bytes, bool close, int interval_ms = 1)
 {
     if (bytes.isEmpty()) {
         if (close)
@@ -74,7 +75,9 @@ void trickle(QTcpSocket &peer, const QByteArray &bytes, bool close)
     }
     peer.write(bytes.left(1));
     peer.flush();
-    QTimer::singleShot(1, &peer, [&peer, rest = bytes.mid(1), close] { trickle(peer, rest, close); });
+    QTimer::singleShot(interval_ms, &peer, [&peer, rest = bytes.mid(1), close, interval_ms] {
+        trickle(peer, rest, close, interval_ms);
+    });
 }
 
 // What a test makes its server do in place of the mailbox's answer; false: the mailbox answers.
@@ -394,6 +397,45 @@ TEST(Pop3Client, TheLogInHasItsLimitAndEachReplyItsOwn)
         }));
         auto listing = Pop3Dialogue::listing("user", "secret", true);
         EXPECT_EQ(list_from(quiet.endpoint(30000, 300), listing), QStringLiteral("сервер не ответил вовремя"));
+    }
+}
+
+TEST(Pop3Client, TheWholeChecksCeilingGrowsWithTheCount)
+{
+    // Two minutes, and per message 16.25 KB at 2880 octets a second and two round trips of 300 ms.
+    struct Case {
+        int count;
+        qint64 ms;
+    };
+    for (const Case &c : {Case{0, 120000}, Case{1, 126378}, Case{255, 1746390}, Case{200000, 1275720000},
+                          Case{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}})
+        EXPECT_EQ(Pop3Ceiling{}.for_count(c.count), c.ms) << c.count;
+    // A real slow mailbox fits: 255 header blocks of 8 KB take 12 minutes over that line.
+    EXPECT_GT(Pop3Ceiling{}.for_count(255), 255 * 8192 * 1000LL / 2880);
+}
+
+TEST(Pop3Client, AServerDrippingBytesMeetsTheCeiling)
+{
+    // A byte every 100 ms, well within each reply's second of silence, to STAT before the count
+    // is known or to TOP after it; the ceiling two seconds and one more a message.
+    struct Case {
+        QByteArray dripped;
+        QString error;
+    };
+    const QString slow = QStringLiteral("сервер передает данные слишком медленно: проверка не уложилась в отведенные ей ");
+    for (const Case &c : {Case{"STAT", slow + QStringLiteral("2 с")},
+                          Case{"TOP", slow + QStringLiteral("3 с (писем на сервере: 1)")}}) {
+        ScriptedServer dripping(mailbox(1, [&c](QTcpSocket &peer, const QByteArray &command) {
+            if (!command.startsWith(c.dripped))
+                return false;
+            const QByteArray headers = "+OK\r\n" + QByteArray("X-Filler: x\r\n").repeated(5) + ".\r\n";
+            trickle(peer, c.dripped == "STAT" ? QByteArray("+OK 1 100 octets, counted slowly\r\n") : headers, false, 100);
+            return true;
+        }));
+        Pop3Endpoint endpoint = dripping.endpoint(10000, 1000);
+        endpoint.ceiling = {2000, 1000};
+        auto listing = Pop3Dialogue::listing("user", "secret", true);
+        EXPECT_EQ(list_from(endpoint, listing), c.error) << c.dripped.toStdString();
     }
 }
 

@@ -1,4 +1,7 @@
 // The POP3 conversations of the mail page against scripted servers.
+#include <algorithm>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "platform/pop3_dialogue.h"
@@ -117,6 +120,44 @@ TEST(Pop3Dialogue, DeletesOnlyTheMessagesStillWhereTheyWere)
     }
 }
 
+TEST(Pop3Dialogue, MessageNumbersStandForMessagesOnlyWhereTheListingHadNoIds)
+{
+    const std::vector<Pop3Dialogue::Ticked> identified = {{1, "aaa"}, {2, "bbb"}};
+    const std::vector<Pop3Dialogue::Ticked> numbered = {{1, {}}, {3, {}}};
+    struct Case {
+        const char *what;
+        std::vector<Pop3Dialogue::Ticked> ticked;
+        std::vector<Pop3Reply> from_stat;
+        std::vector<QByteArray> deleted;
+        bool uidl_missing;
+        bool count_changed;
+    };
+    const Case cases[] = {
+        {"listed with ids, UIDL refused now", identified, {ok("3 30"), err("unknown command")}, {}, true, false},
+        {"listed with ids, no ids now", identified, {ok("3 30"), ok("", {})}, {}, true, false},
+        {"listed with ids, no ids and another count", identified, {ok("2 20"), err("unknown command")}, {}, false, true},
+        {"never any ids, the same count", numbered, {ok("3 30"), err("unknown command"), ok(), ok()},
+         {"DELE 1", "DELE 3"}, false, false},
+    };
+    for (const Case &c : cases) {
+        auto d = Pop3Dialogue::deletion("me", "secret", false, c.ticked, 3);
+        Script run;
+        std::vector<Pop3Reply> replies = {ok(), ok(), ok()};
+        replies.insert(replies.end(), c.from_stat.begin(), c.from_stat.end());
+        replies.push_back(ok("bye"));
+        run.play(d, replies);
+        std::vector<QByteArray> deleted;
+        std::copy_if(run.sent.begin(), run.sent.end(), std::back_inserter(deleted),
+                     [](const QByteArray &command) { return command.startsWith("DELE"); });
+        EXPECT_EQ(deleted, c.deleted) << c.what;
+        EXPECT_EQ(run.sent.back(), QByteArray("QUIT")) << c.what;
+        EXPECT_EQ(run.last.action, Pop3Step::Finished) << c.what;
+        EXPECT_EQ(d.uidl_missing(), c.uidl_missing) << c.what;
+        EXPECT_EQ(d.count_changed(), c.count_changed) << c.what;
+        EXPECT_EQ(d.deleted() + d.skipped(), 2) << c.what;
+    }
+}
+
 TEST(Pop3Dialogue, TellsWhenTheMailboxIsOpen)
 {
     int told = 0;
@@ -201,6 +242,41 @@ TEST(Pop3Dialogue, WhatTheRepliesKeepIsBounded)
     run.play(d, {ok("bye")});
     EXPECT_EQ(run.last.action, Pop3Step::Failed);
     EXPECT_TRUE(run.last.error.contains(QStringLiteral("64 МБ"))) << run.last.error.toStdString();
+}
+
+TEST(Pop3Dialogue, HandsEachMessageOverAndCountsItAgainstTheBudget)
+{
+    std::vector<ListedMessage> taken;
+    auto d = Pop3Dialogue::listing("me", "secret", false);
+    d.on_message([&](ListedMessage m) { taken.push_back(std::move(m)); });
+    Script run;
+    run.play(d, {ok(), ok(), ok(), ok("2 3000"), ok("", {"1 aaa", "2 bbb"}), ok("", {"Subject: one"}), ok("1 2048"),
+                 ok("", {"Subject: two", "To: me@x.ru"}), ok("2 952"), ok("bye")});
+    EXPECT_EQ(run.last.action, Pop3Step::Finished);
+    EXPECT_TRUE(d.messages().empty()) << "nothing kept twice";
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[1].number, 2);
+    EXPECT_EQ(taken[1].uidl, QByteArray("bbb"));
+    EXPECT_EQ(taken[1].headers, QByteArray("Subject: two\r\nTo: me@x.ru"));
+    EXPECT_EQ(taken[1].size, 952);
+
+    // A server claiming two thousand million messages, each with a header block near the cap: the
+    // budget ends the listing though the dialogue keeps none of them.
+    taken.clear();
+    auto lying = Pop3Dialogue::listing("me", "secret", false);
+    lying.on_message([&](ListedMessage m) { taken.push_back(std::move(m)); });
+    Script lies;
+    lies.play(lying, {ok(), ok(), ok(), ok("2000000000 0"), err("no UIDL")});
+    for (int n = 1; n < 1000 && lies.last.action == Pop3Step::Send && lies.sent.back().startsWith("TOP"); ++n) {
+        const auto lines = std::size_t(lies.last.reply_limit / (1000 + Pop3ReplyReader::kLineCost));
+        lies.play(lying, {ok("", std::vector<QByteArray>(lines, QByteArray(1000, 'h'))),
+                          {true, QByteArray::number(n) + " 10", {}}});
+    }
+    EXPECT_GT(taken.size(), 50u);
+    EXPECT_LT(taken.size(), 100u);
+    EXPECT_EQ(lies.sent.back(), QByteArray("QUIT"));
+    lies.play(lying, {ok("bye")});
+    EXPECT_TRUE(lies.last.error.contains(QStringLiteral("64 МБ"))) << lies.last.error.toStdString();
 }
 
 TEST(Pop3Dialogue, TheBudgetsEndIsToldAsSuch)
