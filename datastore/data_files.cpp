@@ -93,9 +93,7 @@ int remove_leftover_temporaries(const std::filesystem::path &folder)
     // Each folder once, with the names whose temporaries it may hold. A write through a link
     // makes its temporary beside the target, named after the target.
     std::map<std::filesystem::path, std::vector<std::string>> names_in;
-    for (const char *name : {RecordFile<ProviderRecord>::name, RecordFile<TariffRecord>::name,
-                             RecordFile<SettingsRecord>::name, RecordFile<CallLogRecord>::name,
-                             RecordFile<AdapterStatsRecord>::name}) {
+    for (const char *name : kDataFileNames) {
         names_in[where].emplace_back(name);
         const auto target = resolve_links(where / name);
         if (target && *target != where / name && target->has_parent_path())

@@ -25,6 +25,11 @@ template <> struct RecordFile<SettingsRecord> { static constexpr const char *nam
 template <> struct RecordFile<CallLogRecord> { static constexpr const char *name = "Соединения.dat"; };
 template <> struct RecordFile<AdapterStatsRecord> { static constexpr const char *name = "Ethernet.dat"; };
 
+// The five names, in the order the program reads them.
+inline constexpr const char *kDataFileNames[] = {RecordFile<ProviderRecord>::name, RecordFile<TariffRecord>::name,
+                                                 RecordFile<SettingsRecord>::name, RecordFile<CallLogRecord>::name,
+                                                 RecordFile<AdapterStatsRecord>::name};
+
 template <class Record>
 std::filesystem::path record_path(const std::filesystem::path &folder = {})
 {

@@ -149,27 +149,34 @@ std::optional<std::vector<Entry>> parse_record(const std::string &text)
     return entries;
 }
 
+// The record is the text of a symbolic link: made whole in one step, and lasting with its folder's
+// sync, where a file would need a sync of its own first.
 std::optional<FileError> write_record(const fs::path &record, const std::string &text)
 {
-    const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
+    if (::symlink(text.c_str(), record.c_str()) != 0)
         return file_error(record, errno);
-    int err = 0;
-    std::size_t done = 0;
-    while (err == 0 && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-        else if (n < 0 && errno != EINTR)
-            err = errno;
-    }
-    if (err == 0 && ::fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    if (err != 0)
-        return file_error(record, err);
     return std::nullopt;
+}
+
+// The record's text; nothing with `err` ENOENT when there is none. Anything but a link there is
+// no record of ours: its text reads empty, which is no commit.
+std::optional<std::string> read_record(const fs::path &record, int &err)
+{
+    struct stat st {};
+    if (::lstat(record.c_str(), &st) != 0) {
+        err = errno;
+        return std::nullopt;
+    }
+    if (!S_ISLNK(st.st_mode))
+        return std::string();
+    std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    const ssize_t n = ::readlink(record.c_str(), text.data(), text.size());
+    if (n < 0) {
+        err = errno;
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(n));
+    return text;
 }
 
 std::optional<std::string> read_small_file(const fs::path &file, int &err)
@@ -252,7 +259,8 @@ std::optional<FileError> commit_files(const std::vector<FileWrite> &files, const
         }
     }
 
-    // The temporaries' names must last before the record that names them.
+    // The temporaries' names must last before the record that names them; in this folder the one
+    // sync after the record does both.
     const fs::path here = folder_or_here(folder);
     std::vector<fs::path> targets;
     for (const StagedWrite &s : staged)
@@ -298,7 +306,7 @@ std::optional<FileError> finish_interrupted_commit(const fs::path &folder)
     const fs::path here = folder_or_here(folder);
     const fs::path record = here / kCommitRecordName;
     int err = 0;
-    const auto text = read_small_file(record, err);
+    const auto text = read_record(record, err);
     if (!text) {
         if (err == ENOENT)
             return std::nullopt;

@@ -23,9 +23,9 @@ struct FileWrite {
 //
 // How: every new content goes to a synced temporary beside the file its name stands for (links
 // are followed, as a single write follows them); the folders of temporaries outside `folder` are
-// synced; then a commit record naming each temporary with its size and checksum is written and
-// synced in `folder`, with the folder itself. That record is the commit point: before it is
-// whole on disk nothing at any name has changed, and a record cut short is no commit. After it
+// synced; then a commit record naming each temporary with its size and checksum is made in
+// `folder` (the text of a symbolic link, made whole in one step) and the folder synced. That
+// record is the commit point: before it is on disk nothing at any name has changed. After it
 // the temporaries are renamed over their files, the folders synced, and the record removed.
 // A commit record found later (a kill after the commit point) is finished by renaming the
 // temporaries still there; a temporary already renamed is simply gone.

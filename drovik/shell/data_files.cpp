@@ -1,4 +1,5 @@
 // Reading and writing the five data files from the window's records.
+#include <iterator>
 #include <utility>
 
 #include <QStringList>
@@ -35,11 +36,7 @@ void DataFiles::load_dat()
 // written, as for a file that cannot be read.
 void DataFiles::keep_apart_names_of_one_file()
 {
-    const std::vector<std::string> names{datastore::RecordFile<datastore::ProviderRecord>::name,
-                                         datastore::RecordFile<datastore::TariffRecord>::name,
-                                         datastore::RecordFile<datastore::SettingsRecord>::name,
-                                         datastore::RecordFile<datastore::CallLogRecord>::name,
-                                         datastore::RecordFile<datastore::AdapterStatsRecord>::name};
+    const std::vector<std::string> names(std::begin(datastore::kDataFileNames), std::end(datastore::kDataFileNames));
     for (const auto &group : datastore::names_of_one_file(names, folder_)) {
         QStringList listed;
         bool new_group = false;
@@ -107,9 +104,12 @@ bool DataFiles::write_together(const std::vector<datastore::FileWrite> &files)
     // Once per file and run: a disk that stays full must not bring a box on every save. What
     // fails at exit is lost for good, so that is always told.
     const std::string name = std::filesystem::path(error->file).filename().string();
-    if (reported_.insert(name).second || exit_save_)
-        notices_.inform(QStringLiteral("Не удалось сохранить данные в файл ") + error->text(),
-                        platform::MessageIcon::Error);
+    if (reported_.insert(name).second || exit_save_) {
+        QString text = QStringLiteral("Не удалось сохранить данные в файл ") + error->text();
+        if (files.size() > 1)
+            text += QStringLiteral("\rФайлы, которые сохраняются вместе с ним, тоже не изменены.");
+        notices_.inform(text, platform::MessageIcon::Error);
+    }
     return false;
 }
 

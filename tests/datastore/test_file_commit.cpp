@@ -19,6 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Gives the commit record (a link's text) another text.
+void rewrite(const fs::path &record, const std::function<void(std::string &)> &change)
+{
+    std::string text = fs::read_symlink(record).string();
+    change(text);
+    fs::remove(record);
+    fs::create_symlink(text, record);
+}
+
 const char *const kNames[] = {"Настройки.ini", "Соединения.dat", "Провайдер инфо.dat", "Тариф.dat", "Ethernet.dat"};
 constexpr std::size_t kSize = 3000;
 
@@ -82,17 +91,17 @@ TEST_F(Commit, AKillAfterAnyStepLeavesAllFilesOldOrAllNew)
         put_old_files();
         if (!commit_killed_after(step))
             break;
-        const bool committed = fs::exists(dir() / kCommitRecordName);
+        const bool committed = fs::is_symlink(dir() / kCommitRecordName);
         ASSERT_FALSE(finish_interrupted_commit(dir()).has_value());
         EXPECT_EQ(data_file_bytes(dir()), committed ? meant() : old_);
-        EXPECT_FALSE(fs::exists(dir() / kCommitRecordName));
+        EXPECT_FALSE(fs::is_symlink(dir() / kCommitRecordName));
         remove_leftover_temporaries(dir());
         EXPECT_EQ(temporaries_in(dir()), 0);
     }
     EXPECT_GE(step, 12) << "five temporaries, the record and five renames, each with a kill after it";
     EXPECT_EQ(data_file_bytes(dir()), meant());
     EXPECT_EQ(temporaries_in(dir()) + temporaries_in(other()), 0);
-    EXPECT_FALSE(fs::exists(dir() / kCommitRecordName));
+    EXPECT_FALSE(fs::is_symlink(dir() / kCommitRecordName));
 }
 
 // What a power cut may leave: a record or a temporary not wholly on disk. Either means the commit
@@ -103,14 +112,13 @@ TEST_F(Commit, ARecordOrATemporaryNotWholeMovesNothing)
         const char *what;
         std::function<void(const fs::path &record)> damage;
     } cases[] = {
-        {"a record cut short", [](const fs::path &record) { fs::resize_file(record, fs::file_size(record) / 2); }},
-        {"a record with a byte changed",
+        {"a record cut short", [](const fs::path &record) { rewrite(record, [](std::string &t) { t.resize(t.size() / 2); }); }},
+        {"a record with a byte changed", [](const fs::path &record) { rewrite(record, [](std::string &t) { t[20] = '9'; }); }},
+        {"a file in the record's place",
          [](const fs::path &record) {
-             std::fstream f(record, std::ios::in | std::ios::out | std::ios::binary);
-             f.seekp(20);
-             f.put('9');
+             fs::remove(record);
+             std::ofstream(record) << "not a record";
          }},
-        {"an empty record", [](const fs::path &record) { fs::resize_file(record, 0); }},
         {"a temporary cut short",
          [this](const fs::path &) {
              for (const auto &entry : fs::directory_iterator(other())) {
@@ -124,15 +132,15 @@ TEST_F(Commit, ARecordOrATemporaryNotWholeMovesNothing)
         put_old_files();
         // Each temporary synced, the folders too, the record written: killed just before a rename.
         int step = 0;
-        while (commit_killed_after(step) && !fs::exists(dir() / kCommitRecordName)) {
+        while (commit_killed_after(step) && !fs::is_symlink(dir() / kCommitRecordName)) {
             put_old_files();
             ++step;
         }
-        ASSERT_TRUE(fs::exists(dir() / kCommitRecordName));
+        ASSERT_TRUE(fs::is_symlink(dir() / kCommitRecordName));
         c.damage(dir() / kCommitRecordName);
         ASSERT_FALSE(finish_interrupted_commit(dir()).has_value());
         EXPECT_EQ(data_file_bytes(dir()), old_);
-        EXPECT_FALSE(fs::exists(dir() / kCommitRecordName));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir() / kCommitRecordName)));
     }
 }
 

@@ -417,7 +417,7 @@ TEST_F(WriteSteps, ACommitMakesItsTemporariesAndItsRecordLastBeforeAnyRename)
                                                 "rename Настройки.ini", "rename Соединения.dat",
                                                 "rename Провайдер инфо.dat", "rename tariff", "rename adapters",
                                                 "sync " + dir().string(), "sync " + other.string()}));
-    EXPECT_FALSE(fs::exists(dir() / kCommitRecordName));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir() / kCommitRecordName)));
 
     // A single file needs no record: its rename is its commit.
     steps_.clear();

@@ -18,7 +18,7 @@
 inline std::map<std::string, std::string> data_file_bytes(const std::filesystem::path &folder)
 {
     std::map<std::string, std::string> files;
-    for (const char *name : {"Провайдер инфо.dat", "Тариф.dat", "Настройки.ini", "Соединения.dat", "Ethernet.dat"}) {
+    for (const char *name : datastore::kDataFileNames) {
         std::ifstream in(folder / name, std::ios::binary);
         if (in)
             files[name].assign(std::istreambuf_iterator<char>(in), {});
