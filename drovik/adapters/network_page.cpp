@@ -56,6 +56,15 @@ void NetworkPage::showEvent(QShowEvent *event)
         Timer3Timer();
 }
 
+void NetworkPage::refresh_figures()
+{
+    // Figures nobody sees are not read: the page reads them when it is shown again.
+    if (isVisible())
+        Timer3Timer();
+    else
+        figures_stale_ = true;
+}
+
 void NetworkPage::build()
 {
     QWidget *page = this;
@@ -166,11 +175,5 @@ void NetworkPage::connect_handlers()
     connect(Edit1, &QLineEdit::textChanged, this, &NetworkPage::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &NetworkPage::Edit2Change);
     connect(refresh_rates, &QButtonGroup::idClicked, this, &NetworkPage::RadioGroup11Click);
-    connect(Timer3, &QTimer::timeout, this, [this] {
-        // Figures nobody sees are not read: the page reads them when it is shown again.
-        if (isVisible())
-            Timer3Timer();
-        else
-            figures_stale_ = true;
-    });
+    connect(Timer3, &QTimer::timeout, this, &NetworkPage::refresh_figures);
 }

@@ -96,6 +96,8 @@ private:
 
     void build();
     void connect_handlers();
+    // The refresh's work: the figures read now if the page is in front, else when it comes.
+    void refresh_figures();
     InterfaceSnapshot take_snapshot();
     void show_card_caption(int index, const QString &caption);
     void save_every_hours(int n);

@@ -53,10 +53,12 @@ void NetworkPage::Card2Timer()
 
 void NetworkPage::adapter_save_schedule()
 {
-    // A refresh every second, restarted with each tick, comes due with the next one: the program
-    // wakes once a second instead of twice.
-    if (Timer3->isActive() && Timer3->interval() == 1000)
+    // A refresh every second is the tick's own work: the program wakes once a second instead of
+    // twice. The timer, restarted here, comes due only when a tick is late (a box is open).
+    if (Timer3->isActive() && Timer3->interval() == 1000) {
         Timer3->start();
+        refresh_figures();
+    }
     const QString now = datastore::Formats::russian().time_text(svc_.clock.now());
     for (int n = 1; n <= 2; ++n) {
         const std::string_view mode = datastore::save_mode(data_.adapters, n).bytes();

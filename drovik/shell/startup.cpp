@@ -27,8 +27,14 @@ void TForm1::FormCreate()
     files_.load_dat();
 
     if (settings().start_in_tray == 1) {
-        start_hidden_ = true;
-        svc_.tray.set_visible(!svc_.tray.visible());
+        // Without a notification area a hidden start could never be found: it starts minimised,
+        // as hiding does there.
+        if (svc_.tray.available()) {
+            start_hidden_ = true;
+            svc_.tray.set_visible(!svc_.tray.visible());
+        } else {
+            setWindowState(windowState() | Qt::WindowMinimized);
+        }
     }
 
     network_page_->adapter_startup();

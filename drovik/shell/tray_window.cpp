@@ -44,7 +44,7 @@ void TForm1::build_tray_menu()
     connect(suiButton12, &QPushButton::clicked, this, &TForm1::suiButton12Click);
 
     svc_.tray.set_menu(PopupMenu1);
-    svc_.tray.on_double_clicked([this] { N3Click(); });
+    svc_.tray.on_activated([this] { N3Click(); });
     svc_.tray.on_balloon_clicked([this] { TrayIcon1BalloonHintClick(); });
 }
 

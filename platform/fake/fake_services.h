@@ -41,7 +41,7 @@ public:
     std::vector<ShownBalloon> balloons;
     int balloons_hidden = 0;
     std::function<void()> balloon_clicked;
-    std::function<void()> double_clicked;
+    std::function<void()> activated;
 
     bool available() const override { return is_available; }
     bool visible() const override { return is_visible; }
@@ -55,7 +55,7 @@ public:
     }
     void hide_balloon() override { ++balloons_hidden; }
     void on_balloon_clicked(std::function<void()> h) override { balloon_clicked = std::move(h); }
-    void on_double_clicked(std::function<void()> h) override { double_clicked = std::move(h); }
+    void on_activated(std::function<void()> h) override { activated = std::move(h); }
 };
 
 class FakeTaskbar : public Taskbar {

@@ -66,11 +66,13 @@ void LinuxTray::on_balloon_clicked(std::function<void()> handler)
     notices_.on_clicked = std::move(handler);
 }
 
-void LinuxTray::on_double_clicked(std::function<void()> handler)
+void LinuxTray::on_activated(std::function<void()> handler)
 {
+    // A StatusNotifier item's Activate comes as Trigger, and so does an XEmbed icon's first click;
+    // the DoubleClick that may follow on XEmbed is that same click, already answered.
     QObject::connect(&icon_, &QSystemTrayIcon::activated, &icon_,
                      [handler = std::move(handler)](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason == QSystemTrayIcon::DoubleClick)
+                         if (reason == QSystemTrayIcon::Trigger)
                              handler();
                      });
 }

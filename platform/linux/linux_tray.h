@@ -27,7 +27,7 @@ public:
     void show_balloon(const QString &title, const QString &text, BalloonIcon icon, int timeout_s) override;
     void hide_balloon() override;
     void on_balloon_clicked(std::function<void()> handler) override;
-    void on_double_clicked(std::function<void()> handler) override;
+    void on_activated(std::function<void()> handler) override;
 
     // The balloon on screen and the desktop's notices, for tests and screenshots.
     const Balloon &balloon() const { return balloon_; }

@@ -50,6 +50,8 @@ TEST_P(NoCutText, OnTheLaidOutPages)
     const QString card = QStringLiteral("Intel Corporation I211 Gigabit Network Connection, port 1 of the board (eth0)");
     fakes.netifaces.interfaces = {{card, 0, 0, 0, {}, {}}};
     TForm1 &f = start();
+    // Known, so that the refresh keeps its description rather than saying it is missing.
+    datastore::card_description(f.data().adapters, 1).assign(card);
     f.show();
     f.monitor().Timer1Timer(); // the status bar's clock shows the time
     const auto every_page = [&](const char *size) {

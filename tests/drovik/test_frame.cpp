@@ -93,6 +93,17 @@ TEST_F(FormTest, StoredSettingsAreLoadedBeforeTheLaterStartUpSteps)
     EXPECT_TRUE(f.session().clock_hint_active);
 }
 
+TEST_F(FormTest, AStartIntoTheTrayWithoutATrayIsMinimised)
+{
+    auto settings = std::make_unique<datastore::SettingsRecord>();
+    settings->start_in_tray = 1;
+    store(*settings);
+    fakes.tray.is_available = false;
+    TForm1 &f = start();
+    EXPECT_FALSE(f.start_hidden());
+    EXPECT_TRUE(f.windowState() & Qt::WindowMinimized);
+}
+
 TEST_F(FormTest, StartInTrayIsTestedForOneOnly)
 {
     auto settings = std::make_unique<datastore::SettingsRecord>();

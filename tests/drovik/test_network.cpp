@@ -284,6 +284,22 @@ TEST_F(Network, PricesAreStoredAsFloatsAndShownBackAsTheirText)
     EXPECT_EQ(card_prices(form->data().adapters, 2).price_out_mb, 1.5f);
 }
 
+// At the default refresh the tick itself reads the figures: the refresh's own timer, restarted by
+// every tick a little before it comes due, would never fire on a clock that is not at a whole second.
+TEST_F(Network, AtTheDefaultRefreshEachTickShowsTheFiguresOfThePageInFront)
+{
+    TForm1 &f = start_with();
+    f.show();
+    child<QTabWidget>(f, "PageControl1")->setCurrentWidget(child<QWidget>(f, "suiTabSheet2"));
+    for (const int megabytes : {4, 5}) {
+        fakes.netifaces.interfaces[0].in_octets = megabytes * 1048576;
+        fakes.clock.advance_ms(1000);
+        f.monitor().Timer1Timer();
+        EXPECT_EQ(text("in1"), QStringLiteral("МБайт получено/Стоимость: %1.0000/%2.000").arg(megabytes).arg(2 * megabytes));
+    }
+    EXPECT_TRUE(child<QTimer>(f, "Timer3")->isActive()) << "it still comes if a tick is late";
+}
+
 TEST_F(Network, FiguresNobodySeesAreReadWhenThePageIsShown)
 {
     TForm1 &f = start_with();

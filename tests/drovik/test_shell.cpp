@@ -143,7 +143,7 @@ TEST_F(FormTest, HidingToTheTrayAndComingBack)
     f.suiButton12Click();
     EXPECT_TRUE(f.isHidden());
     EXPECT_TRUE(fakes.tray.is_visible);
-    fakes.tray.double_clicked(); // the menu's default item
+    fakes.tray.activated(); // the menu's default item
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(fakes.tray.is_visible);
 }
