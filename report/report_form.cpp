@@ -72,7 +72,9 @@ TForm1::~TForm1() = default;
 
 void TForm1::build()
 {
-    // Made in the order Tab visits them: the listing, the panel, the buttons under the listing.
+    // Made in the order Tab visits them, as they are read: the panel, the listing (or the chart
+    // in its place), the buttons under it.
+    QWidget *panel = build_panel();
     LV = named(new QTableWidget(0, 7, this), "LV");
     LV->setShowGrid(true);
     LV->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -82,12 +84,12 @@ void TForm1::build()
     LV->setWordWrap(false);
     for (int c = 0; c < 7; ++c)
         LV->setColumnWidth(c, kColumnWidths[c]);
-    QWidget *panel = build_panel();
+    build_chart();
 
     suiButton3 = named(new QPushButton(QStringLiteral("Сохранить данный отчет"), this), "suiButton3");
     suiButton1 = named(new QPushButton(QStringLiteral("Сохранённые отчеты"), this), "suiButton1");
     csv_button = named(new QPushButton(QStringLiteral("Сохранить как CSV"), this), "csv_button");
-    build_chart();
+    build_chart_toggle();
 
     auto *column = new QVBoxLayout(this);
     column->addWidget(panel);
