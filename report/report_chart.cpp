@@ -30,6 +30,7 @@ void TForm1::build_chart()
 {
     chart_view = new QChartView(new QChart, this);
     chart_view->setObjectName(QStringLiteral("chart_view"));
+    chart_view->setAccessibleName(QStringLiteral("График отчета"));
     chart_view->setRenderHint(QPainter::Antialiasing);
     chart_view->hide();
 }
