@@ -83,6 +83,15 @@ QLabel *label(QWidget *parent, const QString &text, const QString &name = {})
     return l;
 }
 
+// A field's own label: a screen reader names the field by it (without one, Qt gives the field the
+// title of its group box), and a mnemonic in the label's text moves the focus there.
+QLabel *label_for(QWidget *field, const QString &text, const QString &name = {})
+{
+    QLabel *l = label(field->parentWidget(), text, name);
+    l->setBuddy(field);
+    return l;
+}
+
 // How far a radio button's text stands from its left edge: what belongs to a choice lines up
 // under its text.
 int radio_text_indent(const QWidget *w)
@@ -134,11 +143,17 @@ QGroupBox *TForm1::build_time_group()
     grid->addWidget(label(group, QStringLiteral("Начало")), 0, 1);
     grid->addWidget(label(group, QStringLiteral("Конец")), 0, 2);
     grid->addWidget(label(group, QStringLiteral("Стоимость часа")), 0, 3);
+    // The column captions stand over seven rows: each field says its column and its row, in the
+    // words the save's messages use.
     auto row = [&](int n, int line) {
         const auto i = static_cast<std::size_t>(n - 1);
+        const QString row_words = QStringLiteral(", строка %1").arg(n);
         AH[i] = time_picker(group, QStringLiteral("AH%1").arg(n), QTime(0, 0, 0));
+        AH[i]->setAccessibleName(QStringLiteral("Начало") + row_words);
         AE[i] = time_picker(group, QStringLiteral("AE%1").arg(n), QTime(23, 59, 59));
+        AE[i]->setAccessibleName(QStringLiteral("Конец") + row_words);
         pay[i] = edit(group, QStringLiteral("pay%1").arg(n), QStringLiteral("1"), 9);
+        pay[i]->setAccessibleName(QStringLiteral("Стоимость часа") + row_words);
         grid->addWidget(AH[i], line, 1);
         grid->addWidget(AE[i], line, 2);
         grid->addWidget(pay[i], line, 3);
@@ -147,6 +162,7 @@ QGroupBox *TForm1::build_time_group()
     for (int n = 1; n <= 5; ++n) {
         if (n >= 2) {
             auto *box = named(new QCheckBox(group), QStringLiteral("CheckBox%1").arg(n + 4));
+            box->setAccessibleName(QStringLiteral("Использовать строку %1").arg(n));
             box->setEnabled(n == 2);
             row_boxes[static_cast<std::size_t>(n - 2)] = box;
             grid->addWidget(box, n, 0);
@@ -161,6 +177,7 @@ QGroupBox *TForm1::build_time_group()
     grid->addLayout(side_by_side({CheckBox10, CheckBox11}), 7, 1, 1, 3);
     row(6, 8);
     CheckBox13 = named(new QCheckBox(group), QStringLiteral("CheckBox13"));
+    CheckBox13->setAccessibleName(QStringLiteral("Использовать строку 7"));
     CheckBox13->setEnabled(false);
     grid->addWidget(CheckBox13, 9, 0);
     row(7, 9);
@@ -176,17 +193,18 @@ QGroupBox *TForm1::build_holiday_group()
     auto *grid = new QGridLayout(group);
     suiCheckBox1 = named(new QCheckBox(QStringLiteral("Включить проверку"), group), QStringLiteral("suiCheckBox1"));
     grid->addWidget(suiCheckBox1, 0, 0, 1, 3);
-    grid->addWidget(label(group, QStringLiteral("Начало")), 1, 0);
-    grid->addWidget(label(group, QStringLiteral("Конец")), 1, 1);
-    grid->addWidget(label(group, QStringLiteral("Стоимость часа")), 1, 2);
     AH[7] = time_picker(group, QStringLiteral("AH8"), QTime(0, 0, 0));
     AE[7] = time_picker(group, QStringLiteral("AE8"), QTime(23, 59, 59));
     pay[7] = edit(group, QStringLiteral("pay8"), QStringLiteral("0"), 9);
+    grid->addWidget(label_for(AH[7], QStringLiteral("Начало")), 1, 0);
+    grid->addWidget(label_for(AE[7], QStringLiteral("Конец")), 1, 1);
+    grid->addWidget(label_for(pay[7], QStringLiteral("Стоимость часа")), 1, 2);
     grid->addWidget(AH[7], 2, 0);
     grid->addWidget(AE[7], 2, 1);
     grid->addWidget(pay[7], 2, 2);
     set_row_enabled(8, false);
     HDList = named(new QListWidget(group), QStringLiteral("HDList"));
+    HDList->setAccessibleName(QStringLiteral("Праздничные дни"));
     // Three columns of dates, filled column by column, in text order; all nine in view.
     HDList->setFlow(QListView::TopToBottom);
     HDList->setWrapping(true);
@@ -201,8 +219,8 @@ QGroupBox *TForm1::build_holiday_group()
     HDList->setTextElideMode(Qt::ElideNone);
     HDList->setSortingEnabled(true);
     grid->addWidget(HDList, 3, 0, 1, 3);
-    QLabel *date_label = label(group, QStringLiteral("Выберете дату:"));
     HDDate = named(new QDateEdit(QDate::currentDate(), group), QStringLiteral("HDDate"));
+    QLabel *date_label = label_for(HDDate, QStringLiteral("Выберете дату:"));
     HDDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     HDDate->setCalendarPopup(true);
     grid->addLayout(side_by_side({date_label, HDDate}), 4, 0, 1, 3);
@@ -222,9 +240,9 @@ QGroupBox *TForm1::build_traffic_group()
     auto *group = new QGroupBox(QStringLiteral("Плата за принятое/отправленное"), this);
     auto *form = new QFormLayout(group);
     Edit8 = edit(group, QStringLiteral("Edit8"), QStringLiteral("0"), 9);
-    form->addRow(label(group, QStringLiteral("Стоимость 1 Мб принятого")), Edit8);
+    form->addRow(label_for(Edit8, QStringLiteral("Стоимость 1 Мб принятого")), Edit8);
     Edit9 = edit(group, QStringLiteral("Edit9"), QStringLiteral("0"), 9);
-    form->addRow(label(group, QStringLiteral("Стоимость 1 Мб отправленого")), Edit9);
+    form->addRow(label_for(Edit9, QStringLiteral("Стоимость 1 Мб отправленого")), Edit9);
 
     suiButton1 = button(this, QStringLiteral("suiButton1"), QStringLiteral("Сохранить изменения"));
     suiButton1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -235,9 +253,9 @@ QGroupBox *TForm1::build_balance_group()
 {
     auto *group = new QGroupBox(QStringLiteral("Лицевой счет"), this);
     auto *grid = new QGridLayout(group);
-    grid->addWidget(label(group, QStringLiteral("Количество денег на счете, у.е."), QStringLiteral("Label30")), 0, 0);
     // A balance is shown with all its digits.
     Bank = edit(group, QStringLiteral("Bank"), QStringLiteral("100"), 14);
+    grid->addWidget(label_for(Bank, QStringLiteral("Количество денег на счете, у.е."), QStringLiteral("Label30")), 0, 0);
     Bank->setEnabled(false);
     grid->addWidget(Bank, 1, 0);
     creditbox = named(new QCheckBox(QStringLiteral("В кредит"), group), QStringLiteral("creditbox"));
@@ -249,19 +267,22 @@ QGroupBox *TForm1::build_balance_group()
     RB1 = named(new QRadioButton(QStringLiteral("Новая карточка"), group), QStringLiteral("RB1"));
     RB1->setChecked(true);
     grid->addWidget(RB1, 0, 1, 1, 2);
-    Label25 = label(group, QStringLiteral("Количество часов или у.е."), QStringLiteral("Label25"));
+    Edit3 = edit(group, QStringLiteral("Edit3"), QStringLiteral("5"), 6);
+    Label25 = label_for(Edit3, QStringLiteral("Количество часов или у.е."), QStringLiteral("Label25"));
     Label25->setIndent(indent);
     grid->addWidget(Label25, 1, 1);
-    Edit3 = edit(group, QStringLiteral("Edit3"), QStringLiteral("5"), 6);
     grid->addWidget(Edit3, 1, 2);
-    Label26 = label(group, QStringLiteral("Стоимость часа или у.е."), QStringLiteral("Label26"));
+    Edit4 = edit(group, QStringLiteral("Edit4"), QStringLiteral("20"), 6);
+    Label26 = label_for(Edit4, QStringLiteral("Стоимость часа или у.е."), QStringLiteral("Label26"));
     Label26->setIndent(indent);
     grid->addWidget(Label26, 2, 1);
-    Edit4 = edit(group, QStringLiteral("Edit4"), QStringLiteral("20"), 6);
     grid->addWidget(Edit4, 2, 2);
     RB2 = named(new QRadioButton(QStringLiteral("Пополнение счета"), group), QStringLiteral("RB2"));
     grid->addWidget(RB2, 3, 1);
+    // The choice beside these fields is their only caption; a field's name must not be the same
+    // as its choice's, or the two are heard as one.
     Edit5 = edit(group, QStringLiteral("Edit5"), QStringLiteral("5"), 6);
+    Edit5->setAccessibleName(QStringLiteral("Сумма пополнения"));
     Edit5->setEnabled(false);
     grid->addWidget(Edit5, 3, 2);
 
@@ -278,19 +299,21 @@ QGroupBox *TForm1::build_balance_group()
     RB11->setChecked(true);
     correction->addWidget(RB11, 0, 0);
     Edit6 = edit(GroupBox3, QStringLiteral("Edit6"), QStringLiteral("0"), 9);
+    Edit6->setAccessibleName(QStringLiteral("Новая сумма на счете"));
     Edit6->setEnabled(false);
     correction->addWidget(Edit6, 0, 1);
     RB12 = named(new QRadioButton(QStringLiteral("Остаток времени"), GroupBox3), QStringLiteral("RB12"));
     correction->addWidget(RB12, 1, 0);
     DTP1 = time_picker(GroupBox3, QStringLiteral("DTP1"), QTime(0, 10, 0));
+    DTP1->setAccessibleName(QStringLiteral("Оставшееся время"));
     // Narrow: typed or turned with the arrow keys and the wheel.
     DTP1->setButtonSymbols(QAbstractSpinBox::NoButtons);
     DTP1->setEnabled(false);
     correction->addWidget(DTP1, 1, 1, Qt::AlignLeft);
-    QLabel *hour_price = label(GroupBox3, QStringLiteral("Стоимость одного часа"), QStringLiteral("Label32"));
+    Edit7 = edit(GroupBox3, QStringLiteral("Edit7"), QStringLiteral("0"), 6);
+    QLabel *hour_price = label_for(Edit7, QStringLiteral("Стоимость одного часа"), QStringLiteral("Label32"));
     hour_price->setIndent(indent);
     correction->addWidget(hour_price, 2, 0);
-    Edit7 = edit(GroupBox3, QStringLiteral("Edit7"), QStringLiteral("0"), 6);
     Edit7->setEnabled(false);
     correction->addWidget(Edit7, 2, 1, Qt::AlignLeft);
     exclusive(this, {RB1, RB2, RB3});

@@ -30,8 +30,13 @@ void TForm1::build_chart()
 {
     chart_view = new QChartView(new QChart, this);
     chart_view->setObjectName(QStringLiteral("chart_view"));
+    chart_view->setAccessibleName(QStringLiteral("График отчета"));
     chart_view->setRenderHint(QPainter::Antialiasing);
     chart_view->hide();
+}
+
+void TForm1::build_chart_toggle()
+{
     chart_toggle = new QPushButton(QStringLiteral("Таблица / График"), this);
     chart_toggle->setObjectName(QStringLiteral("chart_toggle"));
     chart_toggle->setCheckable(true);

@@ -49,6 +49,25 @@ QLabel *label(QWidget *parent, const char *name, const QString &text)
     return named(new QLabel(text, parent), name);
 }
 
+// A field's own label: a screen reader names the field by it, and a mnemonic in the label's text
+// moves the focus there.
+QLabel *label_for(QWidget *field, const char *name, const QString &text)
+{
+    QLabel *l = label(field->parentWidget(), name, text);
+    l->setBuddy(field);
+    return l;
+}
+
+// A card's choice shows the card's description, the same for both cards while neither is known:
+// its name also says which card it is.
+void show_card(QRadioButton *radio, int card, const QString &description)
+{
+    const QString text = description.isEmpty() ? QStringLiteral("Сетевая карта не определена") : description;
+    radio->setText(text);
+    radio->setAccessibleName(QStringLiteral("Карта №%1: ").arg(card) + text);
+    radio->setEnabled(!description.isEmpty());
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, platform::Clock &clock,
@@ -72,8 +91,11 @@ TForm1::~TForm1() = default;
 
 void TForm1::build()
 {
-    // Made in the order Tab visits them: the listing, the panel, the buttons under the listing.
+    // Made in the order Tab visits them, as they are read: the panel, the listing (or the chart
+    // in its place), the buttons under it.
+    QWidget *panel = build_panel();
     LV = named(new QTableWidget(0, 7, this), "LV");
+    LV->setAccessibleName(QStringLiteral("Таблица отчета"));
     LV->setShowGrid(true);
     LV->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -82,12 +104,12 @@ void TForm1::build()
     LV->setWordWrap(false);
     for (int c = 0; c < 7; ++c)
         LV->setColumnWidth(c, kColumnWidths[c]);
-    QWidget *panel = build_panel();
+    build_chart();
 
     suiButton3 = named(new QPushButton(QStringLiteral("Сохранить данный отчет"), this), "suiButton3");
     suiButton1 = named(new QPushButton(QStringLiteral("Сохранённые отчеты"), this), "suiButton1");
     csv_button = named(new QPushButton(QStringLiteral("Сохранить как CSV"), this), "csv_button");
-    build_chart();
+    build_chart_toggle();
 
     auto *column = new QVBoxLayout(this);
     column->addWidget(panel);
@@ -140,6 +162,7 @@ QWidget *TForm1::build_panel()
 
     auto *prompt = label(panel_body, "Label2", QStringLiteral("Выбирите провайдера или сетевую карту"));
     Prov_spis = named(new QListWidget(panel_body), "Prov_spis");
+    Prov_spis->setAccessibleName(QStringLiteral("Провайдеры"));
     // Three columns of names, filled column by column, all nine in view.
     Prov_spis->setFlow(QListView::TopToBottom);
     Prov_spis->setWrapping(true);
@@ -150,13 +173,15 @@ QWidget *TForm1::build_panel()
     for (int i = 1; i <= 9; ++i)
         Prov_spis->addItem(QString::number(i));
     fit_names();
-    Radio1 = named(new QRadioButton(QStringLiteral("Сетевая карта не определена"), panel_body), "Radio1");
-    Radio2 = named(new QRadioButton(QStringLiteral("Сетевая карта не определена"), panel_body), "Radio2");
+    Radio1 = named(new QRadioButton(panel_body), "Radio1");
+    Radio2 = named(new QRadioButton(panel_body), "Radio2");
+    show_card(Radio1, 1, {});
+    show_card(Radio2, 2, {});
     auto *range_label = label(panel_body, "Label19", QStringLiteral("Диапазон даты отображения"));
-    auto *first_label = label(panel_body, "Label20", QStringLiteral("Начало"));
     DTP11 = date_picker(panel_body, "DTP11");
-    auto *last_label = label(panel_body, "Label21", QStringLiteral("Окончание"));
+    auto *first_label = label_for(DTP11, "Label20", QStringLiteral("Начало"));
     DTP21 = date_picker(panel_body, "DTP21");
+    auto *last_label = label_for(DTP21, "Label21", QStringLiteral("Окончание"));
     suiButton2 = named(new QPushButton(QStringLiteral("Показать всё"), panel_body), "suiButton2");
     suiButton4 = named(new QPushButton(QStringLiteral("Прошлый месяц"), panel_body), "suiButton4");
 
@@ -208,12 +233,8 @@ void TForm1::FormShow()
     show_listing(Listing{provider_captions(), {}, {}});
     draw_chart(ChartData{});
     Prov_spis->clear();
-    const auto card = [](QRadioButton *radio, const QString &text) {
-        radio->setText(text.isEmpty() ? QStringLiteral("Сетевая карта не определена") : text);
-        radio->setEnabled(!text.isEmpty());
-    };
-    card(Radio1, inputs_.card1);
-    card(Radio2, inputs_.card2);
+    show_card(Radio1, 1, inputs_.card1);
+    show_card(Radio2, 2, inputs_.card2);
     for (const QString &name : inputs_.names) {
         if (name != QStringLiteral("-")) {
             Prov_spis->addItem(name);
@@ -277,6 +298,9 @@ void TForm1::Panel1Pop()
 
 void TForm1::refit_panel()
 {
+    // The button shows only an arrow, which says nothing to a screen reader.
+    panel_button->setAccessibleName(collapsed_ ? QStringLiteral("Развернуть настройку отображения данных")
+                                               : QStringLiteral("Свернуть настройку отображения данных"));
     // At once, not at the event loop's next pass, and also while the window is not shown: the
     // panel takes its new height, which its own layout then hands to the window's.
     Panel1->layout()->invalidate();

@@ -94,6 +94,8 @@ private:
     void relist();
     void show_listing(Listing listing);
     void build_chart();
+    // The toggle between the listing and the chart, last of the buttons under them.
+    void build_chart_toggle();
     void draw_chart(const ChartData &data);
     void set_range(QDate first, QDate last);
     Range range() const;

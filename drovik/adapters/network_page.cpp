@@ -87,6 +87,9 @@ void NetworkPage::build()
             add(grid, named(new QLabel(QStringLiteral("Байт отправлено/Стоимость:"), card.box), n.out), 2, 0, 4);
         card.speed = add(grid, named(new QLabel(QStringLiteral("Скорость, Мбит/сек:"), card.box), n.speed), 3, 0, 3);
         card.off_picture = add(grid, named(new WarningPicture(16, card.box), n.picture), 3, 3);
+        card.off_picture->setAccessibleName(QStringLiteral("Слежение за сетью отключено"));
+        // Both boxes hold the same fields: those without a label of their own say whose card.
+        const QString card_number = QStringLiteral(", карта %1").arg(c + 1);
 
         // Each choice on its own line, its value indented below: the box is half the page wide.
         card.every = add(grid, named(new QRadioButton(QStringLiteral("Сохранять данные каждые"), card.box), n.every),
@@ -96,8 +99,10 @@ void NetworkPage::build()
         card.hours = named(new QComboBox(card.box), n.hours);
         for (int h = 1; h <= 12; ++h)
             card.hours->addItem(QString::number(h));
+        // A combo box is said by the label related to it, not by a name of its own.
+        card.hours->setAccessibleDescription(QStringLiteral("Сохранять данные каждые столько часов") + card_number);
         hours_row->addWidget(card.hours);
-        hours_row->addWidget(new QLabel(QStringLiteral("часа(ов)"), card.box));
+        hours_row->addWidget(label_for(card.hours, QStringLiteral("часа(ов)"), card.box));
         hours_row->addStretch(1);
         grid->addLayout(hours_row, 5, 0, 1, 4);
         card.daily = add(
@@ -106,6 +111,7 @@ void NetworkPage::build()
         time_row->setContentsMargins(22, 0, 0, 0);
         card.time = named(new QTimeEdit(card.box), n.time);
         card.time->setDisplayFormat(QStringLiteral("H:mm:ss"));
+        card.time->setAccessibleName(QStringLiteral("Время сохранения") + card_number);
         time_row->addWidget(card.time);
         time_row->addStretch(1);
         grid->addLayout(time_row, 7, 0, 1, 4);
@@ -127,10 +133,10 @@ void NetworkPage::build()
     RB7 = add(prices, named(new QRadioButton(QStringLiteral("Карта №1"), PDJXPGroupBox4), "RB7"), 0, 0);
     RB8 = add(prices, named(new QRadioButton(QStringLiteral("Карта №2"), PDJXPGroupBox4), "RB8"), 0, 1);
     RB7->setChecked(true);
-    add(prices, new QLabel(QStringLiteral("1 Мб входящего трафика"), PDJXPGroupBox4), 1, 0);
     Edit1 = add(prices, named(new QLineEdit(QStringLiteral("0"), PDJXPGroupBox4), "Edit1"), 1, 1);
-    add(prices, new QLabel(QStringLiteral("1 Мб исходящего трафика"), PDJXPGroupBox4), 2, 0);
+    add(prices, label_for(Edit1, QStringLiteral("1 Мб входящего трафика"), PDJXPGroupBox4), 1, 0);
     Edit2 = add(prices, named(new QLineEdit(QStringLiteral("0"), PDJXPGroupBox4), "Edit2"), 2, 1);
+    add(prices, label_for(Edit2, QStringLiteral("1 Мб исходящего трафика"), PDJXPGroupBox4), 2, 0);
     price_error = add(prices, named(new QLabel(PDJXPGroupBox4), "price_error"), 3, 0, 2);
     price_error->setStyleSheet(QStringLiteral("color: #b00000;"));
     layout->addWidget(PDJXPGroupBox4, 1, 0);

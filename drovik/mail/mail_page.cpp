@@ -43,8 +43,8 @@ void MailPage::build()
     grid->setContentsMargins(6, 2, 6, 2);
     grid->setVerticalSpacing(2);
     auto row = [&](int r, const QString &caption, QLineEdit *&box, const char *name, const QString &text) {
-        grid->addWidget(new QLabel(caption, settings_group), r, 0);
         box = named(new QLineEdit(text, settings_group), name);
+        grid->addWidget(label_for(box, caption, settings_group), r, 0);
         grid->addWidget(box, r, 1);
     };
     row(0, QStringLiteral("Почтовый сервер POP3"), fsEdit1, "fsEdit1", QStringLiteral("pop.mail.ru"));
@@ -80,6 +80,7 @@ void MailPage::build()
     Label61->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     MailLV = named(new QTableView(page), "MailLV");
+    MailLV->setAccessibleName(QStringLiteral("Сообщения на сервере"));
     mail_rows_ = new MailListModel(MailLV);
     MailLV->setModel(mail_rows_);
     fit_columns();

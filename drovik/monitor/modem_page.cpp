@@ -46,6 +46,7 @@ void ModemPage::build()
 {
     QWidget *page = this;
     lstEntries = named(new QListWidget(page), "lstEntries");
+    lstEntries->setAccessibleName(QStringLiteral("Подключения"));
     lstEntries->setMinimumWidth(150);
 
     GroupBox1 = named(new QGroupBox(QStringLiteral("Информация о провайдере"), page), "GroupBox1");
@@ -67,6 +68,7 @@ void ModemPage::build()
     info->addWidget(Label62, 5, 0, 1, 3);
     info->addWidget(label(GroupBox1, "Label53", QStringLiteral("* Расчет по максимальному тарифу")), 6, 0, 1, 3);
     Image9 = named(new WarningPicture(20, GroupBox1), "Image9");
+    Image9->setAccessibleName(QStringLiteral("Сумма на счете не больше нуля"));
     info->addWidget(Image9, 1, 3);
     suiCheckBox3 = named(new QCheckBox(QStringLiteral("Показ счета за текущий месяц"), GroupBox1), "suiCheckBox3");
     info->addWidget(suiCheckBox3, 7, 0, 1, 3);
@@ -107,6 +109,7 @@ void ModemPage::build()
     CheckBox1 = named(new QCheckBox(QStringLiteral("Предупредить за 5 минут до отключения"), GroupBox2), "CheckBox1");
     live->addWidget(CheckBox1, 3, 0, 1, 2);
     Image5 = named(new WarningPicture(20, GroupBox2), "Image5");
+    Image5->setAccessibleName(QStringLiteral("Слежение за модемом отключено"));
     live->addWidget(Image5, 3, 2, Qt::AlignRight);
 
     Label58 = label(page, "Label58", QStringLiteral("Модем:"));

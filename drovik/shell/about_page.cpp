@@ -13,6 +13,7 @@ AboutPage::AboutPage(QWidget *parent) : QWidget(parent)
 {
     Image1 = named(new QLabel(this), "Image1");
     Image1->setPixmap(pictures::product());
+    Image1->setAccessibleName(QStringLiteral("Эмблема ") + product_caption());
 
     QFont title_font = font();
     title_font.setPointSize(26);

@@ -31,10 +31,12 @@
 
 namespace {
 
-QLabel *picture(const QPixmap &pixmap, const char *name, QWidget *parent)
+// A picture that shows a state; `state` is what a screen reader says for it.
+QLabel *picture(const QPixmap &pixmap, const QString &state, const char *name, QWidget *parent)
 {
     auto *label = named(new QLabel(parent), name);
     label->setPixmap(pixmap);
+    label->setAccessibleName(state);
     return label;
 }
 
@@ -167,7 +169,7 @@ QWidget *TForm1::build_right_column()
     layout->addWidget(suiButton8);
 
     auto *power_row = new QHBoxLayout;
-    Image6 = picture(pictures::power_off(), "Image6", column);
+    Image6 = picture(pictures::power_off(), QStringLiteral("Идет отсчет до автовыключения"), "Image6", column);
     Label46 = named(new QLabel(QStringLiteral("Включен режим автовыключения компьютера."), column), "Label46");
     Label46->setWordWrap(true);
     power_row->addWidget(Image6);
@@ -177,7 +179,7 @@ QWidget *TForm1::build_right_column()
     Label46->hide();
 
     auto *lock_row = new QHBoxLayout;
-    Image12 = picture(pictures::lock(), "Image12", column);
+    Image12 = picture(pictures::lock(), QStringLiteral("Блокировка Dial-up включена"), "Image12", column);
     dialup1 = named(new QCheckBox(QStringLiteral("Запрет Dual-up"), column), "dialup1");
     lock_row->addWidget(dialup1, 1);
     connect(dialup1, &QCheckBox::clicked, this, &TForm1::dialup123Click);
@@ -191,8 +193,8 @@ QWidget *TForm1::build_right_column()
 
     auto *activity_row = new QHBoxLayout;
     activity_row->addWidget(named(new QLabel(QStringLiteral("Активность"), column), "Label47"));
-    Image13 = picture(pictures::activity(true), "Image13", column);
-    Image14 = picture(pictures::activity(false), "Image14", column);
+    Image13 = picture(pictures::activity(true), QStringLiteral("Есть активное подключение"), "Image13", column);
+    Image14 = picture(pictures::activity(false), QStringLiteral("Нет активного подключения"), "Image14", column);
     activity_row->addWidget(Image13);
     activity_row->addWidget(Image14);
     activity_row->addStretch(1);

@@ -162,10 +162,12 @@ QGroupBox *SettingsPage::build_lock()
 {
     auto *group = named(new QGroupBox(QStringLiteral("Блокировка Dial-up"), this), "GroupBox9");
     auto *grid = new QGridLayout(group);
-    grid->addWidget(named(new QLabel(QStringLiteral("Пароль для разблокирования"), group), "Label60"), 0, 0, 1, 2);
     pass = password_line(group, "pass");
+    grid->addWidget(named(label_for(pass, QStringLiteral("Пароль для разблокирования"), group), "Label60"), 0, 0, 1, 2);
     suiButton18 = named(new QPushButton(QStringLiteral("Разблокировать"), group), "suiButton18");
     fsEdit5 = password_line(group, "fsEdit5");
+    // The second line has no label of its own; the instructions beside the group call it so.
+    fsEdit5->setAccessibleName(QStringLiteral("Новый пароль"));
     suiButton19 = named(new QPushButton(QStringLiteral("Установить"), group), "suiButton19");
     grid->addWidget(pass, 1, 0);
     grid->addWidget(suiButton18, 1, 1);

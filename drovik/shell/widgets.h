@@ -2,6 +2,7 @@
 
 #include <QLatin1String>
 #include <QFont>
+#include <QLabel>
 #include <QObject>
 #include <QWidget>
 
@@ -11,6 +12,15 @@ W *named(W *object, const char *name)
 {
     object->setObjectName(QLatin1String(name));
     return object;
+}
+
+// A field's own label: a screen reader names the field by it (without one, Qt gives the field the
+// title of its group box), and a mnemonic in the label's text moves the focus there.
+inline QLabel *label_for(QWidget *field, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(field);
+    return label;
 }
 
 // A page that carries many groups uses a smaller type, so the window can start at its designed size.

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "editor_fixture.h"
+#include "support/accessible_names.h"
 #include "support/cut_texts.h"
 #include "support/list_items.h"
 #include "support/tab_chain.h"
@@ -38,6 +39,22 @@ TEST_F(Editor, TabVisitsTheControlsInReadingOrder)
                              "CheckBox9 AH5 AE5 pay5 CheckBox10 CheckBox11 AH6 AE6 pay6 CheckBox13 AH7 AE7 pay7 "
                              "suiCheckBox1 AH8 AE8 pay8 HDList HDDate suiButton3 suiButton4 Edit8 Edit9 suiButton1 "
                              "Bank creditbox suiButton2 RB1 Edit3 Edit4 RB2 Edit5 RB3 RB11 Edit6 RB12 DTP1 Edit7"));
+}
+
+// As a screen reader reads the window: every field, box and list named, and told apart from the
+// others in its group, whichever way of changing the balance is chosen.
+TEST_F(Editor, EveryControlHasANameOfItsOwn)
+{
+    row_flag(data->tariff, kP, kHolidaysOnFlag) = 1;
+    holiday(data->tariff, kP, 1) = encode_date({2026, 12, 31});
+    kolvane::TForm1 &f = open();
+    f.show();
+    ASSERT_NE(QAccessible::queryAccessibleInterface(&f), nullptr) << "the tree is read without a screen reader";
+    for (const char *mode : {"RB1", "RB2", "RB3", "RB12"}) {
+        radio(f, mode)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(unnamed_controls(f), QStringList{}) << mode;
+    }
 }
 
 } // namespace

@@ -80,14 +80,16 @@ TEST(ReportRoom, GoesToTheListingAndTheChart)
     EXPECT_EQ(control<QWidget>(w, "chart_view")->size(), before + QSize(200, 100));
 }
 
-// The listing first, then the panel's controls in reading order, then the buttons under the listing.
-TEST(ReportTabs, VisitTheListingThePanelAndTheButtons)
+// In reading order: the panel over the listing (its fold button, then its choices), the listing
+// or the chart in its place, then the buttons under them. A screen reader's user meets them in
+// the order they are drawn, not with the listing before the panel above it.
+TEST(ReportTabs, VisitThePanelTheListingAndTheButtons)
 {
     platform::FakeDialogs dialogs;
     platform::FakeClock clock;
     report::TForm1 w(nullptr, {}, dialogs, clock, [](const QString &) { return true; });
-    EXPECT_EQ(tab_chain(w), QStringLiteral("LV panel_button Prov_spis Radio1 Radio2 DTP11 DTP21 suiButton2 suiButton4 "
-                                           "suiButton3 suiButton1 csv_button chart_view chart_toggle"));
+    EXPECT_EQ(tab_chain(w), QStringLiteral("panel_button Prov_spis Radio1 Radio2 DTP11 DTP21 suiButton2 suiButton4 LV "
+                                           "chart_view suiButton3 suiButton1 csv_button chart_toggle"));
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_services.h"
 #include "report/report_form.h"
+#include "support/accessible_names.h"
 #include "support/control.h"
 #include "support/qt_print.h"
 
@@ -448,4 +449,40 @@ TEST_F(ReportWindow, ABrowserReadsTheSavedReport)
                               QStringLiteral("Дата начала: 01.") + date.mid(3), QStringLiteral("Дата окончания: ") + date,
                               QStringLiteral("Остаток суммы на счете: 16.000")};
     EXPECT_EQ(lines.mid(0, heading.size()), heading) << shown.captured(1).toStdString();
+}
+
+// As a screen reader reads the window: every control named, and told apart from its neighbours,
+// folded and unfolded, with a provider's calls and a card's readings, as a table and as a chart.
+TEST_F(ReportWindow, EveryControlHasANameOfItsOwn)
+{
+    report::TForm1 &w = open();
+    w.show();
+    ASSERT_NE(QAccessible::queryAccessibleInterface(&w), nullptr) << "the tree is read without a screen reader";
+    const auto faults = [&] {
+        QApplication::processEvents();
+        return unnamed_controls(w);
+    };
+    EXPECT_EQ(faults(), QStringList{}) << "folded";
+    w.Panel1Pop();
+    click_provider(1);
+    EXPECT_EQ(faults(), QStringList{}) << "a provider's calls";
+    control<QRadioButton>(w, "Radio1")->click();
+    ASSERT_GT(LV(w)->rowCount(), 0);
+    EXPECT_EQ(faults(), QStringList{}) << "a card's readings";
+    control<QPushButton>(w, "chart_toggle")->click();
+    ASSERT_TRUE(control<QChartView>(w, "chart_view")->isVisible());
+    EXPECT_EQ(faults(), QStringList{}) << "as a chart";
+}
+
+// Both cards unknown, both choices read the same text: their names still tell which card.
+TEST_F(ReportWindow, TwoUnknownCardsAreToldApart)
+{
+    report::ReportInputs inputs;
+    inputs.names.fill(QStringLiteral("-"));
+    inputs.names[0] = QStringLiteral("Дом");
+    report::TForm1 &w = open(inputs);
+    w.show();
+    w.Panel1Pop();
+    QApplication::processEvents();
+    EXPECT_EQ(unnamed_controls(w), QStringList{});
 }
