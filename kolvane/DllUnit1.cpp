@@ -289,6 +289,8 @@ QGroupBox *TForm1::build_balance_group()
     RB3 = named(new QRadioButton(QStringLiteral("Корректировка"), group), QStringLiteral("RB3"));
     grid->addWidget(RB3, 0, 3);
     GroupBox3 = named(new QGroupBox(group), QStringLiteral("GroupBox3"));
+    // Untitled: a reader would give it the title of the box around it.
+    GroupBox3->setAccessibleName(QStringLiteral("Способ корректировки"));
     GroupBox3->setEnabled(false);
     grid->addWidget(GroupBox3, 1, 3, 3, 1);
     // Each way of correcting on one line with its field, so the box is no taller than the new

@@ -96,6 +96,8 @@ void ModemPage::build()
     int column = 0;
     for (const auto &[group_name, caption, value, value_name, start] : timers) {
         auto *group = named(new QGroupBox(caption, GroupBox2), group_name);
+        // A box inside another is said by the outer one's title unless it is named.
+        group->setAccessibleName(caption);
         auto *inside = new QVBoxLayout(group);
         inside->setContentsMargins(6, 0, 6, 2);
         *value = label(group, value_name, start);

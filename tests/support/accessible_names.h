@@ -11,10 +11,10 @@
 #include <QWidget>
 
 // What a screen reader would say wrong about a window, read from the same accessibility tree it
-// reads: one line for each focusable control, list, table or shown picture whose name is empty,
-// is only the title of the group box around it (what Qt gives a field that no label names), or
-// is also the name of another focusable control in the same group box, so that the two cannot be
-// told apart. What is hidden is left out, and so are the items and cells inside lists and tables.
+// reads: one line for each focusable control, list, table, shown picture or group box inside
+// another whose name is empty, is only the title of the group box around it (what Qt gives a
+// field that no label names, and a group box inside another), or is also the name of another
+// focusable control in the same group box, so that the two cannot be told apart. What is hidden is left out, and so are the items and cells inside lists and tables.
 // The window must be shown: a widget never shown reads as invisible.
 namespace accessible_names {
 
@@ -95,7 +95,10 @@ inline void walk(const QAccessibleInterface &parent, const QAccessibleInterface 
         const auto *widget = qobject_cast<const QWidget *>(child->object());
         const bool inner = widget != nullptr &&
                            (widget->objectName().startsWith(QStringLiteral("qt_")) || widget->focusProxy() != nullptr);
-        if (!inner && (state.focusable || is_view(role) || is_picture(*child)))
+        // A group box inside another takes the outer one's title unless it is named: a reader
+        // would say the same title for every box of the group.
+        const bool inner_group = role == QAccessible::Grouping && group != nullptr;
+        if (!inner && (state.focusable || is_view(role) || is_picture(*child) || inner_group))
             out.push_back({who(*child), said_name(*child), group != nullptr ? title(*group) : QString(), group,
                            state.focusable != 0});
         // A list's items, a table's cells and a combo box's choices are named by what they show.
