@@ -1,6 +1,6 @@
 # A made-up machine for the demo, the screenshots and the benchmarks: a phonebook of three pppd
 # peers, a serial modem, and on request a "dialled" connection whose counters grow every second.
-# The connection's pppd is a placeholder process started here (perl renamed "pppd call NAME"), so
+# The connection's pppd is a placeholder process started here (perl started as "pppd call NAME"), so
 # a hang-up from the program ends that placeholder and nothing else.
 # shellcheck shell=bash
 
@@ -42,14 +42,16 @@ demo_card() {
 # demo_dial ROOT ENTRY: brings ppp0 up for ENTRY; sets DEMO_PPPD and DEMO_COUNTER (their pids).
 demo_dial() {
     local root="$1" entry="$2" dev="$1/sys/class/net/ppp0"
-    perl -e '$0 = "pppd call " . $ARGV[0]; sleep 100000' "$entry" &
+    # Named "pppd" with pppd's arguments, each apart, so that a name with a space is kept whole.
+    (exec -a pppd perl -e 'sleep 100000' call "$entry") &
     DEMO_PPPD=$!
     mkdir -p "$dev/statistics" "$root/proc/$DEMO_PPPD"
     echo 512 > "$dev/type"
     echo 0x1091 > "$dev/flags"
     echo 0 > "$dev/statistics/rx_bytes"
     echo 0 > "$dev/statistics/tx_bytes"
-    printf 'pppd call %s' "$entry" > "$root/proc/$DEMO_PPPD/cmdline"
+    # As the kernel shows a real pppd's arguments: each ended by a NUL, so a name keeps its spaces.
+    printf 'pppd\0call\0%s\0' "$entry" > "$root/proc/$DEMO_PPPD/cmdline"
     printf '%s\nppp0\n' "$DEMO_PPPD" > "$root/run/ppp0.pid"
     # Traffic every second while the placeholder lives; the link goes when it ends.
     (

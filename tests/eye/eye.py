@@ -22,8 +22,9 @@ DOVECOT = os.path.join(SOURCE, "scripts", "lib", "dovecot.sh")
 ENTRIES = ["Домашний интернет", "МТС", "Ростелеком"]
 
 
-def wait_for(what, probe, seconds=15.0):
-    """probe()'s first true answer within the time limit; else the test fails saying `what`."""
+def wait_for(what, probe, seconds=15.0, shown=None):
+    """probe()'s first true answer within the time limit; else the test fails saying `what` (and
+    what shown() returns then)."""
     deadline = time.monotonic() + seconds
     last = None
     while True:
@@ -34,7 +35,8 @@ def wait_for(what, probe, seconds=15.0):
         if answer:
             return answer
         if time.monotonic() > deadline:
-            raise AssertionError(f"waited {seconds:g} s for {what}" + (f" (last: {last})" if last else ""))
+            raise AssertionError(f"waited {seconds:g} s for {what}" + (f" (last: {last})" if last else "") +
+                                 (f"; shown: {shown()}" if shown else ""))
         time.sleep(0.05)
 
 
@@ -43,7 +45,7 @@ def _bash(script, *args, **popen):
 
 
 class Desktop:
-    """A private X server and session bus; with `tray`, a desktop whose tray shows
+    """A private X server with a window manager and a session bus; with `tray`, a desktop whose tray shows
     StatusNotifier items (a watcher on the bus, as KDE or GNOME's extension serve)."""
 
     def __init__(self, tray=False):
@@ -60,6 +62,11 @@ class Desktop:
         os.close(write)
         with os.fdopen(read) as display:
             self.env["DISPLAY"] = ":" + display.readline().strip()
+        # A window manager, as on a desktop: a window that opens takes the keyboard.
+        self._start(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for("the window manager", lambda: subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env={**os.environ, **self.env}, capture_output=True,
+            text=True).stdout.count("window id"))
         bus = self._start(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE, text=True)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
         self.env.update({
@@ -268,6 +275,14 @@ def press(node, action="Press"):
     raise AssertionError(f'"{node.name}" has no action {action}')
 
 
+def press_by_keyboard(node):
+    """Focus on the control, then Space, as a keyboard user presses it. Unlike the Press action
+    (a click Qt animates and makes a moment later), keys typed next come after the press."""
+    press(node, "SetFocus")
+    wait_for(f'the focus on "{node.name}"', lambda: node.getState().contains(_atspi().STATE_FOCUSED))
+    keys("space")
+
+
 def page(window, title):
     """Brings the page to the front by its tab, as a click on the tab would."""
     press(wait_for(f'the page tab "{title}"', lambda: find(window, "page tab", title)))
@@ -283,6 +298,11 @@ def after(root, caption):
         if label.name == caption:
             return labels[i + 1].name
     raise AssertionError(f'no label follows "{caption}"')
+
+
+def keys(*names):
+    """Keys pressed on the keyboard (X key names, "ctrl+Tab"), to the window that has the focus."""
+    subprocess.run(["xdotool", "key", "--delay", "40", *names], check=True)
 
 
 def field_text(node):

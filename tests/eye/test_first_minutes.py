@@ -1,0 +1,88 @@
+"""A new user's first minutes: a price typed into the tariff window, a session priced at it whose
+figures move every second, its hang-up, and the call in the panel and in the report window."""
+
+import time
+import unittest
+
+from eye import (ENTRIES, Desktop, Machine, Program, after, control, find, keys, nodes, press, press_by_keyboard, showing,
+                 top_level, type_into, wait_for)
+
+
+def figures(window):
+    """What the page shows of the running session, as a screen reader reads it."""
+    def inside(panel):
+        return find(control(window, "panel", panel), "label").name
+    return {
+        "session time": inside("Время сеанса"),
+        "bytes": next(l.name for l in nodes(window, "label") if l.name.startswith("Байт принято:")),
+        "balance": next(l.name for l in nodes(window, "label") if l.name.startswith("Сумма на счете - ")),
+        "forecast": inside("Прогноз отключения"),
+    }
+
+
+class FirstMinutes(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop()
+        cls.machine = Machine(cls.desktop)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.machine.hang_up()
+        cls.desktop.close()
+
+    def test_a_price_saved_in_the_tariff_window_prices_the_session_that_the_panel_and_the_report_count(self):
+        program = Program(self.desktop, self.machine)
+        self.addCleanup(program.end)
+        window = program.window()
+
+        # Every row's price the same (the weekend's and the holiday's too), so that whatever day and
+        # hour the test runs at is priced by it.
+        press(control(window, "push button", "Настройки тарифов"))
+        editor = program.window("Настройки провайдера " + ENTRIES[0])
+        prices = [f for f in nodes(editor, "text") if f.name.startswith("Стоимость часа, строка") or
+                  f.name == "Стоимость часа"]
+        self.assertTrue(prices)
+        for field in prices:
+            type_into(field, "36")
+        press_by_keyboard(control(editor, "push button", "Сохранить изменения"))
+        keys("Escape")
+        wait_for("the tariff window to close", lambda: top_level(program.app, editor.name) is None)
+
+        self.machine.dial(ENTRIES[0])
+        wait_for("the session at the new price", lambda: find(window, "label", "Текущий тариф - 36.000"),
+                 shown=lambda: [label.name for label in nodes(window, "label")])
+        shown = figures(window)
+        for _ in range(3):
+            previous = shown
+            wait_for("the next second", lambda: figures(window)["session time"] != previous["session time"], 3)
+            shown = figures(window)
+            for what in ("bytes", "balance", "forecast"):
+                self.assertNotEqual(shown[what], previous[what], f"{what} after {previous['session time']}")
+
+        press(control(window, "push button", "Разорвать связь"))
+        wait_for("the link to go down", lambda: not self.machine.link_up())
+        wait_for("the call counted in the panel", lambda: after(window, "Число звонков:") == "1")
+
+        press(control(window, "push button", "Отчеты"))
+        reports = wait_for("the report window", lambda: next(
+            (w for w in program.app if w is not None and w.name.startswith("Статистика, отчеты") and showing(w)), None))
+        # The panel unfolded and the provider chosen from the keyboard in the list under it.
+        press_by_keyboard(control(reports, "push button", "Развернуть настройку отображения данных"))
+        # End first: entering the list may mark its first row already, and Home alone then does nothing.
+        keys("Tab", "End", "Home")
+        listing = control(reports, "table", "Таблица отчета").queryTable()
+        today = time.strftime("%d.%m.%Y")
+
+        def todays_calls():
+            rows = [[listing.getAccessibleAt(row, column).name for column in range(4)] for row in range(listing.nRows)]
+            return [row for row in rows if row[0].startswith(today)]
+        calls = wait_for("the call in the report", todays_calls)
+        self.assertEqual(len(calls), 1, calls)
+        self.assertGreater(float(calls[0][3].replace(",", ".")), 0, calls)
+        keys("Escape")
+        self.assertEqual(program.end(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
