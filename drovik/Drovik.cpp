@@ -65,8 +65,7 @@ int main(int argc, char *argv[])
     if (form.ending() || form.start_hidden())
         platform::complete_startup(startup);
     if (!form.ending()) {
-        if (!form.start_hidden())
-            form.show();
+        form.show_at_start();
         QApplication::exec();
     }
     // Non-zero when data could not be saved, for whoever started the program.

@@ -46,6 +46,9 @@ public:
     bool FormDestroy();
     // With "start in tray" the window is not shown when the program starts.
     bool start_hidden() const { return start_hidden_; }
+    // Shows the window as the start asks: not at all when started into the tray, minimised when
+    // started into a tray the desktop does not have.
+    void show_at_start();
 
     // Ends the application's event loop, also from inside a modal box; FormDestroy follows and
     // tells what it has to tell.
@@ -177,5 +180,6 @@ private:
     bool window_locked_ = false;
     Qt::WindowFlags unlocked_flags_;
     bool start_hidden_ = false;
+    bool start_minimised_ = false;
     bool ending_ = false;
 };

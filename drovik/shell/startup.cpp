@@ -33,7 +33,7 @@ void TForm1::FormCreate()
             start_hidden_ = true;
             svc_.tray.set_visible(!svc_.tray.visible());
         } else {
-            setWindowState(windowState() | Qt::WindowMinimized);
+            start_minimised_ = true;
         }
     }
 
@@ -46,6 +46,16 @@ void TForm1::FormCreate()
     monitor_->schedule_tick();
 
     machine_setup();
+}
+
+void TForm1::show_at_start()
+{
+    if (start_hidden_)
+        return;
+    show();
+    // Minimised only once mapped: a window mapped minimised comes up normal under X.
+    if (start_minimised_)
+        showMinimized();
 }
 
 void TForm1::show_modem_watch_state()

@@ -100,8 +100,9 @@ TEST_F(FormTest, AStartIntoTheTrayWithoutATrayIsMinimised)
     store(*settings);
     fakes.tray.is_available = false;
     TForm1 &f = start();
-    EXPECT_FALSE(f.start_hidden());
-    EXPECT_TRUE(f.windowState() & Qt::WindowMinimized);
+    f.show_at_start();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.isMinimized());
 }
 
 TEST_F(FormTest, StartInTrayIsTestedForOneOnly)

@@ -45,10 +45,9 @@ def _bash(script, *args, **popen):
 
 
 class Desktop:
-    """A private X server with a window manager and a session bus; with `tray`, a desktop whose tray shows
-    StatusNotifier items (a watcher on the bus, as KDE or GNOME's extension serve)."""
+    """A private X server with a window manager, and a session bus."""
 
-    def __init__(self, tray=False):
+    def __init__(self):
         self.folder = tempfile.mkdtemp(prefix="velmora-eye-")
         self.processes = []
         self.env = {}
@@ -79,39 +78,11 @@ class Desktop:
         })
         # The driver reads the tree of this desktop: set before the accessibility library starts.
         os.environ.update(self.env)
-        self.watcher = None
-        if tray:
-            self.watcher = self._status_notifier_watcher()
 
     def _start(self, argv, **popen):
         process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, env={**os.environ, **self.env}, **popen)
         self.processes.append(process)
         return process
-
-    def _status_notifier_watcher(self):
-        name = "org.kde.StatusNotifierWatcher"
-        self._start(["/usr/bin/python3", "-m", "dbusmock", name, "/StatusNotifierWatcher", name],
-                    stdout=subprocess.DEVNULL)
-        import dbus
-        bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
-        wait_for("the tray's watcher on the bus", lambda: bus.name_has_owner(name))
-        mock = dbus.Interface(bus.get_object(name, "/StatusNotifierWatcher"), "org.freedesktop.DBus.Mock")
-        mock.AddProperty(name, "IsStatusNotifierHostRegistered", True)
-        mock.AddMethod(name, "RegisterStatusNotifierItem", "s", "", "")
-        mock.AddMethod(name, "RegisterStatusNotifierHost", "s", "", "")
-        return bus, mock
-
-    def tray_items(self):
-        """The bus names of the items registered with the tray so far."""
-        _, mock = self.watcher
-        return [str(call[2][0]) for call in mock.GetCalls() if call[1] == "RegisterStatusNotifierItem"]
-
-    def activate_tray_item(self, service):
-        """A click on the item, as the desktop's tray tells it."""
-        import dbus
-        bus, _ = self.watcher
-        item = dbus.Interface(bus.get_object(service, "/StatusNotifierItem"), "org.kde.StatusNotifierItem")
-        item.Activate(dbus.Int32(0), dbus.Int32(0))
 
     def close(self):
         for process in reversed(self.processes):
@@ -122,6 +93,42 @@ class Desktop:
                 process.kill()
                 process.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class StatusNotifierTray:
+    """The tray of a desktop that shows StatusNotifier items (KDE, GNOME with its extension, the
+    Wayland desktops): a watcher on the session bus, served by dbusmock."""
+
+    NAME = "org.kde.StatusNotifierWatcher"
+
+    def __init__(self, desktop):
+        import dbus
+        self.service = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", self.NAME, "/StatusNotifierWatcher",
+                                         self.NAME], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        env={**os.environ, **desktop.env})
+        self.bus = dbus.bus.BusConnection(desktop.env["DBUS_SESSION_BUS_ADDRESS"])
+        wait_for("the tray's watcher on the bus", lambda: self.bus.name_has_owner(self.NAME))
+        self.mock = dbus.Interface(self.bus.get_object(self.NAME, "/StatusNotifierWatcher"),
+                                   "org.freedesktop.DBus.Mock")
+        # Qt asks for the property through introspection before it registers an item.
+        self.mock.AddProperty(self.NAME, "IsStatusNotifierHostRegistered", True)
+        self.mock.AddMethod(self.NAME, "RegisterStatusNotifierItem", "s", "", "")
+        self.mock.AddMethod(self.NAME, "RegisterStatusNotifierHost", "s", "", "")
+
+    def items(self):
+        """The bus names of the items registered so far."""
+        return [str(call[2][0]) for call in self.mock.GetCalls() if call[1] == "RegisterStatusNotifierItem"]
+
+    def activate(self, service):
+        """A click on the item, as the desktop's tray tells it."""
+        import dbus
+        item = dbus.Interface(self.bus.get_object(service, "/StatusNotifierItem"), "org.kde.StatusNotifierItem")
+        item.Activate(dbus.Int32(0), dbus.Int32(0))
+
+    def close(self):
+        self.bus.close()
+        self.service.terminate()
+        self.service.wait()
 
 
 class Machine:
