@@ -1,5 +1,5 @@
 # A made-up machine for the demo, the screenshots and the benchmarks: a phonebook of three pppd
-# peers, a serial modem, and on request a "dialled" connection whose counters grow every second.
+# peers, a serial modem, and on request a "dialled" connection whose counters grow all the time.
 # The connection's pppd is a placeholder process started here (perl started as "pppd call NAME"), so
 # a hang-up from the program ends that placeholder and nothing else.
 # shellcheck shell=bash
@@ -53,14 +53,15 @@ demo_dial() {
     # As the kernel shows a real pppd's arguments: each ended by a NUL, so a name keeps its spaces.
     printf 'pppd\0call\0%s\0' "$entry" > "$root/proc/$DEMO_PPPD/cmdline"
     printf '%s\nppp0\n' "$DEMO_PPPD" > "$root/run/ppp0.pid"
-    # Traffic every second while the placeholder lives; the link goes when it ends.
+    # Traffic every half second while the placeholder lives, so that no two of the program's
+    # ticks a second apart read the same counters; the link goes when the placeholder ends.
     (
         local rx=0 tx=0
         while kill -0 "$DEMO_PPPD" 2>/dev/null; do
-            rx=$((rx + 4000 + RANDOM)); tx=$((tx + 500 + RANDOM / 8))
+            rx=$((rx + 2000 + RANDOM / 2)); tx=$((tx + 250 + RANDOM / 16))
             echo "$rx" > "$dev/statistics/rx_bytes"
             echo "$tx" > "$dev/statistics/tx_bytes"
-            sleep 1
+            sleep 0.5
         done
         rm -rf "$dev" "$root/run/ppp0.pid"
     ) &

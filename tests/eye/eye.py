@@ -148,7 +148,7 @@ class Machine:
             os.replace(temporary, os.path.join(statistics, name))
 
     def dial(self, entry):
-        """A pppd session of `entry` whose counters grow every second, until the program (or
+        """A pppd session of `entry` whose counters grow all the time, until the program (or
         hang_up) ends its pppd."""
         self.dialled = _bash('source "$1"; demo_dial "$2" "$3"; echo "$DEMO_PPPD"; wait', DEMO_TREE, self.root, entry,
                              stdout=subprocess.PIPE, text=True, start_new_session=True)
@@ -178,6 +178,8 @@ class MailServer:
 
     def __init__(self, desktop, machine):
         self.folder = os.path.join(desktop.folder, "dovecot")
+        # The server's own processes (as nobody) go through the desktop's folder to the mailbox.
+        os.chmod(desktop.folder, 0o755)
         out = subprocess.run(["bash", "-c", 'source "$1"; start_dovecot "$2" "$3" >/dev/null; echo "$DOVECOT_PORT"',
                               "bash", DOVECOT, self.folder, machine.root], check=True, stdout=subprocess.PIPE, text=True)
         self.port = int(out.stdout.strip().splitlines()[-1])
