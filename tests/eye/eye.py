@@ -13,6 +13,7 @@ import socket
 import subprocess
 import tempfile
 import time
+import unittest
 
 SOURCE = os.environ.get("VELMORA_SOURCE_DIR", os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 BIN = os.environ["VELMORA_BIN_DIR"]
@@ -321,3 +322,14 @@ def field_text(node):
 
 def type_into(node, text):
     node.queryEditableText().setTextContents(text)
+
+
+class DesktopTest(unittest.TestCase):
+    """Cases that share one private desktop and one made-up machine; each starts its own program."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop()
+        cls.addClassCleanup(cls.desktop.close)
+        cls.machine = Machine(cls.desktop)
+        cls.addClassCleanup(cls.machine.hang_up)

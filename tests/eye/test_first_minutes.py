@@ -4,8 +4,8 @@ figures move every second, its hang-up, and the call in the panel and in the rep
 import time
 import unittest
 
-from eye import (ENTRIES, Desktop, Machine, Program, after, control, find, keys, nodes, press, press_by_keyboard, showing,
-                 top_level, type_into, wait_for)
+from eye import (ENTRIES, DesktopTest, Program, after, control, find, keys, nodes, press, press_by_keyboard,
+                 showing, top_level, type_into, wait_for)
 
 
 def figures(window):
@@ -20,17 +20,7 @@ def figures(window):
     }
 
 
-class FirstMinutes(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop()
-        cls.machine = Machine(cls.desktop)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.machine.hang_up()
-        cls.desktop.close()
-
+class FirstMinutes(DesktopTest):
     def test_a_price_saved_in_the_tariff_window_prices_the_session_that_the_panel_and_the_report_count(self):
         program = Program(self.desktop, self.machine)
         self.addCleanup(program.end)

@@ -3,7 +3,7 @@ keyboard and deleted from the server."""
 
 import unittest
 
-from eye import Desktop, Machine, MailServer, Program, control, keys, nodes, page, press, press_by_keyboard, wait_for
+from eye import DesktopTest, MailServer, Program, control, keys, nodes, page, press, press_by_keyboard, wait_for
 
 
 def subjects(table):
@@ -11,17 +11,12 @@ def subjects(table):
     return [cells.getAccessibleAt(row, 3).name for row in range(cells.nRows)]
 
 
-class MailPage(unittest.TestCase):
+class MailPage(DesktopTest):
     @classmethod
     def setUpClass(cls):
-        cls.desktop = Desktop()
-        cls.machine = Machine(cls.desktop)
+        super().setUpClass()
         cls.server = MailServer(cls.desktop, cls.machine)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.close()
-        cls.desktop.close()
+        cls.addClassCleanup(cls.server.close)
 
     def answer(self, program, text, button):
         """Waits for the program's box that says `text` and presses its button."""

@@ -4,7 +4,7 @@ refresh, stand still at a slower one, and freeze while the network is not watche
 import time
 import unittest
 
-from eye import Desktop, Machine, Program, control, nodes, page, press_by_keyboard, wait_for
+from eye import DesktopTest, Program, control, nodes, page, press_by_keyboard, wait_for
 
 MB = 1048576
 CARD = "Intel Corporation I211 Gigabit Network Connection (eth0)"
@@ -17,16 +17,7 @@ def received_mb(window):
     return label.partition(": ")[2].partition("/")[0]
 
 
-class NetworkPage(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop()
-        cls.machine = Machine(cls.desktop)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
-
+class NetworkPage(DesktopTest):
     def follows(self, window, megabytes):
         self.machine.card_counters("eth0", megabytes * MB, MB)
         wait_for(f"{megabytes} MB received on the page", lambda: received_mb(window) == f"{megabytes}.0000", 2.5,

@@ -4,7 +4,7 @@ it, and a start "into the tray" where there is no tray at all leaves the window 
 import subprocess
 import unittest
 
-from eye import Desktop, Machine, Program, StatusNotifierTray, top_level, wait_for
+from eye import DesktopTest, Program, StatusNotifierTray, top_level, wait_for
 
 INTO_THE_TRAY = ("--demo-data", "--start-in-tray")
 
@@ -20,16 +20,7 @@ def window_state(title):
     return None
 
 
-class Tray(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop()
-        cls.machine = Machine(cls.desktop)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
-
+class Tray(DesktopTest):
     def test_activating_the_item_brings_back_the_window_hidden_to_the_tray(self):
         tray = StatusNotifierTray(self.desktop)
         self.addCleanup(tray.close)
