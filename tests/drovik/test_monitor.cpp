@@ -128,23 +128,34 @@ TEST_F(Monitor, TheLogLimitIsToldBeforeLogging)
 TEST_F(Monitor, TheFiveMinuteWarningComesOnceAtExactlyFiveMinutes)
 {
     form->settings().warn_5min = 1;
-    // Left after the running cost: 2.5 at 30 per hour is 0:05:00.
-    fakes.tariff_library.pricing = [](const platform::TariffCall &, std::uint8_t *row) {
+    // What is left after the running cost, at 30 per hour: a second either side of five minutes
+    // is no warning, five minutes is one, and a later tick in the same second no second one.
+    float left = 0;
+    fakes.tariff_library.pricing = [&](const platform::TariffCall &, std::uint8_t *row) {
         *row = 1;
-        return 17.5f;
+        return 20 - left;
     };
     connect_line();
-    tick();
-    EXPECT_EQ(text("Label15"), QStringLiteral("0 cут. 0:05:00"));
-    ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
+    const struct {
+        int wait_ms; // before the tick: a tick in the first tenth of its second, or a later one
+        int seconds;
+        const char *shown;
+        std::size_t warnings;
+    } cases[] = {{0, 301, "0 cут. 0:05:01", 0}, {1000, 300, "0 cут. 0:05:00", 1}, {500, 300, "0 cут. 0:05:00", 1},
+                 {500, 299, "0 cут. 0:04:59", 1}};
+    for (const auto &c : cases) {
+        fakes.clock.advance_ms(c.wait_ms);
+        left = 30.0f * static_cast<float>(c.seconds) / 3600;
+        tick();
+        EXPECT_EQ(text("Label15"), QString::fromUtf8(c.shown)) << c.seconds;
+        EXPECT_EQ(fakes.dialogs.messages.size(), c.warnings) << c.seconds;
+    }
+    ASSERT_FALSE(fakes.dialogs.messages.empty());
     EXPECT_EQ(fakes.dialogs.messages[0].text, QStringLiteral("Возможно до отключения осталось менее 5 минут!"));
-    fakes.clock.advance_ms(500); // later in the same second: not in its first tenth
-    tick();
-    EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
 
     // A day and five minutes is no warning.
-    provider_numbers(form->data().providers, 2).balance = 740;
-    fakes.clock.advance_ms(500);
+    fakes.clock.advance_ms(1000);
+    left = 30.0f * (24 * 3600 + 300) / 3600;
     tick();
     EXPECT_EQ(text("Label15"), QStringLiteral("1 cут. 0:05:00"));
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
