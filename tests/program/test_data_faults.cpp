@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "program.h"
+#include "support/kills.h"
 
 using namespace program_test;
 
@@ -110,16 +111,28 @@ TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleans
     const char *const kFiles[] = {"Настройки.ini", "Соединения.dat", "Провайдер инфо.dat", "Тариф.dat", "Ethernet.dat"};
     std::mt19937 random(1);
     std::uniform_int_distribution<int> delay_us(0, 2000);
-    // The program and this test share one processor, the program at the lowest priority: the
-    // moment its temporary appears, the test's wake-up takes the processor from it, so a kill at
-    // once lands in the save even where a whole save takes microseconds (tmpfs). A kill after a
-    // sleep lets the save go on to the writing, syncing or renaming, or past its end.
+    // An exit save of a run that changed nothing writes back what it read, once the first run
+    // has written the files its own way: after any kill each file holds those bytes, whole.
+    {
+        QTemporaryDir runtime;
+        QProcess process;
+        process.setProcessEnvironment(program_environment(runtime.path(), root.path()));
+        process.setWorkingDirectory(data.path());
+        process.start(kBinDir + QStringLiteral("/drovik"), {});
+        ASSERT_TRUE(wait_until_listening(runtime));
+        ASSERT_TRUE(signal_process(static_cast<pid_t>(process.processId()), SIGTERM));
+        ASSERT_TRUE(process.waitForFinished(10000));
+    }
+    const auto saved = data_file_bytes(folder);
+    ASSERT_EQ(saved.size(), 5u);
+    // The program and this test share one processor, the program at the lowest priority once it
+    // is up (lowered earlier, a busy machine may keep it from starting at all): the moment its
+    // temporary appears, the test's wake-up takes the processor from it, so a kill at once lands
+    // in the save even where a whole save takes microseconds (tmpfs). A kill after a sleep lets
+    // the save go on to the writing, syncing or renaming, or past its end.
     const OnOneProcessor pinned;
     ASSERT_TRUE(pinned.ok);
-    const auto slow_and_beside_the_test = [one = pinned.one] {
-        ::sched_setaffinity(0, sizeof one, &one);
-        ::setpriority(PRIO_PROCESS, 0, 19);
-    };
+    const auto beside_the_test = [one = pinned.one] { ::sched_setaffinity(0, sizeof one, &one); };
     constexpr int kRounds = 30;
     int interrupted = 0, left_behind = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -128,15 +141,17 @@ TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleans
         QProcess process;
         process.setProcessEnvironment(program_environment(runtime.path(), root.path()));
         process.setWorkingDirectory(data.path());
-        process.setChildProcessModifier(slow_and_beside_the_test);
+        process.setChildProcessModifier(beside_the_test);
         process.start(kBinDir + QStringLiteral("/drovik"), {});
         ASSERT_TRUE(wait_until_listening(runtime));
+        const auto pid = static_cast<pid_t>(process.processId());
+        // Its main thread, which saves.
+        ASSERT_EQ(::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), 19), 0);
         // Each round kills the save at another file: just as its temporary appears, or a moment
         // later, while it is written, synced or renamed.
         const std::string file = kFiles[round % 5];
         const ino_t before = inode_of(folder / file);
         FolderWatch watch(folder, IN_CREATE);
-        const auto pid = static_cast<pid_t>(process.processId());
         ASSERT_TRUE(signal_process(pid, SIGTERM));
         const std::string prefix = "." + file + ".";
         const auto is_its_temporary = [&](const std::string &name) {
@@ -154,9 +169,11 @@ TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleans
         const bool cut = std::any_of(left.begin(), left.end(), is_its_temporary) || inode_of(folder / file) == before;
         if (saving && cut)
             ++interrupted;
-        expect_all_files_written(folder);
-        for (const char *name : kFiles)
+        const auto now = data_file_bytes(folder);
+        for (const char *name : kFiles) {
+            EXPECT_TRUE(now.count(name) != 0 && now.at(name) == saved.at(name)) << name << " is not whole";
             EXPECT_EQ(mode_of(folder / name), 0600u) << name;
+        }
         left_behind += static_cast<int>(left.size());
     }
     std::cout << "rounds that interrupted a save: " << interrupted << " of " << kRounds
