@@ -10,14 +10,36 @@ trap 'stage_failed; rm -rf "$work"' EXIT
 # Most tests wait on servers, started programs and timers: two per core keep the cores busy.
 jobs="$((2 * $(nproc)))"
 
-stage "packages" ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+packages() {
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    # The system's reasons in the user's language: a test reads glibc's Russian messages.
+    ensure_locale ru_RU.UTF-8 UTF-8
+}
+stage "packages" packages
+
+# run_tests TREE: every test of a built tree. The command has installed all that any test needs,
+# so a test that skips is a fault of the set-up and fails the run, named; as a user other than
+# root, tests that need root skip and are only named.
+run_tests() {
+    local log
+    log="$work/ctest-$(basename "$1").log"
+    ctest --test-dir "$1" -j "$jobs" --output-on-failure | tee "$log"
+    local skipped
+    skipped="$(sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*Skipped.*/\1/p' "$log")"
+    [[ -z "$skipped" ]] && return 0
+    if ((EUID == 0)); then
+        echo "tests skipped though every package is installed:" $skipped >&2
+        return 1
+    fi
+    echo "tests skipped (they need root):" $skipped >&2
+}
 
 build_and_test() {
     debian_build_options
     # Line tables are enough for a failure's backtrace, and the package is stripped anyway;
     # full debug information made the build a third slower.
     build_tree "$ROOT/build/test" "${DEBIAN_OPTIONS[@]}" "-DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG -g1" -DVELMORA_WERROR=ON
-    ctest --test-dir "$ROOT/build/test" -j "$jobs" --output-on-failure
+    run_tests "$ROOT/build/test"
 }
 stage "build and tests" build_and_test
 
@@ -27,7 +49,7 @@ sanitizer_build_and_test() {
     build_tree "$ROOT/build/asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVELMORA_WERROR=ON \
         -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF
     ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir "$ROOT/build/asan" -j "$jobs" --output-on-failure
+        run_tests "$ROOT/build/asan"
 }
 stage "sanitizer build and tests" sanitizer_build_and_test
 

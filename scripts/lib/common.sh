@@ -4,7 +4,7 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgmime-3.0-dev libgl-dev libxcb1-dev fonts-dejavu-core librsvg2-bin qt6-translations-l10n libudev-dev)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev dbus-daemon python3-dbusmock iproute2 perl python3 chromium dovecot-core dovecot-pop3d openssl dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin xvfb weston qt6-wayland udev at-spi2-core python3-pyatspi python3-dbus openbox x11-utils xdotool)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev dbus-daemon python3-dbusmock iproute2 perl python3 chromium dovecot-core dovecot-pop3d openssl dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin xvfb weston qt6-wayland udev at-spi2-core python3-pyatspi python3-dbus openbox x11-utils xdotool locales)
 
 # Installs the Debian packages that are not installed yet; quick when all are there.
 ensure_packages() {
@@ -24,6 +24,17 @@ ensure_packages() {
     fi
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# ensure_locale NAME CHARSET: generates a locale ("ru_RU.UTF-8" "UTF-8") that is not there yet.
+ensure_locale() {
+    local name="$1" charset="$2" sudo=()
+    locale -a 2>/dev/null | grep -qix "${name/UTF-8/utf8}" && return 0
+    ((EUID != 0)) && sudo=(sudo)
+    echo "Generating the locale $name" >&2
+    grep -qx "$name $charset" /etc/locale.gen 2>/dev/null ||
+        echo "$name $charset" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    "${sudo[@]}" locale-gen >/dev/null
 }
 
 # build_tree DIR [cmake options...]: configures with the options every time, so that options

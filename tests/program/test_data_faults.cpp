@@ -326,8 +326,7 @@ TEST(DataFaults, TheSystemsReasonIsToldInTheUsersLanguage)
                      << "\"ru_RU.UTF-8 UTF-8\" in /etc/locale.gen, then locale-gen)";
     const QString reason = QString::fromUtf8(::strerror_l(EFBIG, russian));
     ::freelocale(russian);
-    if (reason == QStringLiteral("File too large"))
-        std::cout << "glibc's Russian messages are not installed: the reason comes in English\n";
+    ASSERT_NE(reason, QStringLiteral("File too large")) << "glibc's Russian messages are missing (Debian: locales)";
 
     QTemporaryDir runtime;
     Program program(runtime.path(), {}, {}, limit_files_below_the_call_log, kBinDir,
