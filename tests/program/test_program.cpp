@@ -122,7 +122,9 @@ TEST(Program, ASeededFolderIsTakenForThisMachine)
         providers.write("\x04mail", 5);
     });
     ASSERT_TRUE(wait_until_listening(runtime));
-    QTest::qWait(1000);
+    // The first-run question would be open by now; a stop closes it and saves what was read, so
+    // only its absence tells that the folder was taken for this machine's.
+    EXPECT_FALSE(program.wait_for_box(QString(), 3000)) << program.errors().toStdString();
     program.signal(SIGTERM);
     ASSERT_TRUE(program.ended_cleanly());
     std::ifstream in(program.folder() / "Провайдер инфо.dat", std::ios::binary);
