@@ -529,8 +529,8 @@ TEST_F(FormTest, OneCheckAtATimeAndASessionEndStopsIt)
     ASSERT_TRUE(wait_until([&] { return silent.hasPendingConnections(); }, 5000));
     EXPECT_TRUE(f.mail_page().mail_busy());
     child<QPushButton>(f, "suiButton16")->click(); // refused while one runs
-    QTest::qWait(100);
-    EXPECT_EQ(child<QLabel>(f, "Label61")->text(), QStringLiteral("Проверка почты: соединение с сервером... Подождите"));
+    const QString connecting = QStringLiteral("Проверка почты: соединение с сервером... Подождите");
+    EXPECT_FALSE(wait_until([&] { return child<QLabel>(f, "Label61")->text() != connecting; }, 1000));
 
     fakes.dialup.connections.clear();
     f.monitor().Timer1Timer();

@@ -162,7 +162,8 @@ TEST_F(NoServerYet, TheTrayFallsBackToItsOwnBalloonOnlyWhereItCanPlaceIt)
     for (const bool can_place : {true, false}) {
         platform::LinuxTray tray(program_bus(), can_place);
         tray.show_balloon(kForecast.title, kForecast.text, platform::BalloonIcon::Information, 10);
-        const bool shown = QTest::qWaitFor([&] { return tray.balloon().isVisible(); }, can_place ? 5000 : 500);
+        // Where it cannot, waited for long enough to see it come if it would.
+        const bool shown = QTest::qWaitFor([&] { return tray.balloon().isVisible(); }, can_place ? 5000 : 2000);
         EXPECT_EQ(shown, can_place);
     }
 }

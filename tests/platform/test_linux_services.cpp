@@ -126,8 +126,8 @@ TEST(LinuxSingleInstance, AnActivationThatRunsALoopOutlivesTheLaterStart)
     second.set_startup({"velmora-2_TIME42", "token-of-the-menu"});
     EXPECT_FALSE(second.claim());
     EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 1; }, 5000));
-    QTest::qWait(100);
-    EXPECT_EQ(requests, 1);
+    // A second request would come at once; a second waited for a while proves there is none.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return requests > 1; }, 1000));
 }
 
 // A line with no end within reason is no id: the window still comes forward, without it.
@@ -147,7 +147,7 @@ TEST(LinuxSingleInstance, AnOverlongIdIsNotHandedOn)
         peer.waitForBytesWritten(1000);
         const qsizetype before = tokens.size();
         EXPECT_TRUE(QTest::qWaitFor([&] { return tokens.size() > before; }, 5000)) << id.size();
-        QTest::qWait(100);
+        EXPECT_FALSE(QTest::qWaitFor([&] { return tokens.size() > before + 1; }, 1000)) << id.size();
         EXPECT_EQ(tokens, QList<QByteArray>(before + 1, QByteArray())) << id.size();
         qunsetenv("XDG_ACTIVATION_TOKEN");
     }

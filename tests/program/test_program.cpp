@@ -181,8 +181,7 @@ TEST(Harness, AProgramThatEndedOrNeverStartedIsNeverSignalledThroughPidZero)
     ended.process.waitForFinished(5000);
     EXPECT_FALSE(ended.signal(SIGWINCH));
     EXPECT_FALSE(signal_process(0, SIGWINCH));
-    QTest::qWait(50);
-    EXPECT_EQ(g_winches, 0);
+    EXPECT_FALSE(QTest::qWaitFor([] { return g_winches != 0; }, 1000));
     ::sigaction(SIGWINCH, &previous, nullptr);
 }
 
