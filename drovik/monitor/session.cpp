@@ -9,6 +9,7 @@
 #include "drovik/monitor/month_bill.h"
 #include "drovik/monitor/running_session.h"
 #include "drovik/monitor/session_monitor.h"
+#include "drovik/monitor/session_time.h"
 #include "drovik/shell/data_files.h"
 #include "drovik/shell/library_binding.h"
 #include "drovik/shell/notices.h"
@@ -76,7 +77,7 @@ void SessionMonitor::WorkInet()
     }
     modem_page_.show_traffic(session_.session_bytes_in, session_.session_bytes_out);
     session_.session_now = svc_.clock.now();
-    session_.session_duration = session_.session_now - session_.session_start;
+    session_.session_duration = shown_session_time(session_.session_start, session_.session_now);
     if (p < 1 || p > kSlots) {
         modem_page_.show_times(session_.session_duration, session_.session_duration);
         mail_page_.check_mail_in_session();

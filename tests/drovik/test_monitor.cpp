@@ -61,6 +61,36 @@ TEST_F(Monitor, ASessionFromFirstTickToHangUpIsLoggedOnce)
     EXPECT_NEAR(provider_numbers(d->providers, 2).balance, 4.9833f, 0.001);
 }
 
+// Each tick comes about 20 ms into its second, a few milliseconds earlier or later each time: the
+// session time still shows every second once, in order, as the status bar's clock does.
+TEST_F(Monitor, TheSessionTimeShowsEverySecondOnceWhateverTheTicksJitter)
+{
+    TDateTime second_zero = compose({2026, 12, 8}, {10, 0, 0, 0});
+    const auto at = [&](int second, int jitter_ms) {
+        fakes.clock.time = second_zero;
+        fakes.clock.advance_ms(second * 1000.0 + 20 + jitter_ms);
+    };
+    const int jitter[] = {-4, 3, -1, 5, -5, 0, 2, -3, 4, -2};
+    for (const int start_jitter : {-5, 0, 5}) {
+        SCOPED_TRACE(start_jitter);
+        at(0, start_jitter);
+        connect_line();
+        tick();
+        ASSERT_TRUE(form->session().online);
+        ASSERT_EQ(text("Label14"), QStringLiteral("0:00:02")) << "the start waits two seconds";
+        for (int second = 3; second < 200; ++second) {
+            at(second, jitter[second % std::size(jitter)]);
+            tick();
+            ASSERT_EQ(text("Label14"), Formats::russian().time_text(second / 86400.0)) << "at second " << second;
+        }
+        fakes.dialup.connections.clear();
+        at(200, 0);
+        tick();
+        ASSERT_FALSE(form->session().online);
+        second_zero += 1.0 / 24; // the next session an hour later
+    }
+}
+
 TEST_F(Monitor, ASessionPastTwoGibibytesKeepsItsByteCounts)
 {
     provider_numbers(form->data().providers, 2).price_mb_in = 0.01f;
