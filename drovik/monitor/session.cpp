@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "datastore/formats.h"
+#include "datastore/holidays.h"
 #include "drovik/mail/mail_page.h"
 #include "drovik/monitor/call_logging.h"
 #include "drovik/monitor/forecast.h"
@@ -105,9 +106,13 @@ void SessionMonitor::WorkInet()
         const bool credit = provider_flags(providers, p).credit != 0;
         const auto remaining = static_cast<float>(credit ? base + cost : base - cost);
         modem_page_.show_balance(QStringLiteral("Сумма на счете - ") + QString::number(remaining, 'f', 3));
-        // A row the pricing could not name has no price: show 0 and no forecast.
+        // On a holiday the library charges row 8 and names no row, so the row it named last (a
+        // weekday's or a weekend's) is not the price in force. A row the pricing could not name
+        // has no price: show 0 and no forecast.
         const std::uint8_t row = session_.current_row;
-        const float price = row >= 1 && row <= kTariffRows ? hour_price(data_.tariff, p, row) : 0;
+        const float price = holiday_span(data_.tariff, p, session_.session_start, session_.session_now)
+                                ? hour_price(data_.tariff, p, 8)
+                                : (row >= 1 && row <= kTariffRows ? hour_price(data_.tariff, p, row) : 0);
         modem_page_.show_rate(price);
         const float hours = price != 0 ? remaining / price : 0;
         const int ms = decode_time(svc_.clock.now()).msec;
