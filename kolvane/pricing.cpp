@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datastore/holidays.h"
+
 namespace kolvane {
 namespace {
 
@@ -84,19 +86,6 @@ int span_kind(int mode, int ds, int de)
         if (ds == kSunday && de == kMonday) return 3;
         return general || sat_sat || sun_sun ? 1 : 0;
     }
-}
-
-bool holiday_span(const TariffRecord &tariff, int p, TDateTime start, TDateTime end)
-{
-    if (row_flag(tariff, p, kHolidaysOnFlag) == 0)
-        return false;
-    bool listed = false;
-    for (int j = 1; j <= kHolidays; ++j) {
-        const double day = holiday(tariff, p, j);
-        listed = listed || (day != 0 && date_of(day) == date_of(start));
-    }
-    return listed && join_date_time(start, row_start(tariff, p, 8)) <= start &&
-           end <= join_date_time(end, row_end(tariff, p, 8));
 }
 
 float price_of(const TariffRecord &tariff, int p, int r) { return hour_price(tariff, p, r); }

@@ -1,4 +1,7 @@
 // The tariff rows, holidays and traffic prices of the editor window, and its saving.
+#include <cmath>
+#include <limits>
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -17,6 +20,24 @@ namespace {
 using namespace datastore;
 
 const Formats &formats() { return Formats::russian(); }
+
+// A holiday in the list, ordered by its date: as text, 13.12.2026 would come after 05.01.2027.
+class HolidayItem : public QListWidgetItem {
+public:
+    explicit HolidayItem(TDateTime day) : QListWidgetItem(formats().date_text(day), nullptr, QListWidgetItem::UserType)
+    {
+        setData(Qt::UserRole, day);
+    }
+    bool operator<(const QListWidgetItem &other) const override { return key(*this) < key(other); }
+
+private:
+    // A damaged file's value that is no number goes first, so that the order stays an order.
+    static double key(const QListWidgetItem &item)
+    {
+        const double day = item.data(Qt::UserRole).toDouble();
+        return std::isnan(day) ? -std::numeric_limits<double>::infinity() : day;
+    }
+};
 
 // A picker's whole value, and a stored value as the picker takes it: its own date, the time.
 TDateTime value_of(const QDateTimeEdit *picker) { return to_tdatetime(picker->dateTime()); }
@@ -94,7 +115,7 @@ void TForm1::change_tarif_prov(int p)
     if (holidays_on) {
         for (int j = 1; j <= kHolidays; ++j) {
             if (holiday(tariff, p, j) != 0)
-                HDList->addItem(formats().date_text(holiday(tariff, p, j)));
+                HDList->addItem(new HolidayItem(holiday(tariff, p, j)));
         }
     }
     int enabled_prices = 0;
@@ -186,7 +207,7 @@ void TForm1::suiButton3Click()
         return;
     const QDate d = HDDate->date();
     holiday(data_->tariff, provider_, count + 1) = encode_date({d.year(), d.month(), d.day()});
-    HDList->addItem(formats().date_text(holiday(data_->tariff, provider_, count + 1)));
+    HDList->addItem(new HolidayItem(holiday(data_->tariff, provider_, count + 1)));
 }
 
 void TForm1::suiButton4Click()
@@ -198,7 +219,7 @@ void TForm1::suiButton4Click()
     delete HDList->takeItem(HDList->row(selected));
     for (int j = 1; j <= kHolidays; ++j)
         holiday(data_->tariff, provider_, j) = 0;
-    // The stored dates follow the list's text order.
+    // The stored dates follow the list's order.
     for (int k = 1; k <= HDList->count(); ++k)
         holiday(data_->tariff, provider_, k) = formats().parse_date(HDList->item(k - 1)->text()).value_or(0);
 }

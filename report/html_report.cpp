@@ -1,14 +1,31 @@
 #include "html_report.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "datastore/cp1251.h"
 #include "datastore/formats.h"
 
 namespace report {
 namespace {
 
+// The page is Windows-1251: a character it cannot hold ("≥" of a speed at the log's top, a card's
+// name in another script) is written as a character reference, which every browser shows.
 QString escaped(const QString &text)
 {
-    return text.toHtmlEscaped();
+    const QString html = text.toHtmlEscaped();
+    const std::string bytes = datastore::to_cp1251(html);
+    if (std::count(bytes.begin(), bytes.end(), '?') == html.count(u'?'))
+        return html;
+    QString out;
+    for (const char32_t c : html.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (c != U'?' && datastore::to_cp1251(one) == "?")
+            out += QStringLiteral("&#%1;").arg(static_cast<std::uint32_t>(c));
+        else
+            out += one;
+    }
+    return out;
 }
 
 QString cell(const QString &text)

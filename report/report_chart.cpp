@@ -1,5 +1,9 @@
 // The chart under the listing, in place of the table while "Таблица / График" is pressed.
+#include <algorithm>
+
 #include <QChart>
+#include <QGraphicsLayout>
+#include <QtMath>
 #include <QChartView>
 #include <QDateEdit>
 #include <QDateTimeAxis>
@@ -74,6 +78,34 @@ void TForm1::draw_chart(const ChartData &data)
     QChart *old = chart_view->chart();
     chart_view->setChart(chart);
     delete old;
+    fit_chart_height();
+}
+
+// Qt Charts shortens a vertical axis's title, and its labels, to the height of the plot: with the
+// panel unfolded the window would squeeze the chart until "Стоимость" read "Стоимос...". The chart
+// is never lower than its frame (margins, legend, the days under the plot) around a plot that
+// holds them whole.
+void TForm1::fit_chart_height()
+{
+    QChart *chart = chart_view->chart();
+    qreal plot = 0;
+    for (const QAbstractAxis *axis : chart->axes(Qt::Vertical)) {
+        const QFontMetricsF title(axis->titleFont());
+        const QFontMetricsF labels(axis->labelsFont());
+        const auto *values = qobject_cast<const QValueAxis *>(axis);
+        const int ticks = values != nullptr ? values->tickCount() : 2;
+        plot = std::max({plot, title.horizontalAdvance(axis->titleText()) + title.height(),
+                         ticks * labels.height() * 1.5});
+    }
+    // The frame, measured on a chart laid out at a height that leaves the plot room.
+    const QSizeF before = chart->size();
+    const QSizeF probe(std::max<qreal>(before.width(), 400), 1000);
+    chart->resize(probe);
+    chart->layout()->activate();
+    const qreal frame = probe.height() - chart->plotArea().height();
+    chart->resize(before);
+    chart->layout()->activate();
+    chart_view->setMinimumHeight(qCeil(frame + plot));
 }
 
 } // namespace report

@@ -97,6 +97,7 @@ private:
     // The toggle between the listing and the chart, last of the buttons under them.
     void build_chart_toggle();
     void draw_chart(const ChartData &data);
+    void fit_chart_height();
     void set_range(QDate first, QDate last);
     Range range() const;
     int ticked_card() const;

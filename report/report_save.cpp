@@ -1,5 +1,7 @@
 // Saving the listing as an HTML report in the data folder, and opening saved reports.
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QRadioButton>
 
 #include "report/csv_report.h"
@@ -36,8 +38,11 @@ bool TForm1::ListViewConfHTML(const QString &file) const
 void TForm1::save_as(const QString &suffix, const std::function<bool(const QString &)> &write)
 {
     // Beside the data files: an installed program's own folder is not the user's to write.
-    const bool saved = write(report_file_name(report_name(), today(), suffix));
-    dialogs_.message(saved ? QStringLiteral("Отчет сохранен") : QStringLiteral("Ошибка сохранения отчета"),
+    const QString file = report_file_name(report_name(), today(), suffix);
+    const bool saved = write(file);
+    // The file's whole path: the user is to find it, and it makes the box wide enough for its title.
+    dialogs_.message(saved ? QStringLiteral("Отчет сохранен\r") + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())
+                           : QStringLiteral("Ошибка сохранения отчета"),
                      platform::MessageIcon::None, platform::MessageButtons::Ok);
 }
 

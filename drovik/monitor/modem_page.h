@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <QWidget>
@@ -74,13 +75,16 @@ private:
     void build();
     // The list row of slot p (the slots follow the list through `slot_map`), -1 when none.
     int row_of_slot(int p) const;
-    void tell_dialog_failure();
+    // Whether the platform's dialog opened; when it did not, says why, in one box.
+    void after_dialog(bool opened);
     datastore::SettingsRecord &settings() { return data_.settings; }
 
     datastore::DataSet &data_;
     platform::Services svc_;
     Notices &notices_;
     RunningSession &session_;
+    // Why the platform's dialog did not open, as the dialup layer told it (once a run).
+    std::optional<QString> dialog_failure_;
 
     QListWidget *lstEntries;  // the phonebook's entries; a long name ends in "..." with a tooltip
     QGroupBox *GroupBox1;     // the provider's panel, titled with its name

@@ -35,11 +35,21 @@ void ModemPage::suiButton11Click()
     emit phonebook_changed();
 }
 
-void ModemPage::tell_dialog_failure()
+void ModemPage::after_dialog(bool opened)
 {
-    svc_.dialogs.message(QStringLiteral("Ошибка вызова функции!"), platform::MessageIcon::None,
-                         platform::MessageButtons::Ok);
-    tell_phonebook_notice();
+    if (opened) {
+        dialog_failure_.reset();
+        return;
+    }
+    // The layer says why (a package to install, no terminal) once a run: that box alone, at every
+    // failure with that cause; the general one only where no reason is known.
+    if (auto why = svc_.dialup.take_phonebook_notice())
+        dialog_failure_ = std::move(why);
+    if (dialog_failure_)
+        notices_.inform(*dialog_failure_, platform::MessageIcon::Information);
+    else
+        svc_.dialogs.message(QStringLiteral("Ошибка вызова функции!"), platform::MessageIcon::None,
+                             platform::MessageButtons::Ok);
 }
 
 void ModemPage::Button4Click()
@@ -47,14 +57,12 @@ void ModemPage::Button4Click()
     if (lstEntries->currentRow() < 0 && lstEntries->count() > 0)
         lstEntries->setCurrentRow(0);
     const QListWidgetItem *selected = lstEntries->currentItem();
-    if (!svc_.dialup.edit_entry(selected != nullptr ? selected->text() : QString()))
-        tell_dialog_failure();
+    after_dialog(svc_.dialup.edit_entry(selected != nullptr ? selected->text() : QString()));
 }
 
 void ModemPage::fsBitBtn9Click()
 {
-    if (!svc_.dialup.create_entry())
-        tell_dialog_failure();
+    after_dialog(svc_.dialup.create_entry());
 }
 
 void ModemPage::tell_phonebook_notice()

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "datastore/formats.h"
+#include "datastore/holidays.h"
 #include "drovik/mail/mail_page.h"
 #include "drovik/monitor/call_logging.h"
 #include "drovik/monitor/forecast.h"
@@ -9,6 +10,7 @@
 #include "drovik/monitor/month_bill.h"
 #include "drovik/monitor/running_session.h"
 #include "drovik/monitor/session_monitor.h"
+#include "drovik/monitor/session_time.h"
 #include "drovik/shell/data_files.h"
 #include "drovik/shell/library_binding.h"
 #include "drovik/shell/notices.h"
@@ -76,7 +78,7 @@ void SessionMonitor::WorkInet()
     }
     modem_page_.show_traffic(session_.session_bytes_in, session_.session_bytes_out);
     session_.session_now = svc_.clock.now();
-    session_.session_duration = session_.session_now - session_.session_start;
+    session_.session_duration = shown_session_time(session_.session_start, session_.session_now);
     if (p < 1 || p > kSlots) {
         modem_page_.show_times(session_.session_duration, session_.session_duration);
         mail_page_.check_mail_in_session();
@@ -104,9 +106,13 @@ void SessionMonitor::WorkInet()
         const bool credit = provider_flags(providers, p).credit != 0;
         const auto remaining = static_cast<float>(credit ? base + cost : base - cost);
         modem_page_.show_balance(QStringLiteral("Сумма на счете - ") + QString::number(remaining, 'f', 3));
-        // A row the pricing could not name has no price: show 0 and no forecast.
+        // On a holiday the library charges row 8 and names no row, so the row it named last (a
+        // weekday's or a weekend's) is not the price in force. A row the pricing could not name
+        // has no price: show 0 and no forecast.
         const std::uint8_t row = session_.current_row;
-        const float price = row >= 1 && row <= kTariffRows ? hour_price(data_.tariff, p, row) : 0;
+        const float price = holiday_span(data_.tariff, p, session_.session_start, session_.session_now)
+                                ? hour_price(data_.tariff, p, 8)
+                                : (row >= 1 && row <= kTariffRows ? hour_price(data_.tariff, p, row) : 0);
         modem_page_.show_rate(price);
         const float hours = price != 0 ? remaining / price : 0;
         const int ms = decode_time(svc_.clock.now()).msec;

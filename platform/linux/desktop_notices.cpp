@@ -109,10 +109,17 @@ void DesktopNotices::action_invoked(uint id, const QString &action)
         on_clicked();
 }
 
-void DesktopNotices::notification_closed(uint id, uint)
+void DesktopNotices::notification_closed(uint id, uint reason)
 {
-    if (id == shown_)
-        shown_ = 0;
+    if (id == 0 || id != shown_)
+        return;
+    shown_ = 0;
+    // dunst closes a notice on a left click and sends the default action only on a middle one:
+    // a notice the user dismissed was answered as a click would answer it, or the next forecast
+    // would bring it straight back.
+    constexpr uint kDismissedByUser = 2;
+    if (reason == kDismissedByUser && on_clicked)
+        on_clicked();
 }
 
 } // namespace platform

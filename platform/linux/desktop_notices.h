@@ -12,8 +12,9 @@ class QDBusPendingCallWatcher;
 namespace platform {
 
 // One notice at a time in the desktop's own notification area (org.freedesktop.Notifications):
-// each new one replaces the last, a click on it is told, and it can be taken back. Every call is
-// asynchronous, so that the tick that shows a notice never waits on the desktop.
+// each new one replaces the last, a click on it (or the user dismissing it) is told, and it can be
+// taken back. Every call is asynchronous, so that the tick that shows a notice never waits on the
+// desktop.
 class DesktopNotices : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ public:
     // Whether a call waits for the server's answer.
     bool waiting() const { return waiting_; }
 
+    // The user clicked our notice or dismissed it: either way it has been answered.
     std::function<void()> on_clicked;
     // A notice no server took (none runs, or it did not answer): the caller may show it itself.
     std::function<void(const Notice &)> on_refused;

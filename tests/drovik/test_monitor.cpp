@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "drovik/monitor/forecast.h"
 #include "monitor_fixture.h"
 
 using namespace datastore;
@@ -59,6 +60,36 @@ TEST_F(Monitor, ASessionFromFirstTickToHangUpIsLoggedOnce)
     EXPECT_EQ(call_speed(d->calls, 2, 1), 65535);
     EXPECT_EQ(bytes_in(d->calls, 2, 1), 2097152.0f);
     EXPECT_NEAR(provider_numbers(d->providers, 2).balance, 4.9833f, 0.001);
+}
+
+// Each tick comes about 20 ms into its second, a few milliseconds earlier or later each time: the
+// session time still shows every second once, in order, as the status bar's clock does.
+TEST_F(Monitor, TheSessionTimeShowsEverySecondOnceWhateverTheTicksJitter)
+{
+    TDateTime second_zero = compose({2026, 12, 8}, {10, 0, 0, 0});
+    const auto at = [&](int second, int jitter_ms) {
+        fakes.clock.time = second_zero;
+        fakes.clock.advance_ms(second * 1000.0 + 20 + jitter_ms);
+    };
+    const int jitter[] = {-4, 3, -1, 5, -5, 0, 2, -3, 4, -2};
+    for (const int start_jitter : {-5, 0, 5}) {
+        SCOPED_TRACE(start_jitter);
+        at(0, start_jitter);
+        connect_line();
+        tick();
+        ASSERT_TRUE(form->session().online);
+        ASSERT_EQ(text("Label14"), QStringLiteral("0:00:02")) << "the start waits two seconds";
+        for (int second = 3; second < 200; ++second) {
+            at(second, jitter[second % std::size(jitter)]);
+            tick();
+            ASSERT_EQ(text("Label14"), Formats::russian().time_text(second / 86400.0)) << "at second " << second;
+        }
+        fakes.dialup.connections.clear();
+        at(200, 0);
+        tick();
+        ASSERT_FALSE(form->session().online);
+        second_zero += 1.0 / 24; // the next session an hour later
+    }
 }
 
 TEST_F(Monitor, ASessionPastTwoGibibytesKeepsItsByteCounts)
@@ -538,6 +569,46 @@ TEST_F(RealKolvane, ASessionPricedByTheRealLibrary)
     EXPECT_FLOAT_EQ(call_cost(form->data().calls, 1, 1), 15.0f);
     EXPECT_FLOAT_EQ(provider_numbers(form->data().providers, 1).balance, 5.0f);
     EXPECT_EQ(form->session().current_row, 1);
+}
+
+// The library charges a holiday at row 8 and leaves the row it named before alone: the panel
+// names the holiday's price and forecasts from it, not from the weekend row of the morning.
+TEST_F(RealKolvane, OnAHolidayThePanelNamesTheHolidaysPriceAndForecastsFromIt)
+{
+    auto &providers = form->data().providers;
+    auto &tariff = form->data().tariff;
+    provider_flags(providers, 1).saturday = 1;
+    provider_flags(providers, 1).sunday = 1;
+    row_end(tariff, 1, 6) = encode_time({23, 59, 59, 0});
+    hour_price(tariff, 1, 6) = 36;
+    row_flag(tariff, 1, kHolidaysOnFlag) = 1;
+    holiday(tariff, 1, 1) = encode_date({2026, 12, 6}); // a Sunday
+    row_start(tariff, 1, 8) = encode_time({12, 0, 0, 0});
+    row_end(tariff, 1, 8) = encode_time({23, 59, 59, 0});
+    hour_price(tariff, 1, 8) = 5;
+    ASSERT_TRUE(save_all(form->data(), folder()).empty());
+
+    const auto session = [&](TimeOfDay from, int minutes) {
+        fakes.dialup.connections = {{QStringLiteral("Дом"), 3}};
+        fakes.dialup.stats[3] = {100, 50, 57600};
+        fakes.clock.time = compose({2026, 12, 6}, from);
+        form->monitor().Timer1Timer();
+        fakes.clock.advance_ms(minutes * 60000 - 2000);
+        form->monitor().Timer1Timer();
+    };
+    // The morning, before the holiday's hours: 10 minutes at the Sunday row's 36.
+    session({11, 0, 0, 0}, 10);
+    EXPECT_EQ(text("Label18"), QStringLiteral("Текущий тариф - 36.000"));
+    fakes.dialup.connections.clear();
+    form->monitor().Timer1Timer();
+    ASSERT_FLOAT_EQ(provider_numbers(providers, 1).balance, 14.0f);
+
+    session({12, 0, 0, 0}, 30);
+    EXPECT_EQ(text("Label17"), QStringLiteral("Сумма на счете - 11.500")) << "charged at 5";
+    EXPECT_EQ(text("Label18"), QStringLiteral("Текущий тариф - 5.000"));
+    EXPECT_EQ(text("Label15"), hour_pay(11.5f / 5).text) << "2.3 hours at 5, not 19 minutes at 36";
+    EXPECT_EQ(form->session().current_row, 6) << "the library's answer is as it was";
+    EXPECT_TRUE(fakes.dialogs.messages.empty());
 }
 
 // The user sets a price and tops the balance up in the real window of the real library; the

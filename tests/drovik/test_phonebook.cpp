@@ -164,13 +164,21 @@ TEST_F(Monitor, EditAndCreateOpenThePlatformsDialogsOrSayTheyCannot)
     EXPECT_EQ(fakes.dialup.created, 1);
     EXPECT_TRUE(fakes.dialogs.messages.empty());
 
+    // The layer tells why once a run: one box, the one that says why, at each failure with a cause.
     fakes.dialup.dialogs_work = false;
     fakes.dialup.phonebook_notice = QStringLiteral("install pppconfig");
     child<QPushButton>(*form, "suiButton4")->click();
     child<QPushButton>(*form, "suiButton6")->click();
-    ASSERT_EQ(fakes.dialogs.messages.size(), 3u);
-    EXPECT_EQ(fakes.dialogs.messages[0].text, QStringLiteral("Ошибка вызова функции!"));
+    ASSERT_EQ(fakes.dialogs.messages.size(), 2u);
+    EXPECT_EQ(fakes.dialogs.messages[0].text, QStringLiteral("install pppconfig"));
     EXPECT_EQ(fakes.dialogs.messages[1].text, QStringLiteral("install pppconfig"));
+
+    // Once a dialog opened that cause is gone; a failure with none known gets the general box.
+    fakes.dialup.dialogs_work = true;
+    child<QPushButton>(*form, "suiButton6")->click();
+    fakes.dialup.dialogs_work = false;
+    child<QPushButton>(*form, "suiButton6")->click();
+    ASSERT_EQ(fakes.dialogs.messages.size(), 3u);
     EXPECT_EQ(fakes.dialogs.messages[2].text, QStringLiteral("Ошибка вызова функции!"));
 }
 

@@ -105,7 +105,45 @@ TEST_F(Editor, TheWeekendCheck)
     EXPECT_EQ(row_flag(d->tariff, kP, kRow7OnFlag), 1);
 }
 
-TEST_F(Editor, HolidaysAreAddedUpToNineAndDeletedInTextOrder)
+// Listed by date, whatever the order of the file and of the adding; a deletion stores the rest in
+// the list's order, each a date as before.
+TEST_F(Editor, HolidaysAreListedByDate)
+{
+    row_flag(data->tariff, kP, kHolidaysOnFlag) = 1;
+    holiday(data->tariff, kP, 1) = encode_date({2027, 1, 5});
+    holiday(data->tariff, kP, 2) = encode_date({2026, 12, 13});
+    holiday(data->tariff, kP, 3) = encode_date({2027, 2, 20});
+    kolvane::TForm1 &f = open();
+    auto *list = control<QListWidget>(f, "HDList");
+    const auto listed = [list] {
+        QStringList texts;
+        for (int k = 0; k < list->count(); ++k)
+            texts << list->item(k)->text();
+        return texts;
+    };
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("13.12.2026"), QStringLiteral("05.01.2027"),
+                                     QStringLiteral("20.02.2027")}));
+
+    control<QDateEdit>(f, "HDDate")->setDate(QDate(2026, 12, 31));
+    button(f, "suiButton3")->click();
+    control<QDateEdit>(f, "HDDate")->setDate(QDate(2027, 1, 1));
+    button(f, "suiButton3")->click();
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("13.12.2026"), QStringLiteral("31.12.2026"),
+                                     QStringLiteral("01.01.2027"), QStringLiteral("05.01.2027"),
+                                     QStringLiteral("20.02.2027")}));
+
+    list->setCurrentRow(3);
+    list->item(3)->setSelected(true);
+    button(f, "suiButton4")->click();
+    button(f, "suiButton1")->click();
+    const auto d = on_disk();
+    const double stored[] = {encode_date({2026, 12, 13}), encode_date({2026, 12, 31}), encode_date({2027, 1, 1}),
+                             encode_date({2027, 2, 20}), 0};
+    for (int j = 1; j <= 5; ++j)
+        EXPECT_EQ(holiday(d->tariff, kP, j), stored[j - 1]) << j;
+}
+
+TEST_F(Editor, HolidaysAreAddedUpToNineAndDeletedInTheListsOrder)
 {
     kolvane::TForm1 &f = open();
     box(f, "suiCheckBox1")->click();

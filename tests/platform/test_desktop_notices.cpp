@@ -116,6 +116,45 @@ TEST_F(Notices, OnlyAClickOnOurNoticeIsTold)
     EXPECT_EQ(clicks, 1);
 }
 
+// dunst closes a notice on a left click (reason 2) and sends the default action only on a middle
+// click: a notice the user dismissed is a click on it, or the next tick would bring it back.
+TEST_F(Notices, ANoticeTheUserDismissedCountsAsAClick)
+{
+    DesktopNotices notices(program_bus());
+    int clicks = 0;
+    notices.on_clicked = [&] { ++clicks; };
+    struct Case {
+        const char *what;
+        bool ours;
+        uint reason;
+        bool clicked;
+    };
+    const Case cases[] = {
+        {"expired", true, 1, false},
+        {"taken back by a call", true, 3, false},
+        {"another program's notice dismissed", false, 2, false},
+        {"dismissed by the user", true, 2, true},
+    };
+    uint id = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        notices.show(kForecast);
+        const auto notify = wait_for(QStringLiteral("Notify"), ++id);
+        ASSERT_EQ(notify.size(), id);
+        EXPECT_EQ(notify.back().args[1].toUInt(), 0u) << "the notice before was closed: nothing to replace";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.waiting(); }, 5000)) << "our notice's id is known";
+        const uint closed = c.ours ? id : 99;
+        server_sends(QStringLiteral("NotificationClosed"), QStringLiteral("uu"),
+                     {QVariant::fromValue(closed), QVariant::fromValue(c.reason)});
+        deliver_sent();
+        EXPECT_EQ(clicks, c.clicked ? 1 : 0);
+        if (!c.ours) { // ours still stands: let it expire, so that each case starts from none
+            server_sends(QStringLiteral("NotificationClosed"), QStringLiteral("uu"), {QVariant::fromValue(id), 1u});
+            deliver_sent();
+        }
+    }
+}
+
 TEST_F(NoServerYet, NoticesComeBackUntilAServerRunsAndAfterItEnds)
 {
     DesktopNotices notices(program_bus());

@@ -89,6 +89,15 @@ TEST(ProviderListing, ASpeedAtTheFieldsTopShowsAsAtLeastThat)
     const QString csv = QString::fromUtf8(csv_report(l));
     EXPECT_TRUE(csv.contains(QStringLiteral(";56000;"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral(";≥65535;"))) << "a bound, not a number";
+
+    // The page's Windows-1251 has no "≥": a character reference stands for it, and for any other
+    // character the encoding lacks, while what it has stays as it is.
+    const QByteArray html = html_report({ReportHeading::Card, QStringLiteral("Карта ✓ 😀 ?"), {2026, 12, 1},
+                                         {2026, 12, 31}, {}, 0},
+                                        l);
+    EXPECT_TRUE(html.contains("<td>&#8805;65535</td>")) << html.toStdString();
+    EXPECT_FALSE(html.contains("?65535"));
+    EXPECT_TRUE(html.contains(QByteArray("\xca\xe0\xf0\xf2\xe0 &#10003; &#128512; ?"))) << html.toStdString();
 }
 
 TEST(CardListing, ListsEveryReadingInRangeAndTheStoredTotals)

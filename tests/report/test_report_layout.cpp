@@ -1,6 +1,9 @@
 // The report window as it is drawn: no text cut at any type size, with either listing and the
 // panel folded or unfolded; and the path Tab takes.
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsTextItem>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +24,23 @@
 namespace {
 
 class ReportTexts : public ::testing::TestWithParam<double> {};
+
+// The chart's axis titles that are not drawn whole: Qt Charts shortens a title that the plot's
+// side cannot hold.
+QStringList cut_axis_titles(QChartView &view)
+{
+    QStringList drawn;
+    for (const QGraphicsItem *item : view.scene()->items()) {
+        if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item); text != nullptr && text->isVisible())
+            drawn << text->toPlainText();
+    }
+    QStringList cut;
+    for (const QAbstractAxis *axis : view.chart()->axes()) {
+        if (!axis->titleText().isEmpty() && !drawn.contains(axis->titleText()))
+            cut << axis->titleText();
+    }
+    return cut;
+}
 
 TEST_P(ReportTexts, NoneIsCut)
 {
@@ -55,6 +75,20 @@ TEST_P(ReportTexts, NoneIsCut)
     w.Panel1Pop();
     w.resize(w.minimumSize());
     EXPECT_EQ(cut(), QStringList{}) << "unfolded, at the least size the window takes";
+
+    control<QListWidget>(w, "Prov_spis")->setCurrentRow(0);
+    w.Prov_spisClick();
+    control<QPushButton>(w, "chart_toggle")->click();
+    auto *chart = control<QChartView>(w, "chart_view");
+    for (const bool folded : {true, false}) {
+        folded ? w.Panel1Push() : w.Panel1Pop();
+        w.resize(w.minimumSize());
+        QApplication::processEvents();
+        ASSERT_TRUE(chart->isVisible());
+        ASSERT_EQ(chart->chart()->axes(Qt::Vertical).size(), 2);
+        EXPECT_EQ(cut_axis_titles(*chart), QStringList{})
+            << (folded ? "folded" : "unfolded") << ", the chart at the least size the window takes";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Type, ReportTexts, ::testing::Values(1.0, 1.5));

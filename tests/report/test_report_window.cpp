@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QProcess>
 #include <QRegularExpression>
@@ -93,13 +94,22 @@ protected:
     QString saved_html(const QString &name)
     {
         control<QPushButton>(*window, "suiButton3")->click();
-        EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Отчет сохранен"));
-        std::ifstream in(QString(name + QStringLiteral(" отчет ") + today().toString(QStringLiteral("dd.MM.yyyy")) +
-                                 QStringLiteral(".html"))
-                             .toStdString(),
-                         std::ios::binary);
+        const QString file = name + QStringLiteral(" отчет ") + today().toString(QStringLiteral("dd.MM.yyyy")) +
+                             QStringLiteral(".html");
+        EXPECT_EQ(dialogs.messages.back().text, QString(QStringLiteral("Отчет сохранен\r") + QDir::current().absoluteFilePath(file)))
+            << "the box names the file it saved";
+        std::ifstream in(file.toStdString(), std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
         return from_cp1251(std::string_view(bytes));
+    }
+
+    // "Отчет сохранен" and the whole path of a file the window saved in the data folder.
+    static bool tells_a_saved_file(const QString &text)
+    {
+        const QString prefix = QStringLiteral("Отчет сохранен\r");
+        const QFileInfo file(text.mid(prefix.size()));
+        return text.startsWith(prefix) && file.isAbsolute() && file.absolutePath() == QDir::currentPath() &&
+               file.exists();
     }
 
     // The window's "today", by the same clock it reads.
@@ -189,7 +199,7 @@ TEST_F(ReportWindow, ReportsAreSavedInTheDataFolderAndReplacedTheSameDay)
     control<QPushButton>(w, "suiButton3")->click();
     control<QPushButton>(w, "suiButton3")->click();
     ASSERT_EQ(dialogs.messages.size(), 3u);
-    EXPECT_EQ(dialogs.messages[2].text, QStringLiteral("Отчет сохранен"));
+    EXPECT_TRUE(tells_a_saved_file(dialogs.messages[2].text)) << dialogs.messages[2].text.toStdString();
     const fs::path file = QString(QStringLiteral("МТС отчет ") + date + QStringLiteral(".html")).toStdString();
     std::ifstream in(file, std::ios::binary);
     const std::string html{std::istreambuf_iterator<char>(in), {}};
@@ -332,8 +342,8 @@ TEST_F(ReportWindow, ASaveReplacesALinkAtTheReportsNameAndNotItsTarget)
     control<QPushButton>(w, "suiButton3")->click();
     control<QPushButton>(w, "csv_button")->click();
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Отчет сохранен"));
-    EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Отчет сохранен"));
+    EXPECT_TRUE(tells_a_saved_file(dialogs.messages[0].text)) << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(tells_a_saved_file(dialogs.messages[1].text)) << dialogs.messages[1].text.toStdString();
 
     std::ifstream kept(outside / "kept.html");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a report");
@@ -359,8 +369,8 @@ TEST_F(ReportWindow, ACardNameWithSlashesAndPastAFileNamesLengthIsSaved)
     control<QPushButton>(w, "suiButton3")->click();
     control<QPushButton>(w, "csv_button")->click();
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Отчет сохранен"));
-    EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Отчет сохранен"));
+    EXPECT_TRUE(tells_a_saved_file(dialogs.messages[0].text)) << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(tells_a_saved_file(dialogs.messages[1].text)) << dialogs.messages[1].text.toStdString();
 
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator("."))
@@ -403,7 +413,7 @@ TEST_F(ReportWindow, ABrowserReadsTheSavedReport)
     report::TForm1 &w = open();
     click_provider(1);
     control<QPushButton>(w, "suiButton3")->click();
-    ASSERT_EQ(dialogs.messages.back().text, QStringLiteral("Отчет сохранен"));
+    ASSERT_TRUE(tells_a_saved_file(dialogs.messages.back().text)) << dialogs.messages.back().text.toStdString();
     const QString date = today().toString(QStringLiteral("dd.MM.yyyy"));
     const QString saved = QDir::current().absoluteFilePath(QStringLiteral("МТС <Москва> отчет ") + date + QStringLiteral(".html"));
     ASSERT_TRUE(QFile::exists(saved));
