@@ -30,7 +30,8 @@ class Tray(DesktopTest):
         self.assertIsNone(top_level(program.app, "Velmora XP"), "started into the tray")
         tray.activate(items[0])
         program.window()
-        self.assertEqual(window_state("Velmora XP"), "Normal")
+        wait_for("the window shown normally", lambda: window_state("Velmora XP") == "Normal",
+                 shown=lambda: window_state("Velmora XP"))
 
     def test_a_start_into_the_tray_where_there_is_none_leaves_the_window_minimised(self):
         program = Program(self.desktop, self.machine, seed=INTO_THE_TRAY)
