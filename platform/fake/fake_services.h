@@ -210,6 +210,9 @@ public:
     std::vector<std::uint8_t> tarif_forms;
     std::vector<std::vector<QByteArray>> name_lists;
     std::function<void()> during_call; // runs inside show_tarif_form and change_record
+    // While set, the loaded library refuses to price (as with a damaged tariff file): last_error()
+    // says this after each money_on_time, whose answer is then not to be used.
+    QString pricing_refusal;
 
     bool load() override;
     void unload() override { loaded_ = false; }
@@ -218,7 +221,12 @@ public:
     void change_record(std::uint8_t count, const std::uint8_t *names) override;
     float money_on_time(std::uint8_t provider, std::uint8_t call, std::uint8_t *row, double start,
                         double end) override;
-    QString last_error() const override { return loaded_ || loadable ? QString() : QStringLiteral("not found"); }
+    QString last_error() const override
+    {
+        if (!loaded_)
+            return loadable ? QString() : QStringLiteral("not found");
+        return pricing_refusal;
+    }
 
 private:
     bool loaded_ = false;

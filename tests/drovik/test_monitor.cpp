@@ -643,9 +643,17 @@ TEST_F(RealKolvane, TheTariffWindowSavesReachThePricing)
     EXPECT_TRUE(fakes.dialogs.messages.empty());
 }
 
-TEST_F(Monitor, WithoutTheTariffLibraryTheCallIsStillLoggedAndToldOncePerSession)
+// A library that cannot be loaded, or one that is loaded and refuses to price (a tariff damaged
+// during the session): the call is logged at no cost, nothing is charged, and it is told once a
+// session.
+class WithoutPrices : public Monitor, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WithoutPrices, TheCallIsStillLoggedAndToldOncePerSession)
 {
-    fakes.tariff_library.loadable = false;
+    const bool refuses = GetParam();
+    fakes.tariff_library.loadable = refuses;
+    if (refuses)
+        fakes.tariff_library.pricing_refusal = QStringLiteral("the tariff file is damaged");
     for (int session = 0; session < 2; ++session) {
         connect_line();
         tick();
@@ -659,8 +667,14 @@ TEST_F(Monitor, WithoutTheTariffLibraryTheCallIsStillLoggedAndToldOncePerSession
     EXPECT_EQ(next_call(form->data().providers, 2), 3);
     EXPECT_EQ(call_cost(form->data().calls, 2, 2), 0.0f);
     EXPECT_EQ(provider_numbers(form->data().providers, 2).balance, 20.0f);
-    EXPECT_EQ(fakes.dialogs.messages.size(), 2u) << "once per session";
+    ASSERT_EQ(fakes.dialogs.messages.size(), 2u) << "once per session";
+    EXPECT_EQ(fakes.dialogs.messages[0].text,
+              QStringLiteral("Ошибка библиотеки тарифов: ") +
+                  (refuses ? QStringLiteral("the tariff file is damaged") : QStringLiteral("not found")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Library, WithoutPrices, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Refusing" : "Missing"; });
 
 TEST_F(Monitor, ShowingTheModemPageSelectsTheFirstEntryQuietly)
 {
