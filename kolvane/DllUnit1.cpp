@@ -23,6 +23,7 @@
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
+#include "platform/list_keys.h"
 #include "platform/placement.h"
 
 namespace kolvane {
@@ -247,6 +248,7 @@ QGroupBox *TForm1::build_holiday_group()
     set_row_enabled(8, false);
     HDList = named(new QListWidget(group), QStringLiteral("HDList"));
     HDList->setAccessibleName(QStringLiteral("Праздничные дни"));
+    platform::keys_as_a_list(HDList);
     // Three columns of dates, filled column by column, in text order; all nine in view.
     HDList->setFlow(QListView::TopToBottom);
     HDList->setWrapping(true);
