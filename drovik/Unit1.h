@@ -111,6 +111,7 @@ private:
     void connect_settings_page();
     QWidget *build_right_column();
     void build_status_bar();
+    void turn_pages_from_anywhere();
     void build_tray_menu();
     void new_machine_check(const QString &identity);
     void launch(platform::Program program, const QString &what);

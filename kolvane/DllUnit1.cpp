@@ -1,6 +1,8 @@
 // The editor window's controls, their design-time state and their events.
 #include "DllUnit1.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -16,9 +18,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QVBoxLayout>
 
+#include "platform/list_keys.h"
 #include "platform/placement.h"
 
 namespace kolvane {
@@ -119,8 +124,9 @@ TForm1::TForm1(QWidget *owner, int provider, platform::Dialogs &dialogs)
     setModal(true);
     // The system menu only: no buttons close it, its title bar does.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *grid = new QGridLayout(this);
-    // The window keeps the size its contents ask for: nothing in it gains from more room.
+    auto *contents = new QWidget(this);
+    auto *grid = new QGridLayout(contents);
+    // The contents keep the size they ask for: nothing in them gains from more room.
     grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->addWidget(build_time_group(), 0, 0);
     grid->addWidget(build_holiday_group(), 0, 1);
@@ -130,8 +136,45 @@ TForm1::TForm1(QWidget *owner, int provider, platform::Dialogs &dialogs)
     connect_handlers();
     grid->activate();
     const QScreen *screen = owner != nullptr ? owner->screen() : QWidget::screen();
+    fit_on_screen(contents, screen != nullptr ? screen->availableGeometry() : QRect());
     if (screen != nullptr && platform::can_place_windows())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void TForm1::fit_on_screen(QWidget *contents, const QRect &available)
+{
+    // At a large type on a small screen (1.5 times the type on 1366x768 asks for nearly 1000
+    // pixels of height) the contents go into a scroll area and the window is cut to the screen;
+    // the scroll area brings the control Tab goes to into view.
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the controls; the scroll area follows them.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(contents);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    const QSize whole = contents->size();
+    // The title bar is not there before the window is shown: it is reckoned as the style draws
+    // one, or as a line and a half of the type, which the desktop's title bars grow with.
+    const int title_bar =
+        std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), fontMetrics().height() * 3 / 2);
+    const QSize room(available.width(), available.height() - title_bar);
+    if (!available.isValid() || (whole.width() <= room.width() && whole.height() <= room.height())) {
+        // Where it fits, the window is fixed at the size of its contents.
+        setFixedSize(whole);
+        return;
+    }
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    QSize size = whole;
+    const bool taller = whole.height() > room.height();
+    if (taller)
+        size = QSize(whole.width() + bar, room.height());
+    if (size.width() > room.width())
+        size = QSize(room.width(), taller ? room.height() : std::min(whole.height() + bar, room.height()));
+    setMaximumSize(whole + QSize(bar, bar));
+    resize(size);
 }
 
 TForm1::~TForm1() = default;
@@ -205,6 +248,7 @@ QGroupBox *TForm1::build_holiday_group()
     set_row_enabled(8, false);
     HDList = named(new QListWidget(group), QStringLiteral("HDList"));
     HDList->setAccessibleName(QStringLiteral("Праздничные дни"));
+    platform::keys_as_a_list(HDList);
     // Three columns of dates, filled column by column, in text order; all nine in view.
     HDList->setFlow(QListView::TopToBottom);
     HDList->setWrapping(true);

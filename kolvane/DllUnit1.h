@@ -119,6 +119,9 @@ private:
     // Also makes the save button beside it.
     QGroupBox *build_traffic_group();
     QGroupBox *build_balance_group();
+    // Puts the contents in a scroll area and sizes the window to them or, where they are
+    // larger, to the screen's available area.
+    void fit_on_screen(QWidget *contents, const QRect &available);
     void connect_handlers();
     // One row box: flips `flips`, then sets row n from its neighbours.
     void row_box_clicked(std::initializer_list<QWidget *> flips, int n, int after_row);

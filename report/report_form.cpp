@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "datastore/formats.h"
+#include "platform/list_keys.h"
 #include "platform/placement.h"
 
 namespace report {
@@ -102,6 +103,7 @@ void TForm1::build()
     LV->verticalHeader()->hide();
     LV->verticalHeader()->setDefaultSectionSize(LV->fontMetrics().height() + 6);
     LV->setWordWrap(false);
+    platform::keys_as_a_list(LV);
     for (int c = 0; c < 7; ++c)
         LV->setColumnWidth(c, kColumnWidths[c]);
     build_chart();
@@ -163,6 +165,7 @@ QWidget *TForm1::build_panel()
     auto *prompt = label(panel_body, "Label2", QStringLiteral("Выбирите провайдера или сетевую карту"));
     Prov_spis = named(new QListWidget(panel_body), "Prov_spis");
     Prov_spis->setAccessibleName(QStringLiteral("Провайдеры"));
+    platform::keys_as_a_list(Prov_spis);
     // Three columns of names, filled column by column, all nine in view.
     Prov_spis->setFlow(QListView::TopToBottom);
     Prov_spis->setWrapping(true);

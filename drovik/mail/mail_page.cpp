@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "drovik/shell/notices.h"
 #include "drovik/mail/mail_logic.h"
 #include "drovik/shell/widgets.h"
+#include "platform/list_keys.h"
 
 MailPage::MailPage(datastore::DataSet &data, const platform::Services &services, Notices &notices,
                    RunningSession &session, QTimer &mail, QWidget *parent)
@@ -92,6 +94,9 @@ void MailPage::build()
     MailLV->verticalHeader()->hide();
     MailLV->verticalHeader()->setDefaultSectionSize(20);
     MailLV->setWordWrap(false);
+    platform::keys_as_a_list(MailLV);
+    // Space ticks the row the focus is on, whichever of its cells is current.
+    MailLV->installEventFilter(this);
 
     auto *top = new QHBoxLayout;
     top->setSpacing(6);
@@ -109,6 +114,23 @@ void MailPage::build()
     connect(suiButton17, &QPushButton::clicked, this, &MailPage::fsBitBtn13Click);
     connect(proxy, &QCheckBox::clicked, this, &MailPage::proxyClick);
     connect(suiCheckBox12, &QCheckBox::clicked, this, &MailPage::suiCheckBox12Click);
+}
+
+bool MailPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != MailLV || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    const QModelIndex current = MailLV->currentIndex();
+    // A row is selected whole, so the user sees no cell of it apart from the others: only the
+    // tick box's own cell would take Space otherwise.
+    if ((key->key() != Qt::Key_Space && key->key() != Qt::Key_Select) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !current.isValid())
+        return QWidget::eventFilter(watched, event);
+    const QModelIndex box = mail_rows_->index(current.row(), 0);
+    const bool ticked = box.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    mail_rows_->setData(box, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    return true;
 }
 
 void MailPage::fit_columns()

@@ -48,6 +48,9 @@ public:
     void proxyClick();
     void suiCheckBox12Click();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // A check listed messages: the page comes to the front.
     void listing_shown();

@@ -15,6 +15,7 @@
 #include "drovik/monitor/running_session.h"
 #include "drovik/shell/warning_picture.h"
 #include "drovik/shell/widgets.h"
+#include "platform/list_keys.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void ModemPage::build()
     lstEntries = named(new QListWidget(page), "lstEntries");
     lstEntries->setAccessibleName(QStringLiteral("Подключения"));
     lstEntries->setMinimumWidth(150);
+    platform::keys_as_a_list(lstEntries);
 
     GroupBox1 = named(new QGroupBox(QStringLiteral("Информация о провайдере"), page), "GroupBox1");
     auto *info = new QGridLayout(GroupBox1);

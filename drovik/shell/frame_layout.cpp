@@ -2,10 +2,12 @@
 // controls are laid out by the subsystem that owns the page.
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -83,6 +85,7 @@ void TForm1::build_frame()
         {new AboutPage(PageControl1), "suiTabSheet3", QStringLiteral("О программе")}};
     for (const auto &[page, name, caption] : pages)
         PageControl1->addTab(named(page, name), caption);
+    turn_pages_from_anywhere();
     build_status_bar();
 
     auto *top = new QHBoxLayout;
@@ -123,6 +126,34 @@ void TForm1::build_frame()
     connect(mail_page_, &MailPage::listing_shown, this, [this] { PageControl1->setCurrentWidget(mail_page_); });
     // The hang-up button starts as it is given back after a hang-up.
     monitor_->restore_hang_up_button();
+}
+
+void TForm1::turn_pages_from_anywhere()
+{
+    // The tab widget itself takes Ctrl+Tab only while the focus is inside it: on a button of the
+    // right-hand column (where the focus comes back after the report window closes) the keys
+    // would do nothing.
+    const auto turn = [this](int step) {
+        if (!PageControl1->isEnabled())
+            return;
+        const int count = PageControl1->count();
+        for (int i = 1; i < count; ++i) {
+            const int page = (PageControl1->currentIndex() + step * i + count) % count;
+            if (PageControl1->isTabEnabled(page) && PageControl1->isTabVisible(page)) {
+                PageControl1->setCurrentIndex(page);
+                return;
+            }
+        }
+    };
+    // Shift+Tab arrives as Backtab from some keyboards and as Tab with Shift from others.
+    const std::pair<QKeySequence, int> keys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}};
+    for (const auto &[sequence, step] : keys) {
+        auto *shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [turn, step = step] { turn(step); });
+    }
 }
 
 void TForm1::build_status_bar()

@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "form_fixture.h"
@@ -67,6 +68,42 @@ TEST_F(FormTest, FrameHasItsPagesCaptionsAndTimers)
     EXPECT_EQ(f.session().session_speed, 1000000);
     EXPECT_EQ(f.session().session_start, 10.0);
     EXPECT_EQ(f.session().session_now, 1.0);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the pages wherever the focus is in the window: on "Отчеты"
+// (where it is after the report window closes) as inside a page, one page a press, round from
+// the last to the first.
+TEST_F(FormTest, CtrlTabTurnsThePagesFromAnywhereInTheWindow)
+{
+    TForm1 &f = start();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto *pages = child<QTabWidget>(f, "PageControl1");
+    const struct {
+        const char *focus;
+        int from;
+        const char *keys;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int to;
+    } cases[] = {
+        {"suiButton8", 0, "Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+        {"suiButton8", 4, "Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 0},
+        {"suiButton8", 1, "Ctrl+Shift+Backtab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {"suiButton8", 0, "Ctrl+Shift+Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 4},
+        {"fsEdit1", 2, "Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 3},
+        {"fsEdit1", 2, "Ctrl+Shift+Backtab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.keys << " on " << c.focus << ", page " << c.from);
+        pages->setCurrentIndex(c.from);
+        auto *focus = child<QWidget>(f, c.focus);
+        focus->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(focus->hasFocus());
+        QTest::keyClick(focus, c.key, c.modifiers);
+        EXPECT_EQ(pages->currentIndex(), c.to);
+    }
 }
 
 TEST_F(FormTest, StoredSettingsAreLoadedBeforeTheLaterStartUpSteps)

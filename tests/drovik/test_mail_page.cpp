@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTimer>
@@ -166,6 +167,55 @@ TEST_F(Mail, AClickOnTheBoxTicksAndUnticks)
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(at(*form, 2, 3)).center());
     EXPECT_FALSE(ticked(2));
     EXPECT_TRUE(table.selectionModel()->isRowSelected(2));
+}
+
+// The listing from the keyboard: entered from "Удалить с сервера отмеченное" with its first row
+// selected, so the first Down goes to the second; Space on any cell of a row ticks and unticks
+// that row's box; Tab and Shift+Tab leave the table, and Tab comes round to the button again.
+TEST_F(Mail, TheKeyboardEntersTheListingTicksRowsAndLeavesIt)
+{
+    three_messages();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    check();
+    QTableView &table = mail_list(*form);
+    auto *remove = child<QPushButton>(*form, "suiButton17");
+    remove->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(remove, Qt::Key_Tab);
+    ASSERT_TRUE(table.hasFocus());
+    EXPECT_EQ(table.currentIndex().row(), 0);
+    EXPECT_TRUE(table.selectionModel()->isRowSelected(0)) << "the row the focus is on is marked";
+    QTest::keyClick(&table, Qt::Key_Down);
+    EXPECT_EQ(table.currentIndex().row(), 1);
+
+    ASSERT_FALSE(ticked(2));
+    for (int column = 0; column < table.model()->columnCount(); ++column) {
+        SCOPED_TRACE(::testing::Message() << "column " << column);
+        table.setCurrentIndex(at(*form, 2, column));
+        QTest::keyClick(&table, Qt::Key_Space);
+        EXPECT_TRUE(ticked(2));
+        QTest::keyClick(&table, Qt::Key_Space);
+        EXPECT_FALSE(ticked(2));
+    }
+    EXPECT_TRUE(ticked(0) && ticked(1)) << "the other rows as they were";
+
+    // Shift+Tab from the last cell of a row: the table neither keeps the focus nor scrolls.
+    table.setCurrentIndex(at(*form, 2, table.model()->columnCount() - 1));
+    const int scrolled = table.horizontalScrollBar()->value();
+    QTest::keyClick(&table, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(remove->hasFocus());
+    EXPECT_EQ(table.horizontalScrollBar()->value(), scrolled);
+
+    QTest::keyClick(remove, Qt::Key_Tab);
+    ASSERT_TRUE(table.hasFocus());
+    QStringList path;
+    for (int press = 0; press < 40 && !remove->hasFocus(); ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        path << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_TRUE(remove->hasFocus()) << path.join(u' ').toStdString();
+    EXPECT_NE(path.value(0), QStringLiteral("MailLV")) << "the first Tab leaves the table";
 }
 
 TEST_F(Mail, TheCountBoxGoesByTheFlagAsEachCheckFoundIt)

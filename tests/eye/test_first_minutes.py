@@ -1,5 +1,6 @@
 """A new user's first minutes: a price typed into the tariff window, a session priced at it whose
-figures move every second, its hang-up, and the call in the panel and in the report window."""
+figures move every second, its hang-up, the call in the panel and in the report window, and the
+pages turned by the keyboard once it closes."""
 
 import time
 import unittest
@@ -54,7 +55,7 @@ class FirstMinutes(DesktopTest):
         wait_for("the link to go down", lambda: not self.machine.link_up())
         wait_for("the call counted in the panel", lambda: after(window, "Число звонков:") == "1")
 
-        press(control(window, "push button", "Отчеты"))
+        press_by_keyboard(control(window, "push button", "Отчеты"))
         reports = wait_for("the report window", lambda: next(
             (w for w in program.app if w is not None and w.name.startswith("Статистика, отчеты") and showing(w)), None))
         # The panel unfolded and the provider chosen from the keyboard in the list under it.
@@ -71,7 +72,23 @@ class FirstMinutes(DesktopTest):
         self.assertEqual(len(calls), 1, calls)
         self.assertGreater(float(calls[0][3].replace(",", ".")), 0, calls)
         keys("Escape")
+
+        # The focus is back on "Отчеты", outside the pages: Ctrl+Tab and Ctrl+Shift+Tab turn them.
+        reports_button = control(window, "push button", "Отчеты")
+        wait_for('the focus back on "Отчеты"', lambda: reports_button.getState().contains(_focused()))
+
+        def in_front():
+            return find(window, "page tab list").name
+        keys("ctrl+Tab")
+        wait_for("the next page in front", lambda: in_front() == "Сеть", shown=in_front)
+        keys("ctrl+shift+Tab")
+        wait_for("the first page in front again", lambda: in_front() == "Модем", shown=in_front)
         self.assertEqual(program.end(), 0)
+
+
+def _focused():
+    import pyatspi
+    return pyatspi.STATE_FOCUSED
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 
 #include "datastore/formats.h"
 #include "editor_fixture.h"
@@ -34,7 +35,9 @@ TEST_F(Editor, OpensWithTheStoredTariffAndTheDesignedStates)
     kolvane::TForm1 &f = open();
 
     EXPECT_EQ(f.windowTitle().size(), 71);
-    EXPECT_EQ(f.size(), f.sizeHint()) << "fixed at the size its layout asks for";
+    // The screen has room for it: fixed at the size its contents ask for, with nothing to scroll.
+    const QWidget *contents = f.findChild<QScrollArea *>()->widget();
+    EXPECT_EQ(f.size(), contents->sizeHint()) << "fixed at the size its layout asks for";
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
     EXPECT_TRUE(box(f, "CheckBox6")->isChecked() && box(f, "CheckBox7")->isChecked());
     EXPECT_TRUE(AH(f, 2)->isEnabled() && pay(f, 3)->isEnabled());

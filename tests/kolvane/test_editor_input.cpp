@@ -269,3 +269,24 @@ TEST_F(Editor, TabTakesEachRowFromItsBox)
     EXPECT_EQ(after(box(f, "CheckBox6")), QStringLiteral("AH2"));
     EXPECT_EQ(after(pay(f, 6)), QStringLiteral("CheckBox13"));
 }
+
+// Tab into the holidays marks the first date, the one "Удалить" would take, and the first Down
+// goes to the second; Tab goes on to the date picker.
+TEST_F(Editor, TabIntoTheHolidaysSelectsTheFirstDate)
+{
+    row_flag(data->tariff, kP, kHolidaysOnFlag) = 1;
+    holiday(data->tariff, kP, 1) = encode_date({2026, 5, 9});
+    holiday(data->tariff, kP, 2) = encode_date({2026, 1, 7});
+    TForm1 &f = open_shown();
+    auto *list = control<QListWidget>(f, "HDList");
+    ASSERT_EQ(list->currentItem(), nullptr);
+    pay(f, 8)->setFocus();
+    QTest::keyClick(pay(f, 8), Qt::Key_Tab);
+    ASSERT_TRUE(list->hasFocus());
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems().front(), list->item(0));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 1);
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_TRUE(control<QWidget>(f, "HDDate")->hasFocus());
+}

@@ -1,5 +1,7 @@
 // The editor window as it is drawn: no text cut at any type size, and the path Tab takes.
 #include <QApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QWidget>
 
 #include "editor_fixture.h"
@@ -29,6 +31,44 @@ TEST_P(EditorTexts, NoneIsCut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Type, EditorTexts, ::testing::Values(1.0, 1.5));
+
+// Where its contents are larger than the screen (1.5 times the type asks for nearly 1000 pixels
+// of height), the window is cut to the screen and scrolls: each control Tab goes to is brought
+// wholly into view, down to the balance group's "Изменить".
+class EditorOnScreen : public Editor, public ::testing::WithParamInterface<double> {};
+
+TEST_P(EditorOnScreen, FitsAndTabBringsEveryControlIntoView)
+{
+    const TypeSize type(GetParam());
+    row_flag(data->tariff, kP, kHolidaysOnFlag) = 1;
+    kolvane::TForm1 &f = open_shown();
+    const QRect screen = f.screen()->availableGeometry();
+    // At the least a line of text's height is left for the title bar.
+    EXPECT_LE(f.width(), screen.width());
+    EXPECT_LE(f.height() + f.fontMetrics().height(), screen.height());
+
+    const auto *scroll = f.findChild<QScrollArea *>();
+    const QWidget *view = scroll != nullptr ? scroll->viewport() : &f;
+    QStringList reached;
+    QStringList out_of_view;
+    // A time picker takes Tab from one of its parts to the next, so more presses than controls.
+    for (int press = 0; press < 150; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        const QWidget *now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        if (reached.contains(now->objectName()))
+            continue;
+        reached << now->objectName();
+        if (!view->rect().contains(QRect(now->mapTo(view, QPoint(0, 0)), now->size())))
+            out_of_view << now->objectName();
+    }
+    EXPECT_EQ(out_of_view, QStringList{});
+    EXPECT_TRUE(reached.contains(QStringLiteral("suiButton2"))) << reached.join(u' ').toStdString();
+}
+
+// 1.0: it fits; 1.5: taller than the screen; 2.0: taller and wider.
+INSTANTIATE_TEST_SUITE_P(Type, EditorOnScreen, ::testing::Values(1.0, 1.5, 2.0));
 
 // The rows left to right and top to bottom, each row's box before its fields, then the
 // holidays, the traffic prices, the save button and the balance group.

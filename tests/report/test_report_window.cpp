@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -322,6 +323,47 @@ TEST_F(ReportWindow, TheArrowKeysListTheProviderTheyReach)
     key(Qt::Key_Up);
     EXPECT_EQ(w.report_kind(), 1);
     EXPECT_EQ(LV(w)->rowCount(), 5) << "the first provider's empty listing";
+}
+
+// The names and the listing from the keyboard: Tab enters each with its first row selected, so
+// the first Down goes to the second; Tab and Shift+Tab leave it for the controls on either side.
+TEST_F(ReportWindow, TabEntersAndLeavesTheNamesAndTheListing)
+{
+    const struct {
+        const char *view;
+        const char *before;
+        const char *after;
+        int listed; // a provider's row to list first, or -1
+    } cases[] = {
+        {"Prov_spis", "panel_button", "Radio1", -1},
+        {"LV", "suiButton4", "suiButton3", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.view);
+        report::TForm1 &w = open();
+        w.show();
+        w.Panel1Pop();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        if (c.listed >= 0)
+            click_provider(c.listed);
+        auto *view = control<QAbstractItemView>(w, c.view);
+        auto *before = control<QWidget>(w, c.before);
+        ASSERT_FALSE(view->currentIndex().isValid());
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(view->hasFocus());
+        EXPECT_EQ(view->currentIndex().row(), 0);
+        EXPECT_TRUE(view->selectionModel()->isRowSelected(0, view->rootIndex())) << "the row the focus is on is marked";
+        QTest::keyClick(view, Qt::Key_Down);
+        EXPECT_EQ(view->currentIndex().row(), 1);
+        QTest::keyClick(view, Qt::Key_Tab);
+        EXPECT_TRUE(control<QWidget>(w, c.after)->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(view->hasFocus());
+        QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(before->hasFocus());
+    }
 }
 
 // A link standing at the report's name may point anywhere: the save replaces the link and
