@@ -43,13 +43,18 @@ class FirstMinutes(DesktopTest):
         self.machine.dial(ENTRIES[0])
         wait_for("the session at the new price", lambda: find(window, "label", "Текущий тариф - 36.000"),
                  shown=lambda: [label.name for label in nodes(window, "label")])
-        shown = figures(window)
+        # Four seconds of the session, each read as its time changes. The figures come from the
+        # real clock: on a loaded machine two ticks may fall less than a second apart, and a
+        # forecast in whole seconds may then stand still once; a figure that moves only now and
+        # then, or not at all, shows fewer than three values.
+        seconds = [figures(window)]
         for _ in range(3):
-            previous = shown
-            wait_for("the next second", lambda: figures(window)["session time"] != previous["session time"], 3)
-            shown = figures(window)
-            for what in ("bytes", "balance", "forecast"):
-                self.assertNotEqual(shown[what], previous[what], f"{what} after {previous['session time']}")
+            previous = seconds[-1]["session time"]
+            wait_for("the next second", lambda: figures(window)["session time"] != previous, 3)
+            seconds.append(figures(window))
+        for what in ("session time", "bytes", "balance", "forecast"):
+            values = [second[what] for second in seconds]
+            self.assertGreaterEqual(len(set(values)), 3, f"{what}: {values}")
 
         press(control(window, "push button", "Разорвать связь"))
         wait_for("the link to go down", lambda: not self.machine.link_up())
