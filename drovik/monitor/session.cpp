@@ -28,6 +28,8 @@ float SessionMonitor::price_now(int p, std::uint8_t call, datastore::TDateTime s
         svc_.tariff_library.money_on_time(static_cast<std::uint8_t>(p), call, &session_.current_row, start, end);
     if (!svc_.tariff_library.last_error().isEmpty()) {
         library_.tell_tariff_failure();
+        // Nor is the row of a refused price in force: no rate and no forecast are shown from it.
+        session_.current_row = 0;
         return 0;
     }
     return cost;
