@@ -23,6 +23,7 @@ struct Setup {
     bool three_weekday_rows = false;
     double row8_start = time_of_day(0, 0, 0);
     double row8_end = time_of_day(23, 59, 59);
+    int holiday_place = 4; // of nine
 };
 
 // Row 1 8:00:00–19:59:59 at 30; row 2 20:00:00–7:59:59 at 15; row 6 the whole day at 10; row 8
@@ -52,7 +53,7 @@ struct Records {
         set(6, time_of_day(0, 0, 0), time_of_day(23, 59, 59), 10);
         set(8, s.row8_start, s.row8_end, 2);
         row_flag(t, kPricedSlot, kHolidaysOnFlag) = s.holiday_on;
-        holiday(t, kPricedSlot, 4) = encode_date({2026, 12, 8});
+        holiday(t, kPricedSlot, s.holiday_place) = encode_date({2026, 12, 8});
     }
 };
 
@@ -87,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         Example{"1 weekday row", {}, at(8, 10, 0), at(8, 10, 30), 0, 15.0f, 1},
         Example{"2 two rows", {}, at(8, 19, 30), at(8, 20, 30), 0, 22.491667f, 2},
         Example{"3 across midnight, second attempt", {}, at(7, 23, 30), at(8, 0, 30), 0, 15.0f, 2},
+        // The weekday search dates the rows by the day the pricing runs, not by the span's end: the
+        // same span priced two days later finds the day row.
+        Example{"3 across midnight, priced later", {}, at(7, 23, 30), at(8, 0, 30), at(9, 0, 10), 30.0f, 1},
         // Left open: the morning part of the night row; each moment at its row.
         Example{"4 morning part of a wrapping row", {}, at(8, 7, 0), at(8, 21, 0), 0,
                 float(double(span_cost(15, time_of_day(0, 59, 59))) + span_cost(30, time_of_day(11, 59, 59)) + span_cost(15, time_of_day(1, 0, 0))), 2},
@@ -96,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         Example{"8 Friday into Saturday", Setup{.saturday = true, .sunday = true}, at(4, 23, 0), at(5, 1, 0), 0, 24.995834f, 6},
         Example{"9 Saturday into Sunday", Setup{.saturday = true, .sunday = true}, at(5, 23, 0), at(6, 1, 0), 0, 20.0f, 6},
         Example{"10 holiday", Setup{.holiday_on = true}, at(8, 10, 0), at(8, 11, 0), 0, 2.0f, 99},
+        Example{"10 holiday in the last place", Setup{.holiday_on = true, .holiday_place = 9}, at(8, 10, 0), at(8, 11, 0), 0,
+                2.0f, 99},
         Example{"11 span starts before the holiday row", Setup{.holiday_on = true, .row8_start = time_of_day(10, 0, 0), .row8_end = time_of_day(12, 0, 0)},
                 at(8, 9, 0), at(8, 11, 0), 0, 60.0f, 1},
         Example{"12 no weekend day: Saturday on weekday rows", {}, at(5, 10, 0), at(5, 11, 0), 0, 30.0f, 1},
