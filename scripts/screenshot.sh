@@ -191,37 +191,36 @@ pictures() {
     sleep 3
     [[ -n "$extras" ]] && shoot "$window" "$dir/modem-after.png"
 
-    # The report window ("Отчеты", three back from the tabs). It opens with the listing focused
-    # (empty, so Tab leaves it at once) and the panel folded: its button unfolds it, and in the
-    # names under it End lists the last one, the provider just called.
+    # The report window ("Отчеты", three back from the tabs). It opens with the focus on the
+    # folded panel's button: the button unfolds it, and in the names under it End lists the last
+    # one, the provider just called.
     press shift+Tab 3
     press space
     reports="$(wait_window '^Статистика, отчеты')"
     sleep 0.5
     shoot "$reports" "$work/report-opened.png"
-    press Tab
     press space
     press Tab
     press End
     shoot "$reports" "$dir/report.png" "$work/report-opened.png"
     if [[ -n "$extras" ]]; then
-        # The panel folded again, so that "Таблица / График" is four Tabs after its button (the
-        # listing takes Tab for its own cells and is never passed through).
+        # The panel folded again, so that "Таблица / График" is five Tabs after its button: the
+        # listing, the three save buttons, the switch.
         press shift+Tab
         press space
-        press Tab 4
+        press Tab 5
         press space
         shoot "$reports" "$dir/report-chart.png" "$dir/report.png"
         # The first card's readings ("Radio1", two after the panel's button), as a table and a chart.
         press space
-        press shift+Tab 4
+        press shift+Tab 5
         press space
         press Tab 2
         press space
         shoot "$reports" "$dir/report-card.png" "$dir/report.png"
         press shift+Tab 2
         press space
-        press Tab 4
+        press Tab 5
         press space
         shoot "$reports" "$dir/report-card-chart.png" "$dir/report-card.png"
     fi
