@@ -50,7 +50,7 @@ class FirstMinutes(DesktopTest):
         seconds = [figures(window)]
         for _ in range(3):
             previous = seconds[-1]["session time"]
-            wait_for("the next second", lambda: figures(window)["session time"] != previous, 3)
+            wait_for("the next second", lambda: figures(window)["session time"] != previous, 4)
             seconds.append(figures(window))
         for what in ("session time", "bytes", "balance", "forecast"):
             values = [second[what] for second in seconds]

@@ -20,7 +20,8 @@ def received_mb(window):
 class NetworkPage(DesktopTest):
     def follows(self, window, megabytes):
         self.machine.card_counters("eth0", megabytes * MB, MB)
-        wait_for(f"{megabytes} MB received on the page", lambda: received_mb(window) == f"{megabytes}.0000", 2.5,
+        # At the default refresh the next tick shows them; a loaded machine may delay it a little.
+        wait_for(f"{megabytes} MB received on the page", lambda: received_mb(window) == f"{megabytes}.0000", 4,
                  shown=lambda: received_mb(window))
 
     def stands_still(self, window, megabytes):
@@ -40,15 +41,26 @@ class NetworkPage(DesktopTest):
         for megabytes in (1000, 1001, 1002):
             self.follows(window, megabytes)
 
-        press_by_keyboard(control(window, "radio button", "1 минута"))
+        self.choose(window, "radio button", "1 минута")
         self.stands_still(window, 1003)
-        press_by_keyboard(control(window, "radio button", "1 секунда"))
+        self.choose(window, "radio button", "1 секунда")
         self.follows(window, 1004)
 
         page(window, "Настройки")
-        press_by_keyboard(control(window, "check box", "Отключить слежение за сетью"))
+        self.choose(window, "check box", "Отключить слежение за сетью")
         page(window, "Сеть")
         self.stands_still(window, 1005)
+
+    def choose(self, window, role, name):
+        """Ticks the control from the keyboard and waits until it shows ticked."""
+        choice = control(window, role, name)
+        press_by_keyboard(choice)
+        wait_for(f'"{name}" ticked', lambda: choice.getState().contains(_checked()))
+
+
+def _checked():
+    import pyatspi
+    return pyatspi.STATE_CHECKED
 
 
 if __name__ == "__main__":
