@@ -6,6 +6,7 @@
 #include <limits>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include "datastore/data_files.h"
+#include "datastore/qt_time.h"
 #include "kolvane/file_sets.h"
 #include "kolvane/maintenance.h"
 #include "support/child.h"
@@ -112,6 +114,38 @@ TEST_F(Exports, PricesASpanFromTheFilesAndSeesTheirChanges)
     hour_price(*tariff, 1, 1) = 60;
     ASSERT_FALSE(save_record(*tariff, folder()).has_value());
     EXPECT_FLOAT_EQ(money_on_time(1, 0, &row, start, start + 0.5 / 24), 30.0f);
+}
+
+// The weekday search dates the rows by today, the day the pricing runs: a night that ended today
+// is found at its night row, one that ended days ago is not and falls back to the day row. Both
+// whatever day the test runs on, since no weekend day is ticked.
+TEST_F(Exports, TheWeekdaySearchDatesItsRowsByToday)
+{
+    write_files();
+    auto tariff = std::make_unique<TariffRecord>();
+    ASSERT_FALSE(load_record_strict(*tariff, folder()).has_value());
+    row_start(*tariff, 1, 1) = encode_time({8, 0, 0, 0});
+    row_end(*tariff, 1, 1) = encode_time({19, 59, 59, 0});
+    row_start(*tariff, 1, 2) = encode_time({20, 0, 0, 0});
+    row_end(*tariff, 1, 2) = encode_time({7, 59, 59, 0});
+    hour_price(*tariff, 1, 2) = 15;
+    row_flag(*tariff, 1, row_on_flag(2)) = 1;
+    ASSERT_FALSE(save_record(*tariff, folder()).has_value());
+
+    const double today = date_of(to_tdatetime(QDateTime::currentDateTime()));
+    const double an_hour = 1.0 / 24;
+    const struct {
+        const char *what;
+        double end_day;
+        float cost;
+        int row;
+    } cases[] = {{"a night that ended today", today, 15.0f, 2}, {"a night that ended two days ago", today - 2, 30.0f, 1}};
+    for (const auto &c : cases) {
+        std::uint8_t row = 0;
+        const double end = c.end_day + an_hour / 2;
+        EXPECT_FLOAT_EQ(money_on_time(1, 0, &row, end - an_hour, end), c.cost) << c.what;
+        EXPECT_EQ(row, c.row) << c.what;
+    }
 }
 
 TEST_F(Exports, AMissingTariffFileIsNamedAndCostsNothing)
