@@ -3,17 +3,6 @@
 #include <cmath>
 
 namespace datastore {
-namespace {
-
-// The date of one value at the time of day of another, cut to whole seconds: what the row's
-// boundary reads back as when written as text on that date.
-TDateTime on_date_of(TDateTime date_part, TDateTime time_part)
-{
-    const TimeOfDay t = decode_time(time_part);
-    return compose(decode_date(date_part), {t.hour, t.minute, t.second, 0});
-}
-
-} // namespace
 
 bool holiday_span(const TariffRecord &tariff, int p, TDateTime start, TDateTime end)
 {
@@ -27,8 +16,8 @@ bool holiday_span(const TariffRecord &tariff, int p, TDateTime start, TDateTime 
         const double day = holiday(tariff, p, j);
         listed = listed || (day != 0 && date_of(day) == date_of(start));
     }
-    return listed && on_date_of(start, row_start(tariff, p, 8)) <= start &&
-           end <= on_date_of(end, row_end(tariff, p, 8));
+    return listed && join_date_time(start, row_start(tariff, p, 8)) <= start &&
+           end <= join_date_time(end, row_end(tariff, p, 8));
 }
 
 } // namespace datastore

@@ -112,4 +112,10 @@ TDateTime time_of(TDateTime value)
     return static_cast<double>(split(value).ms) / kMsecsPerDay;
 }
 
+TDateTime join_date_time(TDateTime date_part, TDateTime time_part)
+{
+    const TimeOfDay t = decode_time(time_part);
+    return compose(decode_date(date_part), {t.hour, t.minute, t.second, 0});
+}
+
 } // namespace datastore

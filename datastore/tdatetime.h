@@ -58,4 +58,8 @@ int day_of_week(TDateTime value);
 TDateTime date_of(TDateTime value);
 TDateTime time_of(TDateTime value);
 
+// The calendar date of `date_part` with the time of day of `time_part`, cut to whole seconds:
+// what writing both as text and reading them back gives.
+TDateTime join_date_time(TDateTime date_part, TDateTime time_part);
+
 } // namespace datastore

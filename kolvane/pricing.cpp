@@ -186,13 +186,6 @@ float fair_price(const ProviderRecord &providers, const TariffRecord &stored, in
 
 } // namespace
 
-TDateTime join_date_time(TDateTime date_part, TDateTime time_part)
-{
-    const DecodedDateTime d = decode(date_part);
-    const TimeOfDay t = decode_time(time_part);
-    return compose(d.date, {t.hour, t.minute, t.second, 0});
-}
-
 float span_cost(float price, TDateTime span)
 {
     // In doubles: a span read from a broken file may be far beyond any integer, or no number.

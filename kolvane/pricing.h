@@ -9,10 +9,6 @@ namespace kolvane {
 
 using datastore::TDateTime;
 
-// The calendar date of `date_part` with the time of day of `time_part`, cut to whole seconds:
-// what writing both as text and reading them back gives.
-TDateTime join_date_time(TDateTime date_part, TDateTime time_part);
-
 // The cost of a span at a price per hour; whole days and the sign of the span are dropped.
 float span_cost(float price, TDateTime span);
 

@@ -9,7 +9,6 @@ fixed sleep: every step waits for a state, within a time limit, and says what it
 import os
 import shutil
 import signal
-import socket
 import subprocess
 import tempfile
 import time
@@ -168,12 +167,6 @@ class Machine:
             self.dialled = None
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 class MailServer:
     """Dovecot on loopback with the demo mailbox ("user"/"secret", three messages)."""
 
@@ -313,11 +306,6 @@ def after(root, caption):
 def keys(*names):
     """Keys pressed on the keyboard (X key names, "ctrl+Tab"), to the window that has the focus."""
     subprocess.run(["xdotool", "key", "--delay", "40", *names], check=True)
-
-
-def field_text(node):
-    text = node.queryText()
-    return text.getText(0, text.characterCount)
 
 
 def type_into(node, text):

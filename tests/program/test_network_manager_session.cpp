@@ -1,6 +1,7 @@
 // The real program over a mock NetworkManager on a private bus: a mobile-broadband session of a
 // profile is the provider's call, priced while it lasts and logged when it ends.
 #include <algorithm>
+#include <memory>
 
 #include <QElapsedTimer>
 
@@ -54,6 +55,22 @@ protected:
         datastore::load_record(calls, program.folder());
     }
 
+    // The program over a data folder seeded for the profile, seeing this bus as the system's; null
+    // when it does not come up.
+    std::unique_ptr<Program> start_program(const QTemporaryDir &runtime, const QTemporaryDir &root)
+    {
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
+        auto program = std::make_unique<Program>(runtime.path(), root.path(), [&](const QString &folder) {
+            seed(folder, root.path(), kEntry, {QStringLiteral("--demo-data")});
+        });
+        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+        if (!wait_until_listening(runtime)) {
+            ADD_FAILURE() << program->errors().toStdString();
+            return nullptr;
+        }
+        return program;
+    }
+
     QString profile;
     QString modem;
 };
@@ -66,12 +83,9 @@ TEST_F(NetworkManagerSession, IsPricedAndLoggedAsTheProvidersCall)
     counters(root, 0, 0);
 
     QTemporaryDir runtime;
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
-    Program program(runtime.path(), root.path(), [&](const QString &folder) {
-        seed(folder, root.path(), kEntry, {QStringLiteral("--demo-data")});
-    });
-    qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    ASSERT_TRUE(wait_until_listening(runtime));
+    const auto started = start_program(runtime, root);
+    ASSERT_TRUE(started);
+    Program &program = *started;
 
     // Each step waits for what the program does about the last, however slowly the machine runs.
     const fs::path stats = fs::path(root.path().toStdString()) / "sys/class/net/ppp0/statistics";
@@ -119,12 +133,9 @@ TEST_F(NetworkManagerSession, GoesOnAsOneCallThroughRestartsOfNetworkManager)
     std::ofstream(link / "speed") << "-1\n";
 
     QTemporaryDir runtime;
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
-    Program program(runtime.path(), root.path(), [&](const QString &folder) {
-        seed(folder, root.path(), kEntry, {QStringLiteral("--demo-data")});
-    });
-    qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    ASSERT_TRUE(wait_until_listening(runtime));
+    const auto started = start_program(runtime, root);
+    ASSERT_TRUE(started);
+    Program &program = *started;
 
     FolderWatch written(program.folder(), IN_MOVED_TO);
     QString session = nm_mock({QStringLiteral("activate"), profile, modem, QStringLiteral("0")});
