@@ -1,5 +1,6 @@
 // The library as the program loads it: by full path, entries by name, data in the current folder.
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -98,9 +99,28 @@ std::vector<std::uint8_t> names_block(const std::vector<std::string> &names)
     return block;
 }
 
+// The library takes "now" from the clock, and the weekday search dates its rows by it: these cases
+// run on fixed clocks (the test command starts them under faketime, once on the day of their span
+// and once days later), so each run takes the same path through the search whatever day it is.
+// Started without a fixed clock they still hold, on whichever path today gives.
+class ExportsOnAFixedClock : public Exports {
+protected:
+    void SetUp() override
+    {
+        Exports::SetUp();
+        const char *fixed = std::getenv("VELMORA_FIXED_CLOCK");
+        if (fixed == nullptr)
+            return;
+        const QDateTime expected = QDateTime::fromString(QString::fromLatin1(fixed), Qt::ISODate);
+        ASSERT_TRUE(expected.isValid()) << fixed;
+        const qint64 drift = expected.secsTo(QDateTime::currentDateTime());
+        ASSERT_TRUE(drift >= 0 && drift < 60) << "the clock is not held at " << fixed;
+    }
+};
+
 } // namespace
 
-TEST_F(Exports, PricesASpanFromTheFilesAndSeesTheirChanges)
+TEST_F(ExportsOnAFixedClock, PricesASpanFromTheFilesAndSeesTheirChanges)
 {
     write_files();
     std::uint8_t row = 0;
@@ -282,7 +302,7 @@ TEST_F(Exports, AKillDuringARebuildLeavesEachProviderWholeInOneSlot)
 
 // A damaged "Тариф.dat" must not turn into credit on the balance: a price no tariff can hold
 // refuses the call and names its row; a garbage price in a row that is never charged does not.
-TEST_F(Exports, APriceNoTariffCanHoldIsRefusedNamingItsRow)
+TEST_F(ExportsOnAFixedClock, APriceNoTariffCanHoldIsRefusedNamingItsRow)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
