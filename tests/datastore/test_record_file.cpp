@@ -270,27 +270,85 @@ TEST_F(RecordFiles, WhatIsNotARegularFileIsAFailedReadThatNeverWaits)
     }));
 }
 
-TEST_F(RecordFiles, LeftoverTemporariesOfTheFiveAreRemovedAndNothingElse)
+// Our temporaries are ".NAME.XXXXXX", NAME a data file's or, beside a link's target, the
+// target's. In the data folder the program, once it is the single instance, is the only writer, so
+// any of them is a leftover; beside a link's target the same name is another writer's too
+// (rsync's temporary, a write through another link to the same target): only an old one of ours is.
+TEST_F(RecordFiles, LeftoverTemporariesAreRemovedByOneRuleAndNothingElse)
 {
-    const std::vector<std::string> leftovers = {".Настройки.ini.a1B2c3", ".Соединения.dat.XXXXXX",
-                                                ".Ethernet.dat.000000"};
-    const std::vector<std::string> kept = {"Настройки.ini",          ".Настройки.ini.a1B2c",
-                                           ".Настройки.ini.a1B2c3d", "Настройки.ini.a1B2c3",
-                                           ".other.dat.a1B2c3",     ".Тариф.dat.a-B2c3",
-                                           "notes.txt"};
-    for (const auto &name : leftovers)
-        write_bytes(dir() / name, 10, 't');
-    for (const auto &name : kept)
-        write_bytes(dir() / name, 10, 'k');
-    fs::create_directory(dir() / ".Тариф.dat.FOLDER");
-    fs::create_symlink(dir() / "notes.txt", dir() / ".Провайдер инфо.dat.LINKED");
+    QTemporaryDir elsewhere;
+    const fs::path other(elsewhere.path().toStdString());
+    fs::create_directory(other / "deeper");
+    fs::create_symlink(other / "tariff", record_path<TariffRecord>(dir()));
+    fs::create_symlink(fs::relative(other / "hop", dir()), record_path<AdapterStatsRecord>(dir()));
+    fs::create_symlink(other / "deeper" / "settings", other / "hop");
+    fs::create_symlink(other / "not yet", record_path<CallLogRecord>(dir()));
+    write_bytes(other / "tariff", 2160, 't');
+    const bool as_root = ::geteuid() == 0;
 
-    EXPECT_EQ(remove_leftover_temporaries(dir()), 3);
-    std::vector<std::string> expected = kept;
-    expected.push_back(".Тариф.dat.FOLDER");
-    expected.push_back(".Провайдер инфо.dat.LINKED");
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(entries(), expected);
+    enum Kind { Fresh, Old, Theirs, Folder, LinkToAFile };
+    const struct {
+        bool beside_target; // else in the data folder
+        std::string name;
+        Kind kind;
+        bool removed;
+    } files[] = {
+        {false, ".Настройки.ini.a1B2c3", Fresh, true},
+        {false, ".Соединения.dat.XXXXXX", Fresh, true},
+        {false, ".Ethernet.dat.000000", Fresh, true},
+        {false, ".Тариф.dat.Fresh1", Fresh, true},
+        {false, "Настройки.ini", Fresh, false},
+        {false, ".Настройки.ini.a1B2c", Fresh, false},
+        {false, ".Настройки.ini.a1B2c3d", Fresh, false},
+        {false, "Настройки.ini.a1B2c3", Fresh, false},
+        {false, ".other.dat.a1B2c3", Fresh, false},
+        {false, ".Тариф.dat.a-B2c3", Fresh, false},
+        {false, ".Тариф.dat.FOLDER", Folder, false},
+        {false, ".Провайдер инфо.dat.LINKED", LinkToAFile, false},
+        {true, ".tariff.a1B2c3", Old, true},
+        {true, ".tariff.Old123", Old, true},
+        {true, "deeper/.settings.Zz9900", Old, true}, // through two links
+        {true, ".not yet.000000", Old, true},         // beside a target not made yet
+        {true, ".tariff.Fresh1", Fresh, false},       // a write still in flight
+        {true, ".tariff.Theirs", Theirs, false},      // another user's
+        {true, ".tariff.a1B2c", Old, false},
+        {true, ".tariff.a-B2c3", Old, false},
+        {true, ".hop.a1B2c3", Old, false},
+        {true, ".Тариф.dat.a1B2c3", Old, false},
+        {true, ".other.a1B2c3", Old, false},
+        {true, ".settings.a1B2c3", Old, false},
+        {true, "deeper/.tariff.a1B2c3", Old, false},
+        {true, ".tariff.LINKED", LinkToAFile, false},
+    };
+    int removable = 0;
+    for (const auto &f : files) {
+        const fs::path path = (f.beside_target ? other : dir()) / f.name;
+        switch (f.kind) {
+        case Fresh: write_bytes(path, 10, 'f'); break;
+        case Old: write_old(path); break;
+        case Theirs:
+            if (!as_root)
+                continue;
+            write_old(path);
+            ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+            break;
+        case Folder: fs::create_directory(path); break;
+        case LinkToAFile: fs::create_symlink(f.beside_target ? other / "tariff" : dir() / "Настройки.ini", path); break;
+        }
+        removable += f.removed ? 1 : 0;
+    }
+
+    EXPECT_EQ(remove_leftover_temporaries(dir()), removable);
+    for (const auto &f : files) {
+        if (f.kind == Theirs && !as_root)
+            continue;
+        const fs::path path = (f.beside_target ? other : dir()) / f.name;
+        EXPECT_EQ(fs::exists(fs::symlink_status(path)), !f.removed) << f.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(other / ".tariff.LINKED"));
+    EXPECT_EQ(fs::file_size(other / "tariff"), 2160u);
+    if (!as_root)
+        GTEST_SKIP() << "a temporary of another user needs root to make";
 }
 
 TEST_F(RecordFiles, AFolderThatCannotBeWrittenIsFoundAtOnce)
@@ -304,63 +362,6 @@ TEST_F(RecordFiles, AFolderThatCannotBeWrittenIsFoundAtOnce)
         const auto error = check_writable_folder(dir());
         return error && error->reason == "Permission denied" && error->file == dir().string();
     }));
-}
-
-TEST_F(RecordFiles, TemporariesBesideALinksTargetAreRemovedByTheSameRule)
-{
-    QTemporaryDir elsewhere;
-    const fs::path other(elsewhere.path().toStdString());
-    fs::create_directory(other / "deeper");
-    // Writes through a link make their temporary beside the target, named after the target.
-    fs::create_symlink(other / "tariff", record_path<TariffRecord>(dir()));
-    fs::create_symlink(fs::relative(other / "hop", dir()), record_path<SettingsRecord>(dir()));
-    fs::create_symlink(other / "deeper" / "settings", other / "hop");
-    fs::create_symlink(other / "not yet", record_path<CallLogRecord>(dir()));
-    write_bytes(other / "tariff", 2160, 't');
-    const std::vector<std::string> leftovers = {".tariff.a1B2c3", "deeper/.settings.Zz9900", ".not yet.000000"};
-    const std::vector<std::string> kept = {"tariff",        ".tariff.a1B2c",          ".tariff.a-B2c3",
-                                           ".hop.a1B2c3",   ".Тариф.dat.a1B2c3",      ".other.a1B2c3",
-                                           ".settings.a1B2c3", "deeper/.tariff.a1B2c3"};
-    for (const auto &name : leftovers)
-        write_old(other / name);
-    for (const auto &name : kept)
-        if (name != "tariff")
-            write_old(other / name);
-    fs::create_symlink(other / "tariff", other / ".tariff.LINKED");
-
-    EXPECT_EQ(remove_leftover_temporaries(dir()), 3);
-    for (const auto &name : leftovers)
-        EXPECT_FALSE(fs::exists(other / name)) << name;
-    for (const auto &name : kept)
-        EXPECT_TRUE(fs::exists(other / name)) << name;
-    EXPECT_TRUE(fs::is_symlink(other / ".tariff.LINKED"));
-}
-
-// Beside a link's target the same name is another writer's too: rsync's temporary, or a write
-// through another link to the same target. Only a leftover of ours that no write can still be
-// making is taken.
-TEST_F(RecordFiles, BesideALinksTargetOnlyOurOwnOldTemporariesAreRemoved)
-{
-    QTemporaryDir elsewhere;
-    const fs::path other(elsewhere.path().toStdString());
-    fs::create_symlink(other / "tariff", record_path<TariffRecord>(dir()));
-    write_old(other / ".tariff.Old123");
-    write_bytes(other / ".tariff.Fresh1", 10, 'f');
-    const bool as_root = ::geteuid() == 0;
-    if (as_root) {
-        write_old(other / ".tariff.Theirs");
-        ASSERT_EQ(::chown((other / ".tariff.Theirs").c_str(), kNobody, kNobody), 0);
-    }
-    // In the data folder the program, once it is the single instance, is the only writer.
-    write_bytes(dir() / ".Тариф.dat.Fresh1", 10, 'f');
-
-    EXPECT_EQ(remove_leftover_temporaries(dir()), 2);
-    EXPECT_FALSE(fs::exists(other / ".tariff.Old123"));
-    EXPECT_TRUE(fs::exists(other / ".tariff.Fresh1")) << "a write still in flight";
-    EXPECT_FALSE(fs::exists(dir() / ".Тариф.dat.Fresh1"));
-    if (!as_root)
-        GTEST_SKIP() << "a temporary of another user needs root to make";
-    EXPECT_TRUE(fs::exists(other / ".tariff.Theirs")) << "another user's";
 }
 
 TEST_F(RecordFiles, ALinkIntoAMissingFolderIsAFailedReadNotAFirstStart)

@@ -85,45 +85,57 @@ void expect_names_and_map(const DataSet &d, const std::vector<std::string> &name
 
 } // namespace
 
-TEST(ChangeRecord, AnEntryAddedBetweenTwo)
+// Every kept entry's data lands in its entry's new slot; what a slot handed out or emptied keeps,
+// and the holidays, which stay with the slot number, are told per case.
+TEST(ChangeRecord, EveryKeptProvidersDataFollowsItsEntry)
 {
-    auto d = providers("AB");
-    change_record(*d, list_of({"A", "C", "B"}));
-    expect_names_and_map(*d, {"A", "C", "B"});
-    expect_provider_data(*d, 1, 'A');
-    expect_provider_data(*d, 3, 'B');
-    EXPECT_EQ(holiday(d->tariff, 3, 1), 0) << "holidays stay with the slot number";
-    // Slot 2 was moved away: its provider fields are cleared, its tariff and log stay.
-    EXPECT_EQ(provider_numbers(d->providers, 2).balance, 20.0f);
-    EXPECT_TRUE(provider_texts(d->providers, 2).server_ip.empty());
-    EXPECT_EQ(provider_flags(d->providers, 2).credit, 0);
-    EXPECT_EQ(hour_price(d->tariff, 2, 1), 'B' / 10.0f);
-    EXPECT_EQ(call_cost(d->calls, 2, 5), 'B');
-    EXPECT_EQ(holiday(d->tariff, 2, 1), 46000 + 'B');
-}
-
-TEST(ChangeRecord, AnEntryRemoved)
-{
-    auto d = providers("ABC");
-    change_record(*d, list_of({"A", "C"}));
-    expect_names_and_map(*d, {"A", "C"});
-    expect_provider_data(*d, 1, 'A');
-    expect_provider_data(*d, 2, 'C');
-    EXPECT_EQ(holiday(d->tariff, 2, 1), 46000 + 'B');
-    EXPECT_TRUE(provider_texts(d->providers, 3).name.empty());
-    EXPECT_EQ(provider_numbers(d->providers, 3).balance, 0.0f);
-    EXPECT_EQ(call_cost(d->calls, 3, 5), 'C');
-}
-
-TEST(ChangeRecord, ARemovedEntryAndARenamedOne)
-{
-    auto d = providers("ABC");
-    change_record(*d, list_of({"A", "D"}));
-    expect_names_and_map(*d, {"A", "D"});
-    expect_provider_data(*d, 2, 'B'); // the slot handed out (4) held nothing to move
-    EXPECT_EQ(holiday(d->tariff, 2, 1), 46000 + 'B');
-    EXPECT_TRUE(provider_texts(d->providers, 3).name.empty());
-    expect_provider_data(*d, 3, 'C');
+    struct Slot {
+        int slot;
+        char data;    // the provider whose own data it holds, 0: not checked
+        char left;    // handed out or emptied: only this provider's tariff and log stay in it
+        char holiday; // whose holiday it holds, '-': none, 0: not checked
+    };
+    const struct {
+        const char *what;
+        std::string letters;
+        std::vector<std::string> names;
+        std::vector<Slot> held;
+    } cases[] = {
+        {"an entry added between two", "AB", {"A", "C", "B"}, {{2, 0, 'B', 'B'}, {3, 0, 0, '-'}}},
+        {"an entry removed", "ABC", {"A", "C"}, {{2, 0, 0, 'B'}, {3, 0, 'C', 0}}},
+        // The slot handed out (4) held nothing to move.
+        {"a removed entry and a renamed one", "ABC", {"A", "D"}, {{2, 'B', 0, 'B'}, {3, 'C', 0, 0}}},
+        // B removed, X and Y added, in three orders.
+        {"added and removed at once", "ABCDEFG", {"A", "X", "C", "D", "Y", "E", "F", "G"}, {}},
+        {"added and removed at once, moved", "ABCDEFG", {"X", "A", "C", "D", "E", "F", "G", "Y"}, {}},
+        {"added and removed at once, rotated", "ABCDEFG", {"C", "D", "X", "E", "F", "G", "A", "Y"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = providers(c.letters);
+        change_record(*d, list_of(c.names));
+        expect_names_and_map(*d, c.names);
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            if (c.letters.find(c.names[i]) != std::string::npos)
+                expect_provider_data(*d, static_cast<int>(i + 1), c.names[i][0]);
+        }
+        for (const Slot &s : c.held) {
+            SCOPED_TRACE(std::string("slot ") + std::to_string(s.slot));
+            if (s.data != 0)
+                expect_provider_data(*d, s.slot, s.data);
+            if (s.left != 0) {
+                const bool named = static_cast<std::size_t>(s.slot) <= c.names.size();
+                EXPECT_EQ(provider_numbers(d->providers, s.slot).balance, named ? 20.0f : 0.0f);
+                EXPECT_TRUE(provider_texts(d->providers, s.slot).server_ip.empty());
+                EXPECT_EQ(provider_flags(d->providers, s.slot).credit, 0);
+                EXPECT_EQ(hour_price(d->tariff, s.slot, 1), s.left / 10.0f);
+                EXPECT_EQ(call_cost(d->calls, s.slot, 5), s.left);
+            }
+            if (s.holiday != 0) {
+                EXPECT_EQ(holiday(d->tariff, s.slot, 1), s.holiday == '-' ? 0 : 46000 + s.holiday);
+            }
+        }
+    }
 }
 
 TEST(ChangeRecord, DefaultsForNewSlotsAndLongNames)
@@ -138,25 +150,6 @@ TEST(ChangeRecord, DefaultsForNewSlotsAndLongNames)
     EXPECT_EQ(hour_price(d->tariff, 2, 1), 1.0f);
     EXPECT_EQ(row_start(d->tariff, 2, 1), 0.0);
     EXPECT_EQ(row_end(d->tariff, 2, 1), encode_time({23, 59, 59, 0}));
-}
-
-TEST(ChangeRecord, EntriesAddedAndRemovedAtOnceKeepEveryProvidersData)
-{
-    // B removed, X and Y added: every kept provider's data must land in its entry's new slot.
-    const std::vector<std::vector<std::string>> lists = {
-        {"A", "X", "C", "D", "Y", "E", "F", "G"},
-        {"X", "A", "C", "D", "E", "F", "G", "Y"},
-        {"C", "D", "X", "E", "F", "G", "A", "Y"},
-    };
-    for (const auto &names : lists) {
-        auto d = providers("ABCDEFG");
-        change_record(*d, list_of(names));
-        expect_names_and_map(*d, names);
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i] != "X" && names[i] != "Y")
-                expect_provider_data(*d, static_cast<int>(i + 1), names[i][0]);
-        }
-    }
 }
 
 TEST(ChangeRecord, TheHostsNameBlockIsRead)

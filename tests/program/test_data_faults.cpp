@@ -6,6 +6,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -194,58 +195,115 @@ TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleans
     expect_all_files_written(next.folder());
 }
 
-TEST(DataFaults, AFileTheUserCannotReadIsToldAndKept)
+namespace {
+
+void limit_files_below_the_call_log()
 {
-    const NobodysProgram bin;
-    if (bin.folder().isEmpty())
-        GTEST_SKIP() << bin.why_not();
-    QTemporaryDir runtime;
-    give_to_nobody(runtime);
+    const rlimit limit{100000, 100000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+} // namespace
+
+// Each fault is told, what could not be written is left as it was, the rest is saved where it
+// may be, and the exit status says that not everything was.
+TEST(DataFaults, EachFaultIsToldKeptAndTheExitStatusSaysSo)
+{
     const std::string secret(2532, 's');
-    Program program(
-        runtime.path(), {},
-        [&](const QString &f) {
-            std::ofstream(f.toStdString() + "/Провайдер инфо.dat", std::ios::binary) << secret;
-            ::chmod((f.toStdString() + "/Провайдер инфо.dat").c_str(), 0600);
-            ASSERT_EQ(::chown(f.toLocal8Bit().constData(), kNobody, kNobody), 0);
-        },
-        run_as_nobody, bin.folder());
-    EXPECT_EQ(run_and_stop(program, runtime), 1) << "not everything could be saved";
-    const QString errors = program.errors();
-    EXPECT_TRUE(errors.contains(QStringLiteral("Провайдер инфо.dat: Permission denied"))) << errors.toStdString();
-    EXPECT_EQ(bytes_of(program.folder() / "Провайдер инфо.dat"), secret);
-    EXPECT_EQ(fs::file_size(program.folder() / "Тариф.dat"), 2160u) << "the other four are saved";
-    EXPECT_EQ(fs::file_size(program.folder() / "Ethernet.dat"), 62560u);
-}
-
-TEST(DataFaults, AFolderTheUserCannotWriteIsToldAtTheStart)
-{
-    const NobodysProgram bin;
-    if (bin.folder().isEmpty())
-        GTEST_SKIP() << bin.why_not();
-    QTemporaryDir runtime;
-    give_to_nobody(runtime);
-    Program program(
-        runtime.path(), {}, [&](const QString &f) { ::chmod(f.toLocal8Bit().constData(), 0755); }, run_as_nobody,
-        bin.folder());
-    EXPECT_EQ(run_and_stop(program, runtime), 1);
-    const QString errors = program.errors();
-    EXPECT_TRUE(errors.contains(QStringLiteral("Нельзя записывать в папку данных ") + program.data.path() +
-                                QStringLiteral(": Permission denied")))
-        << errors.toStdString();
-    EXPECT_TRUE(fs::is_empty(program.folder()));
-}
-
-TEST(DataFaults, AFolderInPlaceOfAFileStaysAndTheRestIsSaved)
-{
-    QTemporaryDir runtime;
-    Program program(runtime.path(), {}, [](const QString &f) {
-        fs::create_directories(f.toStdString() + "/Ethernet.dat/inside");
-    });
-    EXPECT_EQ(run_and_stop(program, runtime), 1);
-    EXPECT_TRUE(program.errors().contains(QStringLiteral("Ethernet.dat: not a regular file")));
-    EXPECT_TRUE(fs::is_directory(program.folder() / "Ethernet.dat" / "inside"));
-    EXPECT_EQ(fs::file_size(program.folder() / "Соединения.dat"), 279000u);
+    const struct {
+        const char *what;
+        bool as_nobody;
+        bool serial_modem; // a machine that would ask the first-run question over empty providers
+        std::function<void(const fs::path &folder, const fs::path &elsewhere)> prepare;
+        void (*in_child)();
+        // "{data}" and "{elsewhere}" stand for the two folders.
+        std::vector<QString> told, not_told;
+        std::function<void(const fs::path &folder, const fs::path &elsewhere)> check;
+    } cases[] = {
+        {"a file the user cannot read", true, false,
+         [&](const fs::path &folder, const fs::path &) {
+             std::ofstream(folder / "Провайдер инфо.dat", std::ios::binary) << secret;
+             ::chmod((folder / "Провайдер инфо.dat").c_str(), 0600);
+             ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+         },
+         nullptr,
+         {QStringLiteral("Провайдер инфо.dat: Permission denied")},
+         {},
+         [&](const fs::path &folder, const fs::path &) {
+             EXPECT_EQ(bytes_of(folder / "Провайдер инфо.dat"), secret);
+             EXPECT_EQ(fs::file_size(folder / "Тариф.dat"), 2160u) << "the other four are saved";
+             EXPECT_EQ(fs::file_size(folder / "Ethernet.dat"), 62560u);
+         }},
+        {"a folder the user cannot write", true, false,
+         [](const fs::path &folder, const fs::path &) { ::chmod(folder.c_str(), 0755); },
+         nullptr,
+         {QStringLiteral("Нельзя записывать в папку данных {data}: Permission denied")},
+         {},
+         [](const fs::path &folder, const fs::path &) { EXPECT_TRUE(fs::is_empty(folder)); }},
+        {"a folder in place of a file", false, false,
+         [](const fs::path &folder, const fs::path &) { fs::create_directories(folder / "Ethernet.dat" / "inside"); },
+         nullptr,
+         {QStringLiteral("Ethernet.dat: not a regular file")},
+         {},
+         [](const fs::path &folder, const fs::path &) {
+             EXPECT_TRUE(fs::is_directory(folder / "Ethernet.dat" / "inside"));
+             EXPECT_EQ(fs::file_size(folder / "Соединения.dat"), 279000u);
+         }},
+        {"a link into a missing folder", false, true,
+         [](const fs::path &folder, const fs::path &elsewhere) {
+             fs::create_symlink(elsewhere / "unmounted" / "providers", folder / "Провайдер инфо.dat");
+         },
+         nullptr,
+         {QStringLiteral("Не удалось прочитать файл Провайдер инфо.dat: "), QStringLiteral("{elsewhere}/unmounted")},
+         // No first run over data out of reach, and no write tried.
+         {QStringLiteral("Запустить калибровку?"), QStringLiteral("Не удалось сохранить")},
+         [](const fs::path &folder, const fs::path &elsewhere) {
+             EXPECT_FALSE(fs::exists(elsewhere / "unmounted"));
+             EXPECT_TRUE(fs::is_symlink(folder / "Провайдер инфо.dat"));
+             EXPECT_EQ(fs::file_size(folder / "Тариф.dat"), 2160u) << "the other four are saved";
+         }},
+        {"a full disk", false, false, {}, limit_files_below_the_call_log,
+         {QStringLiteral("Соединения.dat: File too large")},
+         {},
+         [](const fs::path &folder, const fs::path &) {
+             EXPECT_FALSE(fs::exists(folder / "Соединения.dat"));
+             EXPECT_TRUE(temporaries(folder).empty());
+             EXPECT_FALSE(fs::exists(folder / "Ethernet.dat")) << "the five files are saved as one, or not at all";
+         }},
+    };
+    const NobodysProgram nobodys;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.as_nobody && nobodys.folder().isEmpty())
+            continue;
+        QTemporaryDir runtime, root, elsewhere;
+        if (c.as_nobody)
+            give_to_nobody(runtime);
+        if (c.serial_modem)
+            add_serial_modem(root);
+        const fs::path other = elsewhere.path().toStdString();
+        Program program(
+            runtime.path(), c.serial_modem ? root.path() : QString(),
+            [&](const QString &f) {
+                if (c.prepare)
+                    c.prepare(f.toStdString(), other);
+            },
+            c.as_nobody ? std::function<void()>(run_as_nobody) : std::function<void()>(c.in_child),
+            c.as_nobody ? nobodys.folder() : kBinDir);
+        EXPECT_EQ(run_and_stop(program, runtime), 1) << "not everything could be saved";
+        const QString errors = program.errors();
+        const auto in_place = [&](QString text) {
+            return text.replace(QStringLiteral("{data}"), program.data.path())
+                .replace(QStringLiteral("{elsewhere}"), elsewhere.path());
+        };
+        for (const QString &text : c.told)
+            EXPECT_TRUE(errors.contains(in_place(text))) << in_place(text).toStdString() << "\n" << errors.toStdString();
+        for (const QString &text : c.not_told)
+            EXPECT_FALSE(errors.contains(text)) << text.toStdString();
+        c.check(program.folder(), other);
+    }
+    if (nobodys.folder().isEmpty())
+        GTEST_SKIP() << "the cases of the user nobody: " << nobodys.why_not();
 }
 
 TEST(DataFaults, LinkedFilesAreWrittenWhereTheyPoint)
@@ -272,47 +330,6 @@ TEST(DataFaults, LinkedFilesAreWrittenWhereTheyPoint)
     EXPECT_EQ(mode_of(other / "tariff"), 0600u);
     EXPECT_TRUE(temporaries(other).empty()) << "the start removed the leftover beside the target";
     EXPECT_TRUE(fs::exists(other / ".settings.keep"));
-}
-
-TEST(DataFaults, ALinkIntoAMissingFolderIsToldAtTheStartAndNeverWritten)
-{
-    QTemporaryDir runtime, root, elsewhere;
-    add_serial_modem(root); // a machine that would ask the first-run question over empty providers
-    const fs::path gone = fs::path(elsewhere.path().toStdString()) / "unmounted";
-    Program program(runtime.path(), root.path(), [&](const QString &f) {
-        fs::create_symlink(gone / "providers", f.toStdString() + "/Провайдер инфо.dat");
-    });
-    EXPECT_EQ(run_and_stop(program, runtime), 1) << "not everything could be saved";
-    const QString errors = program.errors();
-    EXPECT_TRUE(errors.contains(QStringLiteral("Не удалось прочитать файл Провайдер инфо.dat: ")) &&
-                errors.contains(QString::fromStdString(gone.string())))
-        << errors.toStdString();
-    EXPECT_FALSE(errors.contains(QStringLiteral("Запустить калибровку?"))) << "no first run over data out of reach";
-    EXPECT_FALSE(errors.contains(QStringLiteral("Не удалось сохранить"))) << "no write was tried";
-    EXPECT_FALSE(fs::exists(gone));
-    EXPECT_TRUE(fs::is_symlink(program.folder() / "Провайдер инфо.dat"));
-    EXPECT_EQ(fs::file_size(program.folder() / "Тариф.dat"), 2160u) << "the other four are saved";
-}
-
-namespace {
-
-void limit_files_below_the_call_log()
-{
-    const rlimit limit{100000, 100000};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-} // namespace
-
-TEST(DataFaults, AFullDiskIsToldAndTheExitStatusSaysSo)
-{
-    QTemporaryDir runtime;
-    Program program(runtime.path(), {}, {}, limit_files_below_the_call_log);
-    EXPECT_EQ(run_and_stop(program, runtime), 1);
-    EXPECT_TRUE(program.errors().contains(QStringLiteral("Соединения.dat: File too large")));
-    EXPECT_FALSE(fs::exists(program.folder() / "Соединения.dat"));
-    EXPECT_TRUE(temporaries(program.folder()).empty());
-    EXPECT_FALSE(fs::exists(program.folder() / "Ethernet.dat")) << "the five files are saved as one, or not at all";
 }
 
 // The other tests run the program in the C locale; a user's machine gives the system's reason

@@ -2,6 +2,7 @@
 // second start; both libraries load by full path from the program's folder.
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include <QDir>
@@ -41,33 +42,10 @@ TEST(Program, ASecondStartLeavesTheFirstRunningAndEndsAtOnce)
     EXPECT_TRUE(first.ended_cleanly());
 }
 
-TEST(Program, AStopSignalWhileTheFirstRunQuestionIsOpenStillWritesEveryFile)
-{
-    // A machine with a serial modem, so the first start asks whether to calibrate.
-    QTemporaryDir root;
-    add_serial_modem(root);
-
-    QTemporaryDir runtime;
-    Program program(runtime.path(), root.path());
-    ASSERT_TRUE(wait_until_listening(runtime));
-    // The question holds the start-up: no window, no data written yet.
-    ASSERT_TRUE(program.wait_for_box(kFirstRunQuestion)) << program.errors().toStdString();
-    EXPECT_EQ(program.process.state(), QProcess::Running);
-    EXPECT_TRUE(fs::is_empty(program.folder()));
-    ASSERT_TRUE(program.signal(SIGTERM));
-    ASSERT_TRUE(program.ended_cleanly()) << program.errors().toStdString();
-    expect_all_files_written(program.folder());
-
-    // No answer was taken: nothing of the check is stored, so the next start asks again.
-    std::ifstream settings(program.folder() / "Настройки.ini", std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(settings), {}};
-    EXPECT_EQ(bytes[23], '\0') << "pop3_port stays as it was";
-    std::ifstream providers(program.folder() / "Провайдер инфо.dat", std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(providers), {});
-    EXPECT_EQ(bytes[9 + 102], '\0') << "machine_id stays empty";
-}
-
-TEST(Program, AStopSignalWhileTheFirstRunQuestionIsOpenChangesNoDataFile)
+// A machine with a serial modem, so a first start asks whether to calibrate: over an empty folder,
+// and over files from another machine. The question holds the start-up and no answer is taken, so
+// a stop while it is open writes only what a first start must have, and changes no file it found.
+TEST(Program, AStopSignalWhileTheFirstRunQuestionIsOpenTakesNoAnswer)
 {
     QTemporaryDir root;
     add_serial_modem(root);
@@ -84,27 +62,56 @@ TEST(Program, AStopSignalWhileTheFirstRunQuestionIsOpenChangesNoDataFile)
     ASSERT_TRUE(first.signal(SIGTERM));
     ASSERT_TRUE(first.ended_cleanly());
 
-    // The same files on another machine: machine_id's first character differs.
-    QTemporaryDir runtime;
-    std::map<std::string, std::string> before;
-    Program program(runtime.path(), root.path(), [&](const QString &folder) {
-        for (const auto &entry : fs::directory_iterator(first.folder()))
-            fs::copy_file(entry.path(), folder.toStdString() / entry.path().filename());
-        std::fstream providers(folder.toStdString() + "/Провайдер инфо.dat",
-                               std::ios::in | std::ios::out | std::ios::binary);
-        providers.seekg(112);
-        const char id = static_cast<char>(providers.get());
-        providers.seekp(112);
-        providers.put(static_cast<char>(id ^ 0x01));
-        providers.close();
-        before = folder_bytes(folder.toStdString());
-    });
-    ASSERT_TRUE(wait_until_listening(runtime));
-    ASSERT_TRUE(program.wait_for_box(kFirstRunQuestion)) << program.errors().toStdString();
-    EXPECT_EQ(program.process.state(), QProcess::Running) << "the question holds the start-up";
-    ASSERT_TRUE(program.signal(SIGTERM));
-    ASSERT_TRUE(program.ended_cleanly()) << program.errors().toStdString();
-    expect_same_files(folder_bytes(program.folder()), before);
+    const auto stored_at = [](const fs::path &file, std::size_t at) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        return at < bytes.size() ? bytes[at] : '?';
+    };
+    const struct {
+        const char *what;
+        std::function<void(const fs::path &)> prepare;
+        std::function<void(const fs::path &)> after;
+    } cases[] = {
+        {"an empty folder", {},
+         [&](const fs::path &folder) {
+             expect_all_files_written(folder);
+             // Nothing of the check is stored, so the next start asks again.
+             EXPECT_EQ(stored_at(folder / "Настройки.ini", 23), '\0') << "pop3_port stays as it was";
+             EXPECT_EQ(stored_at(folder / "Провайдер инфо.dat", 9 + 102), '\0') << "machine_id stays empty";
+         }},
+        // The same files on another machine: machine_id's first character differs.
+        {"another machine's files",
+         [&](const fs::path &folder) {
+             for (const auto &entry : fs::directory_iterator(first.folder()))
+                 fs::copy_file(entry.path(), folder / entry.path().filename());
+             std::fstream providers(folder / "Провайдер инфо.dat", std::ios::in | std::ios::out | std::ios::binary);
+             providers.seekg(112);
+             const char id = static_cast<char>(providers.get());
+             providers.seekp(112);
+             providers.put(static_cast<char>(id ^ 0x01));
+         },
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir runtime;
+        std::map<std::string, std::string> before;
+        Program program(runtime.path(), root.path(), [&](const QString &folder) {
+            if (c.prepare)
+                c.prepare(folder.toStdString());
+            before = folder_bytes(folder.toStdString());
+        });
+        ASSERT_TRUE(wait_until_listening(runtime));
+        ASSERT_TRUE(program.wait_for_box(kFirstRunQuestion)) << program.errors().toStdString();
+        EXPECT_EQ(program.process.state(), QProcess::Running) << "the question holds the start-up";
+        expect_same_files(folder_bytes(program.folder()), before);
+        ASSERT_TRUE(program.signal(SIGTERM));
+        ASSERT_TRUE(program.ended_cleanly()) << program.errors().toStdString();
+        if (c.after)
+            c.after(program.folder());
+        else
+            expect_same_files(folder_bytes(program.folder()), before);
+    }
 }
 
 TEST(Program, ASeededFolderIsTakenForThisMachine)
