@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "datastore/data_files.h"
-#include "kolvane/DllUnit1.h"
+#include "kolvane/tariff_window.h"
 #include "platform/fake/fake_dialogs.h"
 
 namespace fs = std::filesystem;
@@ -28,8 +28,8 @@ void BM_OpenTariffWindow(benchmark::State &state)
     fs::current_path(folder);
     platform::FakeDialogs dialogs;
     for (auto _ : state) {
-        kolvane::TForm1 window(nullptr, 1, dialogs);
-        if (!window.FormShow())
+        kolvane::TariffWindow window(nullptr, 1, dialogs);
+        if (!window.fill_from_files())
             state.SkipWithError("the files could not be read");
         window.show();
         window.repaint();

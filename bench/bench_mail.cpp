@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "drovik/Unit1.h"
+#include "drovik/main_window.h"
 #include "drovik/mail/mail_page.h"
 #include "platform/fake/fake_services.h"
 #include "platform/linux/linux_pop3.h"
@@ -118,7 +118,7 @@ void BM_ListingMemory(benchmark::State &state)
     platform::FakeServices fakes;
     GeneratedMailbox mailbox(static_cast<int>(state.range(0)));
     QTemporaryDir folder;
-    TForm1 form(fakes.services({.pop3 = &mailbox}), folder.path().toStdString());
+    MainWindow form(fakes.services({.pop3 = &mailbox}), folder.path().toStdString());
     form.findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
     datastore::pop3_server(form.data().providers).assign(QStringLiteral("pop.home.ru"));
     datastore::pop3_user(form.data().providers).assign(QStringLiteral("user"));

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "drovik/Unit1.h"
+#include "drovik/main_window.h"
 #include "drovik/adapters/network_page.h"
 #include "drovik/adapters/card_logic.h"
 #include "platform/fake/fake_services.h"
@@ -27,12 +27,12 @@ void BM_MonitorTick(benchmark::State &state)
     platform::FakeServices fakes;
     platform::LinuxNetInterfaces interfaces("/");
     QTemporaryDir folder;
-    TForm1 form(fakes.services({.netifaces = &interfaces}), folder.path().toStdString());
+    MainWindow form(fakes.services({.netifaces = &interfaces}), folder.path().toStdString());
     form.findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
     // Both cards assigned to this machine's first interfaces, as a calibration would.
     assign_cards(form.data().adapters, make_snapshot(interfaces.list()));
     for (auto _ : state)
-        form.network_page().Timer3Timer();
+        form.network_page().refresh_cards();
 }
 BENCHMARK(BM_MonitorTick)->Unit(benchmark::kMicrosecond);
 

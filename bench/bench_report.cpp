@@ -9,7 +9,7 @@
 
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_services.h"
-#include "report/report_form.h"
+#include "report/report_window.h"
 
 #include "report/csv_report.h"
 #include "report/html_report.h"
@@ -87,14 +87,14 @@ void BM_WindowListing(benchmark::State &state)
     inputs.names.fill(QStringLiteral("-"));
     inputs.names[0] = QStringLiteral("Домашний интернет");
     platform::FakeClock clock;
-    report::TForm1 window(nullptr, inputs, dialogs, clock, [](const QString &) { return true; });
-    window.FormCreate();
-    window.FormShow();
+    report::ReportWindow window(nullptr, inputs, dialogs, clock, [](const QString &) { return true; });
+    window.read_files();
+    window.show_start_state();
     window.findChild<QDateEdit *>(QStringLiteral("DTP11"))->setDate({2000, 1, 1});
     auto *names = window.findChild<QListWidget *>(QStringLiteral("Prov_spis"));
     for (auto _ : state) {
         names->setCurrentRow(0);
-        window.Prov_spisClick();
+        window.on_provider_clicked();
     }
     fs::current_path(old);
     fs::remove_all(folder);

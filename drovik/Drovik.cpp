@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QSessionManager>
 
-#include "drovik/Unit1.h"
+#include "drovik/main_window.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/linux_startup.h"
 #include "platform/linux/qt_translations.h"
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     // Installed before anything can ask a question, so that a stop signal is never fatal. The
     // window's start-up may already wait in a box (the first-run question): close it, and end
     // the program as soon as the window exists.
-    TForm1 *window = nullptr;
+    MainWindow *window = nullptr;
     bool stop_requested = false;
     platform::on_stop_signals(&app, [&] {
         stop_requested = true;
@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
     if (!linux_services.single_instance.claim())
         return 0;
 
-    TForm1 form(linux_services.services());
+    MainWindow form(linux_services.services());
     window = &form;
     linux_services.single_instance.set_window(&form);
     if (stop_requested)
@@ -69,5 +69,5 @@ int main(int argc, char *argv[])
         QApplication::exec();
     }
     // Non-zero when data could not be saved, for whoever started the program.
-    return form.FormDestroy() ? 0 : 1;
+    return form.shut_down() ? 0 : 1;
 }

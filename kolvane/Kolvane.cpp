@@ -9,7 +9,7 @@
 #include <QDateTime>
 
 #include "datastore/qt_time.h"
-#include "kolvane/DllUnit1.h"
+#include "kolvane/tariff_window.h"
 #include "kolvane/file_sets.h"
 #include "kolvane/last_error.h"
 #include "kolvane/maintenance.h"
@@ -62,8 +62,8 @@ KOLVANE_EXPORT std::int32_t show_tarif_form(std::intptr_t AppHandle, std::uint8_
     try {
         // Deleted before returning: the host may unload the library right after.
         platform::LinuxDialogs dialogs;
-        TForm1 editor(reinterpret_cast<QWidget *>(AppHandle), ProviderIndex, dialogs);
-        if (!editor.FormShow())
+        TariffWindow editor(reinterpret_cast<QWidget *>(AppHandle), ProviderIndex, dialogs);
+        if (!editor.fill_from_files())
             return 0;
         const int result = editor.exec();
         return result == QDialog::Accepted ? 1 : 2; // closed from the title bar: cancel

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 
 #include "datastore/formats.h"
-#include "kolvane/DllUnit1.h"
+#include "kolvane/tariff_window.h"
 
 namespace kolvane {
 namespace {
@@ -25,75 +25,75 @@ bool yes(platform::Dialogs &dialogs, const QString &question)
 
 } // namespace
 
-void TForm1::RB1Click()
+void TariffWindow::on_new_card_clicked()
 {
-    enable({{GroupBox3, false}, {Label25, true}, {Label26, true}, {Edit3, true}, {Edit4, true}, {Edit5, false},
-            {Edit6, false}});
+    enable({{correction_way_group_, false}, {card_units_label_, true}, {card_unit_price_label_, true}, {card_units_edit_, true}, {card_unit_price_edit_, true}, {top_up_amount_edit_, false},
+            {exact_balance_edit_, false}});
 }
 
-void TForm1::RB2Click()
+void TariffWindow::on_top_up_clicked()
 {
-    enable({{GroupBox3, false}, {Label25, false}, {Label26, false}, {Edit3, false}, {Edit4, false}, {Edit5, true},
-            {Edit6, false}});
+    enable({{correction_way_group_, false}, {card_units_label_, false}, {card_unit_price_label_, false}, {card_units_edit_, false}, {card_unit_price_edit_, false}, {top_up_amount_edit_, true},
+            {exact_balance_edit_, false}});
 }
 
-void TForm1::RB3Click()
+void TariffWindow::on_correction_clicked()
 {
     editor_changed = true;
-    enable({{GroupBox3, true}, {Label25, false}, {Label26, false}, {Edit3, false}, {Edit4, false}, {Edit5, false},
-            {Edit6, true}});
+    enable({{correction_way_group_, true}, {card_units_label_, false}, {card_unit_price_label_, false}, {card_units_edit_, false}, {card_unit_price_edit_, false}, {top_up_amount_edit_, false},
+            {exact_balance_edit_, true}});
 }
 
-void TForm1::RB11Click()
+void TariffWindow::on_exact_balance_clicked()
 {
-    enable({{Edit6, true}, {DTP1, false}, {Edit7, false}});
+    enable({{exact_balance_edit_, true}, {time_left_edit_, false}, {time_left_price_edit_, false}});
 }
 
-void TForm1::RB12Click()
+void TariffWindow::on_time_left_clicked()
 {
-    enable({{Edit6, false}, {DTP1, true}, {Edit7, true}});
+    enable({{exact_balance_edit_, false}, {time_left_edit_, true}, {time_left_price_edit_, true}});
 }
 
-void TForm1::suiButton2Click()
+void TariffWindow::on_change_balance_clicked()
 {
     const QString change_amount = QStringLiteral("Вы хотите изменить сумму счета. Сохранить изменения?");
     BalanceChange change;
     std::optional<Refusal> refused;
-    if (RB1->isChecked() &&
+    if (new_card_choice_->isChecked() &&
         yes(dialogs_, QStringLiteral("Вы хотите начать работу с новой карточкой.\r Все прошлые данные будут утеряны. "
                                      "Сохранить изменения?"))) {
         const QString price_field = QStringLiteral("Стоимость часа или у.е.");
-        const auto units = number(Edit3, QStringLiteral("Количество часов или у.е."), NumberKind::Amount, refused);
-        const auto price = units ? number(Edit4, price_field, NumberKind::Price, refused) : std::nullopt;
+        const auto units = number(card_units_edit_, QStringLiteral("Количество часов или у.е."), NumberKind::Amount, refused);
+        const auto price = units ? number(card_unit_price_edit_, price_field, NumberKind::Price, refused) : std::nullopt;
         if (!price)
             return tell(*refused);
         const auto card = single_product(*units, *price);
         if (!card)
-            return tell(balance_overflow(Edit4, price_field));
+            return tell(balance_overflow(card_unit_price_edit_, price_field));
         change = {BalanceChange::NewCard, *card};
-    } else if (RB2->isChecked()) {
-        const auto amount = number(Edit5, QStringLiteral("Пополнение счета"), NumberKind::Amount, refused);
+    } else if (top_up_choice_->isChecked()) {
+        const auto amount = number(top_up_amount_edit_, QStringLiteral("Пополнение счета"), NumberKind::Amount, refused);
         if (!amount)
             return tell(*refused);
         change = {BalanceChange::Add, *amount};
-    } else if (RB3->isChecked() && RB11->isChecked() && yes(dialogs_, change_amount)) {
-        if (Edit6->text() != QStringLiteral("0")) {
-            const auto exact = number(Edit6, QStringLiteral("Точная сумма счета"), NumberKind::Amount, refused);
+    } else if (correction_choice_->isChecked() && exact_balance_choice_->isChecked() && yes(dialogs_, change_amount)) {
+        if (exact_balance_edit_->text() != QStringLiteral("0")) {
+            const auto exact = number(exact_balance_edit_, QStringLiteral("Точная сумма счета"), NumberKind::Amount, refused);
             if (!exact)
                 return tell(*refused);
             change = {BalanceChange::Set, *exact};
         } else {
             change = {yes(dialogs_, QStringLiteral("Обнулить все данные?")) ? BalanceChange::Reset : BalanceChange::Set, 0};
         }
-    } else if (RB3->isChecked() && RB12->isChecked() && yes(dialogs_, change_amount)) {
+    } else if (correction_choice_->isChecked() && time_left_choice_->isChecked() && yes(dialogs_, change_amount)) {
         const QString price_field = QStringLiteral("Стоимость одного часа");
-        const auto price = number(Edit7, price_field, NumberKind::Price, refused);
+        const auto price = number(time_left_price_edit_, price_field, NumberKind::Price, refused);
         if (!price)
             return tell(*refused);
-        const QTime left = DTP1->time();
+        const QTime left = time_left_edit_->time();
         const auto amount = single_product(*price, hours_of(left.hour(), left.minute(), left.second()));
         if (!amount)
-            return tell(balance_overflow(Edit7, price_field));
+            return tell(balance_overflow(time_left_price_edit_, price_field));
         change = {BalanceChange::Set, *amount};
     }
     // Whatever the mode and the answers, the window's values are written.

@@ -10,7 +10,7 @@
 
 #include "datastore/formats.h"
 #include "datastore/qt_time.h"
-#include "kolvane/DllUnit1.h"
+#include "kolvane/tariff_window.h"
 #include "kolvane/file_sets.h"
 #include "kolvane/last_error.h"
 
@@ -54,7 +54,7 @@ bool whole_seconds_equal(QTime a, QTime b) { return a.hour() == b.hour() && a.mi
 
 } // namespace
 
-bool TForm1::FormShow()
+bool TariffWindow::fill_from_files()
 {
     if (const auto error = read_editor_files(*data_)) {
         set_last_error(error->text());
@@ -66,188 +66,188 @@ bool TForm1::FormShow()
     return true;
 }
 
-void TForm1::show_number(QLineEdit *box, double value)
+void TariffWindow::show_number(QLineEdit *box, double value)
 {
     box->setText(formats().float_text(value));
 }
 
-void TForm1::show_balance()
+void TariffWindow::show_balance()
 {
     // As the main window shows it: the general text's 15 digits do not fit the box, and its tail
     // reads as another number.
-    Bank->setText(realtostr(3, provider_numbers(data_->providers, provider_).balance));
-    Bank->setCursorPosition(0);
+    balance_edit_->setText(realtostr(3, provider_numbers(data_->providers, provider_).balance));
+    balance_edit_->setCursorPosition(0);
 }
 
-void TForm1::change_tarif_prov(int p)
+void TariffWindow::change_tarif_prov(int p)
 {
     // Filling is not the user changing anything.
     filling_ = true;
     const ProviderNumbers &numbers = provider_numbers(data_->providers, p);
     const ProviderFlags &flags = provider_flags(data_->providers, p);
     const TariffRecord &tariff = data_->tariff;
-    creditbox->setChecked(flags.credit != 0);
-    show_number(Edit8, numbers.price_mb_in);
-    show_number(Edit9, numbers.price_mb_out);
+    credit_check_->setChecked(flags.credit != 0);
+    show_number(received_mb_price_edit_, numbers.price_mb_in);
+    show_number(sent_mb_price_edit_, numbers.price_mb_out);
     show_balance();
     for (int n = 1; n <= 7; ++n) {
         const auto i = static_cast<std::size_t>(n - 1);
-        show_time(AH[i], row_start(tariff, p, n));
-        show_time(AE[i], row_end(tariff, p, n));
-        show_number(pay[i], hour_price(tariff, p, n));
+        show_time(row_start_edits_[i], row_start(tariff, p, n));
+        show_time(row_end_edits_[i], row_end(tariff, p, n));
+        show_number(hour_price_edits_[i], hour_price(tariff, p, n));
     }
     for (int n = 2; n <= 5; ++n) {
         const bool on = row_flag(tariff, p, row_on_flag(n)) != 0;
-        row_boxes[static_cast<std::size_t>(n - 2)]->setChecked(on);
+        row_in_use_checks_[static_cast<std::size_t>(n - 2)]->setChecked(on);
         set_row_enabled(n, on);
     }
-    CheckBox13->setChecked(row_flag(tariff, p, kRow7OnFlag) != 0);
-    CheckBox10->setChecked(flags.saturday != 0);
-    CheckBox11->setChecked(flags.sunday != 0);
+    row7_in_use_check_->setChecked(row_flag(tariff, p, kRow7OnFlag) != 0);
+    saturday_check_->setChecked(flags.saturday != 0);
+    sunday_check_->setChecked(flags.sunday != 0);
     const bool holidays_on = row_flag(tariff, p, kHolidaysOnFlag) != 0;
-    suiCheckBox1->setChecked(holidays_on);
+    holiday_tariff_check_->setChecked(holidays_on);
     set_row_enabled(8, holidays_on);
-    show_time(AH[7], row_start(tariff, p, 8));
-    show_time(AE[7], row_end(tariff, p, 8));
-    show_number(pay[7], hour_price(tariff, p, 8));
-    enable_holiday_list(suiCheckBox1->isChecked());
-    HDList->clear();
+    show_time(row_start_edits_[7], row_start(tariff, p, 8));
+    show_time(row_end_edits_[7], row_end(tariff, p, 8));
+    show_number(hour_price_edits_[7], hour_price(tariff, p, 8));
+    enable_holiday_list(holiday_tariff_check_->isChecked());
+    holiday_dates_list_->clear();
     if (holidays_on) {
         for (int j = 1; j <= kHolidays; ++j) {
             if (holiday(tariff, p, j) != 0)
-                HDList->addItem(new HolidayItem(holiday(tariff, p, j)));
+                holiday_dates_list_->addItem(new HolidayItem(holiday(tariff, p, j)));
         }
     }
     int enabled_prices = 0;
     for (std::size_t i = 0; i < 5; ++i)
-        enabled_prices += pay[i]->isEnabled() ? 1 : 0;
-    show_number(Edit7, dearest_price(tariff, p, enabled_prices));
+        enabled_prices += hour_price_edits_[i]->isEnabled() ? 1 : 0;
+    show_number(time_left_price_edit_, dearest_price(tariff, p, enabled_prices));
     filling_ = false;
 }
 
-void TForm1::pay1Change()
+void TariffWindow::on_price_changed()
 {
     if (!filling_)
         editor_changed = true;
 }
 
-void TForm1::AH1Change()
+void TariffWindow::on_row_time_changed()
 {
     if (!filling_)
         editor_changed = true;
 }
 
-void TForm1::row_box_clicked(std::initializer_list<QWidget *> flips, int n, int after_row)
+void TariffWindow::row_box_clicked(std::initializer_list<QWidget *> flips, int n, int after_row)
 {
     for (QWidget *w : flips)
         w->setEnabled(!w->isEnabled());
     const auto i = static_cast<std::size_t>(n - 1);
-    set_time_from(AH[i], AE[static_cast<std::size_t>(after_row - 1)], 1);
+    set_time_from(row_start_edits_[i], row_end_edits_[static_cast<std::size_t>(after_row - 1)], 1);
     // A row ends where the day's first row of its group begins.
-    set_time_from(AE[i], AH[n == 7 ? 5 : 0], -1);
+    set_time_from(row_end_edits_[i], row_start_edits_[n == 7 ? 5 : 0], -1);
 }
 
-void TForm1::CheckBox6Click()
+void TariffWindow::on_row2_in_use_clicked()
 {
     editor_changed = true;
-    row_box_clicked({row_boxes[1], AH[1], AE[1], pay[1]}, 2, 1);
+    row_box_clicked({row_in_use_checks_[1], row_start_edits_[1], row_end_edits_[1], hour_price_edits_[1]}, 2, 1);
 }
 
-void TForm1::CheckBox7Click()
+void TariffWindow::on_row3_in_use_clicked()
 {
     editor_changed = true;
-    row_box_clicked({row_boxes[0], row_boxes[2], AH[2], AE[2], pay[2]}, 3, 2);
+    row_box_clicked({row_in_use_checks_[0], row_in_use_checks_[2], row_start_edits_[2], row_end_edits_[2], hour_price_edits_[2]}, 3, 2);
 }
 
-void TForm1::CheckBox8Click()
+void TariffWindow::on_row4_in_use_clicked()
 {
     editor_changed = true;
-    row_box_clicked({row_boxes[1], row_boxes[3], AH[3], AE[3], pay[3]}, 4, 3);
+    row_box_clicked({row_in_use_checks_[1], row_in_use_checks_[3], row_start_edits_[3], row_end_edits_[3], hour_price_edits_[3]}, 4, 3);
 }
 
-void TForm1::CheckBox9Click()
+void TariffWindow::on_row5_in_use_clicked()
 {
     editor_changed = true;
-    row_box_clicked({row_boxes[2], AH[4], AE[4], pay[4]}, 5, 4);
+    row_box_clicked({row_in_use_checks_[2], row_start_edits_[4], row_end_edits_[4], hour_price_edits_[4]}, 5, 4);
 }
 
-void TForm1::CheckBox13Click()
+void TariffWindow::on_row7_in_use_clicked()
 {
     // Also when row 7 opens over the times it already holds, which then send no change.
     editor_changed = true;
-    row_box_clicked({AH[6], AE[6], pay[6]}, 7, 6);
+    row_box_clicked({row_start_edits_[6], row_end_edits_[6], hour_price_edits_[6]}, 7, 6);
 }
 
-void TForm1::creditboxClick()
+void TariffWindow::on_credit_clicked()
 {
     editor_changed = true;
 }
 
-void TForm1::CheckBox10Click()
+void TariffWindow::on_weekend_days_clicked()
 {
     editor_changed = true;
-    const bool weekend = CheckBox10->isChecked() || CheckBox11->isChecked();
+    const bool weekend = saturday_check_->isChecked() || sunday_check_->isChecked();
     set_row_enabled(6, weekend);
-    CheckBox13->setEnabled(weekend);
+    row7_in_use_check_->setEnabled(weekend);
 }
 
-void TForm1::suiCheckBox1Click()
+void TariffWindow::on_holiday_tariff_clicked()
 {
     editor_changed = true;
-    const bool on = suiCheckBox1->isChecked();
+    const bool on = holiday_tariff_check_->isChecked();
     set_row_enabled(8, on);
     enable_holiday_list(on);
 }
 
-void TForm1::suiButton3Click()
+void TariffWindow::on_add_holiday_clicked()
 {
     editor_changed = true;
-    const int count = HDList->count();
+    const int count = holiday_dates_list_->count();
     if (count >= kHolidays)
         return;
-    const QDate d = HDDate->date();
+    const QDate d = holiday_date_edit_->date();
     holiday(data_->tariff, provider_, count + 1) = encode_date({d.year(), d.month(), d.day()});
-    HDList->addItem(new HolidayItem(holiday(data_->tariff, provider_, count + 1)));
+    holiday_dates_list_->addItem(new HolidayItem(holiday(data_->tariff, provider_, count + 1)));
 }
 
-void TForm1::suiButton4Click()
+void TariffWindow::on_remove_holiday_clicked()
 {
     editor_changed = true;
-    QListWidgetItem *selected = HDList->currentItem();
+    QListWidgetItem *selected = holiday_dates_list_->currentItem();
     if (selected == nullptr || !selected->isSelected())
         return;
-    delete HDList->takeItem(HDList->row(selected));
+    delete holiday_dates_list_->takeItem(holiday_dates_list_->row(selected));
     for (int j = 1; j <= kHolidays; ++j)
         holiday(data_->tariff, provider_, j) = 0;
     // The stored dates follow the list's order.
-    for (int k = 1; k <= HDList->count(); ++k)
-        holiday(data_->tariff, provider_, k) = formats().parse_date(HDList->item(k - 1)->text()).value_or(0);
+    for (int k = 1; k <= holiday_dates_list_->count(); ++k)
+        holiday(data_->tariff, provider_, k) = formats().parse_date(holiday_dates_list_->item(k - 1)->text()).value_or(0);
 }
 
-std::optional<TForm1::Refusal> TForm1::check_times() const
+std::optional<TariffWindow::Refusal> TariffWindow::check_times() const
 {
     int last = 1;
     for (int n = 2; n <= 5; ++n) {
-        if (row_boxes[static_cast<std::size_t>(n - 2)]->isChecked())
+        if (row_in_use_checks_[static_cast<std::size_t>(n - 2)]->isChecked())
             last = n;
     }
-    if (!whole_seconds_equal(AE[static_cast<std::size_t>(last - 1)]->time().addSecs(1), AH[0]->time()))
+    if (!whole_seconds_equal(row_end_edits_[static_cast<std::size_t>(last - 1)]->time().addSecs(1), row_start_edits_[0]->time()))
         return Refusal{QStringLiteral("Ошибка в установке времени на рабочей неделе! Строка ") + QString::number(last),
                        platform::MessageIcon::None};
-    if (CheckBox10->isChecked() || CheckBox11->isChecked()) {
-        const std::size_t weekend_last = CheckBox13->isChecked() ? 6 : 5;
-        if (!whole_seconds_equal(AE[weekend_last]->time().addSecs(1), AH[5]->time()))
+    if (saturday_check_->isChecked() || sunday_check_->isChecked()) {
+        const std::size_t weekend_last = row7_in_use_check_->isChecked() ? 6 : 5;
+        if (!whole_seconds_equal(row_end_edits_[weekend_last]->time().addSecs(1), row_start_edits_[5]->time()))
             return Refusal{QStringLiteral("Ошибка в установке времени на выходные дни!"), platform::MessageIcon::None};
     }
     return std::nullopt;
 }
 
-void TForm1::tell(const Refusal &refusal)
+void TariffWindow::tell(const Refusal &refusal)
 {
     dialogs_.message(refusal.text, refusal.icon, platform::MessageButtons::Ok);
 }
 
-void TForm1::suiButton1Click()
+void TariffWindow::on_save_clicked()
 {
     if (const auto refused = check_times())
         tell(*refused);
@@ -255,7 +255,7 @@ void TForm1::suiButton1Click()
         Save_par();
 }
 
-std::optional<float> TForm1::number(const QLineEdit *box, const QString &field, NumberKind kind,
+std::optional<float> TariffWindow::number(const QLineEdit *box, const QString &field, NumberKind kind,
                                     std::optional<Refusal> &refused)
 {
     const TypedNumber typed = read_number(box->text(), kind);
@@ -270,44 +270,44 @@ std::optional<float> TForm1::number(const QLineEdit *box, const QString &field, 
     return std::nullopt;
 }
 
-TForm1::Refusal TForm1::balance_overflow(const QLineEdit *box, const QString &field)
+TariffWindow::Refusal TariffWindow::balance_overflow(const QLineEdit *box, const QString &field)
 {
     return {QStringLiteral("Слишком большая сумма на счете: проверьте поле \"") + field + QStringLiteral("\": ") +
                 box->text(),
             platform::MessageIcon::Error};
 }
 
-std::optional<EditorValues> TForm1::read_values(std::optional<Refusal> &refused)
+std::optional<EditorValues> TariffWindow::read_values(std::optional<Refusal> &refused)
 {
     EditorValues v;
-    v.credit = creditbox->isChecked();
-    const auto in = number(Edit8, QStringLiteral("Стоимость 1 Мб принятого"), NumberKind::Price, refused);
+    v.credit = credit_check_->isChecked();
+    const auto in = number(received_mb_price_edit_, QStringLiteral("Стоимость 1 Мб принятого"), NumberKind::Price, refused);
     if (!in)
         return std::nullopt;
-    const auto out = number(Edit9, QStringLiteral("Стоимость 1 Мб отправленого"), NumberKind::Price, refused);
+    const auto out = number(sent_mb_price_edit_, QStringLiteral("Стоимость 1 Мб отправленого"), NumberKind::Price, refused);
     if (!out)
         return std::nullopt;
     v.price_mb_in = *in;
     v.price_mb_out = *out;
-    v.saturday = CheckBox10->isChecked();
-    v.sunday = CheckBox11->isChecked();
+    v.saturday = saturday_check_->isChecked();
+    v.sunday = sunday_check_->isChecked();
     for (std::size_t i = 0; i < v.rows.size(); ++i) {
-        const auto price = number(pay[i], QStringLiteral("Стоимость часа, строка %1").arg(i + 1), NumberKind::Price,
+        const auto price = number(hour_price_edits_[i], QStringLiteral("Стоимость часа, строка %1").arg(i + 1), NumberKind::Price,
                                   refused);
         if (!price)
             return std::nullopt;
-        v.rows[i] = {value_of(AH[i]), value_of(AE[i]), *price};
+        v.rows[i] = {value_of(row_start_edits_[i]), value_of(row_end_edits_[i]), *price};
     }
     for (std::size_t i = 0; i < v.rows_on.size(); ++i)
-        v.rows_on[i] = row_boxes[i]->isChecked();
-    v.holidays_on = suiCheckBox1->isChecked();
-    v.row7_on = CheckBox13->isChecked();
+        v.rows_on[i] = row_in_use_checks_[i]->isChecked();
+    v.holidays_on = holiday_tariff_check_->isChecked();
+    v.row7_on = row7_in_use_check_->isChecked();
     for (int j = 1; j <= kHolidays; ++j)
         v.holidays[static_cast<std::size_t>(j - 1)] = holiday(data_->tariff, provider_, j);
     return v;
 }
 
-bool TForm1::Save_par(const BalanceChange &balance)
+bool TariffWindow::Save_par(const BalanceChange &balance)
 {
     const auto refused = write(balance);
     if (refused)
@@ -315,7 +315,7 @@ bool TForm1::Save_par(const BalanceChange &balance)
     return !refused;
 }
 
-std::optional<TForm1::Refusal> TForm1::write(const BalanceChange &balance)
+std::optional<TariffWindow::Refusal> TariffWindow::write(const BalanceChange &balance)
 {
     std::optional<Refusal> refused;
     const auto values = read_values(refused);
@@ -332,7 +332,7 @@ std::optional<TForm1::Refusal> TForm1::write(const BalanceChange &balance)
     if (!error) {
         apply_edits(*values, fresh->providers, fresh->tariff, provider_);
         if (!apply_balance(balance, fresh->providers, provider_))
-            return balance_overflow(Edit5, QStringLiteral("Пополнение счета"));
+            return balance_overflow(top_up_amount_edit_, QStringLiteral("Пополнение счета"));
         std::vector<datastore::FileWrite> files{datastore::file_write(fresh->tariff),
                                                 datastore::file_write(fresh->providers)};
         if (balance.clears_calls()) {
@@ -352,7 +352,7 @@ std::optional<TForm1::Refusal> TForm1::write(const BalanceChange &balance)
     return std::nullopt;
 }
 
-void TForm1::reject()
+void TariffWindow::reject()
 {
     // The title bar and Escape both close here. Values the window cannot save are not dropped
     // unasked: the user may go back to them or close without saving.

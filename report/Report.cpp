@@ -12,7 +12,7 @@
 #include "datastore/cp1251.h"
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/linux_dialogs.h"
-#include "report/report_form.h"
+#include "report/report_window.h"
 
 #define REPORT_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -67,10 +67,10 @@ REPORT_EXPORT void show_report_form(std::intptr_t app_window, const std::uint8_t
         platform::LinuxDialogs dialogs;
         platform::LinuxClock clock;
         // Deleted before returning: the host unloads the library right after.
-        report::TForm1 window(reinterpret_cast<QWidget *>(app_window), std::move(inputs), dialogs, clock,
+        report::ReportWindow window(reinterpret_cast<QWidget *>(app_window), std::move(inputs), dialogs, clock,
                               open_with_desktop);
-        window.FormCreate();
-        window.FormShow();
+        window.read_files();
+        window.show_start_state();
         window.exec();
     } catch (const std::exception &e) {
         g_last_error = e.what();

@@ -12,7 +12,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
-#include "report/report_form.h"
+#include "report/report_window.h"
 
 namespace report {
 namespace {
@@ -30,7 +30,7 @@ QValueAxis *value_axis(QChart *chart, const QString &title, Qt::Alignment side)
 
 } // namespace
 
-void TForm1::build_chart()
+void ReportWindow::build_chart()
 {
     chart_view = new QChartView(new QChart, this);
     chart_view->setObjectName(QStringLiteral("chart_view"));
@@ -39,24 +39,24 @@ void TForm1::build_chart()
     chart_view->hide();
 }
 
-void TForm1::build_chart_toggle()
+void ReportWindow::build_chart_toggle()
 {
     chart_toggle = new QPushButton(QStringLiteral("Таблица / График"), this);
     chart_toggle->setObjectName(QStringLiteral("chart_toggle"));
     chart_toggle->setCheckable(true);
     connect(chart_toggle, &QPushButton::toggled, this, [this](bool chart) {
         chart_view->setVisible(chart);
-        LV->setVisible(!chart);
+        listing_table_->setVisible(!chart);
     });
 }
 
-void TForm1::draw_chart(const ChartData &data)
+void ReportWindow::draw_chart(const ChartData &data)
 {
     auto *chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
     auto *days = new QDateTimeAxis;
     days->setFormat(QStringLiteral("dd.MM.yyyy"));
-    const DayAxis span = day_axis(DTP11->date(), DTP21->date());
+    const DayAxis span = day_axis(first_day_edit_->date(), last_day_edit_->date());
     days->setRange(span.from, span.to);
     days->setTickCount(span.ticks);
     chart->addAxis(days, Qt::AlignBottom);
@@ -85,7 +85,7 @@ void TForm1::draw_chart(const ChartData &data)
 // panel unfolded the window would squeeze the chart until "Стоимость" read "Стоимос...". The chart
 // is never lower than its frame (margins, legend, the days under the plot) around a plot that
 // holds them whole.
-void TForm1::fit_chart_height()
+void ReportWindow::fit_chart_height()
 {
     QChart *chart = chart_view->chart();
     qreal plot = 0;

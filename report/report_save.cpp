@@ -7,26 +7,26 @@
 #include "report/csv_report.h"
 #include "report/html_report.h"
 #include "report/report_file.h"
-#include "report/report_form.h"
+#include "report/report_window.h"
 
 namespace report {
 
-QString TForm1::report_name() const
+QString ReportWindow::report_name() const
 {
     if (report_kind_ == 1)
         return datastore::provider_texts(data_->providers, report_provider_).name.text();
     if (report_kind_ == 2)
-        return Radio1->isChecked() ? Radio1->text() : Radio2->isChecked() ? Radio2->text() : QString();
+        return card1_choice_->isChecked() ? card1_choice_->text() : card2_choice_->isChecked() ? card2_choice_->text() : QString();
     return {};
 }
 
-bool TForm1::ListViewConfHTML(const QString &file) const
+bool ReportWindow::ListViewConfHTML(const QString &file) const
 {
     ReportHeading heading;
     heading.kind = report_kind_ == 1 ? ReportHeading::Provider : report_kind_ == 2 ? ReportHeading::Card : ReportHeading::Nothing;
     heading.name = report_name();
-    heading.from = DTP11->date();
-    heading.to = DTP21->date();
+    heading.from = first_day_edit_->date();
+    heading.to = last_day_edit_->date();
     if (report_provider_ != 0) {
         heading.credit = datastore::provider_flags(data_->providers, report_provider_).credit != 0;
         heading.balance = datastore::provider_numbers(data_->providers, report_provider_).balance;
@@ -35,7 +35,7 @@ bool TForm1::ListViewConfHTML(const QString &file) const
     return write_report_file(file, html_report(heading, listing_));
 }
 
-void TForm1::save_as(const QString &suffix, const std::function<bool(const QString &)> &write)
+void ReportWindow::save_as(const QString &suffix, const std::function<bool(const QString &)> &write)
 {
     // Beside the data files: an installed program's own folder is not the user's to write.
     const QString file = report_file_name(report_name(), today(), suffix);
@@ -46,17 +46,17 @@ void TForm1::save_as(const QString &suffix, const std::function<bool(const QStri
                      platform::MessageIcon::None, platform::MessageButtons::Ok);
 }
 
-void TForm1::suiButton3Click()
+void ReportWindow::on_save_html_clicked()
 {
     save_as(QStringLiteral(".html"), [this](const QString &file) { return ListViewConfHTML(file); });
 }
 
-void TForm1::save_csv()
+void ReportWindow::save_csv()
 {
     save_as(QStringLiteral(".csv"), [this](const QString &file) { return write_report_file(file, csv_report(listing_)); });
 }
 
-void TForm1::suiButton1Click()
+void ReportWindow::on_saved_reports_clicked()
 {
     const auto chosen = dialogs_.open_file(QStringLiteral("Сохранённые отчеты"), QStringLiteral("Файл отчета (*.html)"));
     if (!chosen)

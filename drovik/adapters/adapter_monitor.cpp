@@ -59,7 +59,7 @@ void NetworkPage::adapter_startup()
     const int item = !number || stored < 0 ? 0 : std::min(stored, 3);
     if (item != refresh_rates->checkedId()) {
         refresh_rates->button(item)->setChecked(true);
-        RadioGroup11Click();
+        apply_refresh_rate();
     }
 
     show_net_watch_state();
@@ -70,12 +70,12 @@ void NetworkPage::show_net_watch_state()
     const bool off = datastore::is_set(settings().net_watch_off);
     emit watch_state_shown(off ? QStringLiteral("Слежение за сетью отключено")
                                : QStringLiteral("Слежение за сетью включено"));
-    set_running(Timer3, !off);
+    set_running(card_refresh_, !off);
     for (CardControls &card : cards)
         card.off_picture->setVisible(off);
 }
 
-void NetworkPage::Timer3Timer()
+void NetworkPage::refresh_cards()
 {
     const InterfaceSnapshot snapshot = take_snapshot();
     for (int n = 1; n <= 2; ++n) {
@@ -95,12 +95,12 @@ void NetworkPage::Timer3Timer()
     }
 }
 
-void NetworkPage::RadioGroup11Click()
+void NetworkPage::apply_refresh_rate()
 {
     const int item = refresh_rates->checkedId();
     if (item < 0 || item > 3)
         return;
-    Timer3->setInterval(kRefreshMs[item]);
+    card_refresh_->setInterval(kRefreshMs[item]);
     settings().net_refresh_index.assign(QString::number(item));
 }
 

@@ -7,7 +7,7 @@
 #include "drovik/adapters/network_page.h"
 #include "drovik/adapters/card_logic.h"
 
-void NetworkPage::suiButton2Click()
+void NetworkPage::offer_card_calibration()
 {
     const platform::Answer answer =
         svc_.dialogs.message(QStringLiteral("Осторожно! Все данные сетевых карт могут будут стерты! Продолжить?"),
@@ -21,14 +21,14 @@ void NetworkPage::suiButton2Click()
 
 void NetworkPage::calibrate_cards()
 {
-    suiButton2Click();
+    offer_card_calibration();
 }
 
 void NetworkPage::show_card_prices(int n)
 {
     const datastore::CardPrices &prices = datastore::card_prices(data_.adapters, n);
-    Edit1->setText(datastore::Formats::russian().float_text(prices.price_in_mb));
-    Edit2->setText(datastore::Formats::russian().float_text(prices.price_out_mb));
+    price_in_edit_->setText(datastore::Formats::russian().float_text(prices.price_in_mb));
+    price_out_edit_->setText(datastore::Formats::russian().float_text(prices.price_out_mb));
 }
 
 void NetworkPage::price_changed(QLineEdit *box, bool in)
@@ -41,11 +41,11 @@ void NetworkPage::price_changed(QLineEdit *box, bool in)
         return;
     }
     price_error->clear();
-    datastore::CardPrices &prices = datastore::card_prices(data_.adapters, RB8->isChecked() ? 2 : 1);
+    datastore::CardPrices &prices = datastore::card_prices(data_.adapters, card2_prices_choice_->isChecked() ? 2 : 1);
     (in ? prices.price_in_mb : prices.price_out_mb) = static_cast<float>(*value);
 }
 
-void NetworkPage::Edit1Change() { price_changed(Edit1, true); }
-void NetworkPage::Edit2Change() { price_changed(Edit2, false); }
-void NetworkPage::RB7Click() { show_card_prices(1); }
-void NetworkPage::RB8Click() { show_card_prices(2); }
+void NetworkPage::on_price_in_changed() { price_changed(price_in_edit_, true); }
+void NetworkPage::on_price_out_changed() { price_changed(price_out_edit_, false); }
+void NetworkPage::on_card1_prices_clicked() { show_card_prices(1); }
+void NetworkPage::on_card2_prices_clicked() { show_card_prices(2); }

@@ -41,7 +41,7 @@ W *add(QGridLayout *grid, W *widget, int row, int column, int span = 1)
 
 NetworkPage::NetworkPage(datastore::DataSet &data, const platform::Services &services, Notices &notices,
                          QTimer &refresh, std::array<QTimer *, 2> card_timers, QWidget *parent)
-    : QWidget(parent), data_(data), svc_(services), notices_(notices), Timer3(&refresh)
+    : QWidget(parent), data_(data), svc_(services), notices_(notices), card_refresh_(&refresh)
 {
     build();
     cards[0].timer = card_timers[0];
@@ -53,14 +53,14 @@ void NetworkPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (std::exchange(figures_stale_, false))
-        Timer3Timer();
+        refresh_cards();
 }
 
 void NetworkPage::refresh_figures()
 {
     // Figures nobody sees are not read: the page reads them when it is shown again.
     if (isVisible())
-        Timer3Timer();
+        refresh_cards();
     else
         figures_stale_ = true;
 }
@@ -127,45 +127,45 @@ void NetworkPage::build()
         layout->setColumnStretch(c, 1);
     }
 
-    PDJXPGroupBox4 = named(new QGroupBox(QStringLiteral("Стоимость трафика"), page), "PDJXPGroupBox4");
-    auto *prices = new QGridLayout(PDJXPGroupBox4);
+    prices_group_ = named(new QGroupBox(QStringLiteral("Стоимость трафика"), page), "PDJXPGroupBox4");
+    auto *prices = new QGridLayout(prices_group_);
     prices->setVerticalSpacing(3);
-    RB7 = add(prices, named(new QRadioButton(QStringLiteral("Карта №1"), PDJXPGroupBox4), "RB7"), 0, 0);
-    RB8 = add(prices, named(new QRadioButton(QStringLiteral("Карта №2"), PDJXPGroupBox4), "RB8"), 0, 1);
-    RB7->setChecked(true);
-    Edit1 = add(prices, named(new QLineEdit(QStringLiteral("0"), PDJXPGroupBox4), "Edit1"), 1, 1);
-    add(prices, label_for(Edit1, QStringLiteral("1 Мб входящего трафика"), PDJXPGroupBox4), 1, 0);
-    Edit2 = add(prices, named(new QLineEdit(QStringLiteral("0"), PDJXPGroupBox4), "Edit2"), 2, 1);
-    add(prices, label_for(Edit2, QStringLiteral("1 Мб исходящего трафика"), PDJXPGroupBox4), 2, 0);
-    price_error = add(prices, named(new QLabel(PDJXPGroupBox4), "price_error"), 3, 0, 2);
+    card1_prices_choice_ = add(prices, named(new QRadioButton(QStringLiteral("Карта №1"), prices_group_), "RB7"), 0, 0);
+    card2_prices_choice_ = add(prices, named(new QRadioButton(QStringLiteral("Карта №2"), prices_group_), "RB8"), 0, 1);
+    card1_prices_choice_->setChecked(true);
+    price_in_edit_ = add(prices, named(new QLineEdit(QStringLiteral("0"), prices_group_), "Edit1"), 1, 1);
+    add(prices, label_for(price_in_edit_, QStringLiteral("1 Мб входящего трафика"), prices_group_), 1, 0);
+    price_out_edit_ = add(prices, named(new QLineEdit(QStringLiteral("0"), prices_group_), "Edit2"), 2, 1);
+    add(prices, label_for(price_out_edit_, QStringLiteral("1 Мб исходящего трафика"), prices_group_), 2, 0);
+    price_error = add(prices, named(new QLabel(prices_group_), "price_error"), 3, 0, 2);
     price_error->setStyleSheet(QStringLiteral("color: #b00000;"));
-    layout->addWidget(PDJXPGroupBox4, 1, 0);
+    layout->addWidget(prices_group_, 1, 0);
 
-    RadioGroup1 = named(new QGroupBox(QStringLiteral("Скорость обновления"), page), "RadioGroup1");
-    auto *rates = new QGridLayout(RadioGroup1);
-    refresh_rates = named(new QButtonGroup(RadioGroup1), "refresh_rates");
+    refresh_rate_group_ = named(new QGroupBox(QStringLiteral("Скорость обновления"), page), "RadioGroup1");
+    auto *rates = new QGridLayout(refresh_rate_group_);
+    refresh_rates = named(new QButtonGroup(refresh_rate_group_), "refresh_rates");
     const QString items[] = {QStringLiteral("1 секунда"), QStringLiteral("1 минута"), QStringLiteral("5 минут"),
                              QStringLiteral("30 минут")};
     for (int i = 0; i < 4; ++i) {
-        auto *item = new QRadioButton(items[i], RadioGroup1);
+        auto *item = new QRadioButton(items[i], refresh_rate_group_);
         refresh_rates->addButton(item, i);
         rates->addWidget(item, i % 2, i / 2);
     }
     refresh_rates->button(0)->setChecked(true);
-    layout->addWidget(RadioGroup1, 1, 1, Qt::AlignTop);
+    layout->addWidget(refresh_rate_group_, 1, 1, Qt::AlignTop);
     layout->setRowStretch(0, 1);
 }
 
 void NetworkPage::connect_handlers()
 {
     using Handler = void (NetworkPage::*)();
-    const Handler every[] = {&NetworkPage::RadioButton3Click, &NetworkPage::RadioButton6Click};
-    const Handler daily[] = {&NetworkPage::RadioButton1Click, &NetworkPage::RadioButton4Click};
-    const Handler at_exit[] = {&NetworkPage::RadioButton2Click, &NetworkPage::RadioButton5Click};
-    const Handler hours[] = {&NetworkPage::ComboBox1Change, &NetworkPage::ComboBox2Change};
-    const Handler time[] = {&NetworkPage::DateTimeP1Change, &NetworkPage::DateTimeP2Change};
-    const Handler clear[] = {&NetworkPage::Button3Click, &NetworkPage::Button8Click};
-    const Handler timer[] = {&NetworkPage::Card1Timer, &NetworkPage::Card2Timer};
+    const Handler every[] = {&NetworkPage::on_card1_save_every_clicked, &NetworkPage::on_card2_save_every_clicked};
+    const Handler daily[] = {&NetworkPage::on_card1_save_daily_clicked, &NetworkPage::on_card2_save_daily_clicked};
+    const Handler at_exit[] = {&NetworkPage::on_card1_save_at_exit_clicked, &NetworkPage::on_card2_save_at_exit_clicked};
+    const Handler hours[] = {&NetworkPage::on_card1_hours_activated, &NetworkPage::on_card2_hours_activated};
+    const Handler time[] = {&NetworkPage::on_card1_time_changed, &NetworkPage::on_card2_time_changed};
+    const Handler clear[] = {&NetworkPage::on_card1_clear_clicked, &NetworkPage::on_card2_clear_clicked};
+    const Handler timer[] = {&NetworkPage::save_card1_reading, &NetworkPage::save_card2_reading};
     for (std::size_t c = 0; c < 2; ++c) {
         const CardControls &card = cards[c];
         connect(card.every, &QRadioButton::clicked, this, every[c]);
@@ -176,10 +176,10 @@ void NetworkPage::connect_handlers()
         connect(card.clear, &QPushButton::clicked, this, clear[c]);
         connect(card.timer, &QTimer::timeout, this, timer[c]);
     }
-    connect(RB7, &QRadioButton::clicked, this, &NetworkPage::RB7Click);
-    connect(RB8, &QRadioButton::clicked, this, &NetworkPage::RB8Click);
-    connect(Edit1, &QLineEdit::textChanged, this, &NetworkPage::Edit1Change);
-    connect(Edit2, &QLineEdit::textChanged, this, &NetworkPage::Edit2Change);
-    connect(refresh_rates, &QButtonGroup::idClicked, this, &NetworkPage::RadioGroup11Click);
-    connect(Timer3, &QTimer::timeout, this, &NetworkPage::refresh_figures);
+    connect(card1_prices_choice_, &QRadioButton::clicked, this, &NetworkPage::on_card1_prices_clicked);
+    connect(card2_prices_choice_, &QRadioButton::clicked, this, &NetworkPage::on_card2_prices_clicked);
+    connect(price_in_edit_, &QLineEdit::textChanged, this, &NetworkPage::on_price_in_changed);
+    connect(price_out_edit_, &QLineEdit::textChanged, this, &NetworkPage::on_price_out_changed);
+    connect(refresh_rates, &QButtonGroup::idClicked, this, &NetworkPage::apply_refresh_rate);
+    connect(card_refresh_, &QTimer::timeout, this, &NetworkPage::refresh_figures);
 }

@@ -26,7 +26,7 @@ class NetworkPage : public QWidget {
     Q_OBJECT
 
 public:
-    // `refresh` (Timer3) refreshes the figures; `card_timers` (Card1, Card2) save readings every
+    // `refresh` (card_refresh_) refreshes the figures; `card_timers` (card1_reading_save_, card2_reading_save_) save readings every
     // few hours. The frame owns them; the page starts, stops and answers them.
     NetworkPage(datastore::DataSet &data, const platform::Services &services, Notices &notices, QTimer &refresh,
                 std::array<QTimer *, 2> card_timers, QWidget *parent = nullptr);
@@ -42,29 +42,29 @@ public:
     void show_net_watch_state();
     void calibrate_cards();
 
-    void Timer3Timer();
-    void RadioGroup11Click();
-    void Record_Ethernet(int card, bool at_exit);
-    void Card1Timer();
-    void Card2Timer();
-    void RadioButton3Click();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void ComboBox1Change();
-    void DateTimeP1Change();
-    void RadioButton6Click();
-    void RadioButton4Click();
-    void RadioButton5Click();
-    void ComboBox2Change();
-    void DateTimeP2Change();
-    void TabSheet2Show();
-    void Button3Click();
-    void Button8Click();
-    void suiButton2Click();
-    void Edit1Change();
-    void Edit2Change();
-    void RB7Click();
-    void RB8Click();
+    void refresh_cards();
+    void apply_refresh_rate();
+    void save_card_reading(int card, bool at_exit);
+    void save_card1_reading();
+    void save_card2_reading();
+    void on_card1_save_every_clicked();
+    void on_card1_save_daily_clicked();
+    void on_card1_save_at_exit_clicked();
+    void on_card1_hours_activated();
+    void on_card1_time_changed();
+    void on_card2_save_every_clicked();
+    void on_card2_save_daily_clicked();
+    void on_card2_save_at_exit_clicked();
+    void on_card2_hours_activated();
+    void on_card2_time_changed();
+    void on_page_shown();
+    void on_card1_clear_clicked();
+    void on_card2_clear_clicked();
+    void offer_card_calibration();
+    void on_price_in_changed();
+    void on_price_out_changed();
+    void on_card1_prices_clicked();
+    void on_card2_prices_clicked();
 
     // A card's reading was saved in this save period: the next tick does not save it again.
     std::array<bool, 2> card_saved{};
@@ -91,7 +91,7 @@ private:
         QTimeEdit *time = nullptr;        // at what time
         QRadioButton *at_exit = nullptr;  // save when the program ends
         QPushButton *clear = nullptr;     // forgets the saved readings
-        QTimer *timer = nullptr;          // Card1, Card2
+        QTimer *timer = nullptr;          // card1_reading_save_, card2_reading_save_
     };
 
     void build();
@@ -113,18 +113,18 @@ private:
     datastore::DataSet &data_;
     platform::Services svc_;
     Notices &notices_;
-    QTimer *Timer3;
-    // Timer3 came while the page was not shown.
+    QTimer *card_refresh_;
+    // card_refresh_ came while the page was not shown.
     bool figures_stale_ = false;
     std::array<bool, 2> store_warning_told_{};
 
     std::array<CardControls, 2> cards{};
-    QGroupBox *PDJXPGroupBox4;   // the traffic prices
-    QRadioButton *RB7;           // of card 1
-    QRadioButton *RB8;           // of card 2
-    QLineEdit *Edit1;            // a megabyte received
-    QLineEdit *Edit2;            // a megabyte sent
+    QGroupBox *prices_group_;   // the traffic prices
+    QRadioButton *card1_prices_choice_;           // of card 1
+    QRadioButton *card2_prices_choice_;           // of card 2
+    QLineEdit *price_in_edit_;            // a megabyte received
+    QLineEdit *price_out_edit_;            // a megabyte sent
     QLabel *price_error;         // why a typed price is not taken
-    QGroupBox *RadioGroup1;      // the refresh rate
+    QGroupBox *refresh_rate_group_;      // the refresh rate
     QButtonGroup *refresh_rates; // 1 second, 1 minute, 5 minutes, 30 minutes
 };

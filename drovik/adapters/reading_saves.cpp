@@ -15,11 +15,11 @@
 #include "drovik/adapters/card_logic.h"
 #include "drovik/shell/timers.h"
 
-void NetworkPage::Record_Ethernet(int card, bool at_exit)
+void NetworkPage::save_card_reading(int card, bool at_exit)
 {
     auto &adapters = data_.adapters;
     if (datastore::reading_count(adapters, card) > kCalibrationOfferAbove)
-        suiButton2Click();
+        offer_card_calibration();
     if (card_saved[static_cast<std::size_t>(card - 1)] || settings().net_watch_off != 0)
         return;
     const InterfaceSnapshot snapshot = take_snapshot();
@@ -41,22 +41,22 @@ void NetworkPage::Record_Ethernet(int card, bool at_exit)
     }
 }
 
-void NetworkPage::Card1Timer()
+void NetworkPage::save_card1_reading()
 {
-    Record_Ethernet(1, false);
+    save_card_reading(1, false);
 }
 
-void NetworkPage::Card2Timer()
+void NetworkPage::save_card2_reading()
 {
-    Record_Ethernet(2, false);
+    save_card_reading(2, false);
 }
 
 void NetworkPage::adapter_save_schedule()
 {
     // A refresh every second is the tick's own work: the program wakes once a second instead of
     // twice. The timer, restarted here, comes due only when a tick is late (a box is open).
-    if (Timer3->isActive() && Timer3->interval() == 1000) {
-        Timer3->start();
+    if (card_refresh_->isActive() && card_refresh_->interval() == 1000) {
+        card_refresh_->start();
         refresh_figures();
     }
     const QString now = datastore::Formats::russian().time_text(svc_.clock.now());
@@ -64,7 +64,7 @@ void NetworkPage::adapter_save_schedule()
         const std::string_view mode = datastore::save_mode(data_.adapters, n).bytes();
         set_running(cards[static_cast<std::size_t>(n - 1)].timer, mode == kSaveEveryHours);
         if (mode == kSaveDaily && datastore::card_save_param(settings(), n).text() == now)
-            Record_Ethernet(n, false);
+            save_card_reading(n, false);
         else
             card_saved[static_cast<std::size_t>(n - 1)] = false;
     }
@@ -72,8 +72,8 @@ void NetworkPage::adapter_save_schedule()
 
 void NetworkPage::save_exit_readings()
 {
-    Record_Ethernet(1, true);
-    Record_Ethernet(2, true);
+    save_card_reading(1, true);
+    save_card_reading(2, true);
 }
 
 void NetworkPage::save_every_hours(int n)
@@ -108,18 +108,18 @@ void NetworkPage::time_changed(int n)
         datastore::Formats::russian().time_text(datastore::to_tdatetime(card.time->time())));
 }
 
-void NetworkPage::RadioButton3Click() { save_every_hours(1); }
-void NetworkPage::RadioButton1Click() { save_daily(1); }
-void NetworkPage::RadioButton2Click() { save_at_exit(1); }
-void NetworkPage::ComboBox1Change() { hours_changed(1); }
-void NetworkPage::DateTimeP1Change() { time_changed(1); }
-void NetworkPage::RadioButton6Click() { save_every_hours(2); }
-void NetworkPage::RadioButton4Click() { save_daily(2); }
-void NetworkPage::RadioButton5Click() { save_at_exit(2); }
-void NetworkPage::ComboBox2Change() { hours_changed(2); }
-void NetworkPage::DateTimeP2Change() { time_changed(2); }
+void NetworkPage::on_card1_save_every_clicked() { save_every_hours(1); }
+void NetworkPage::on_card1_save_daily_clicked() { save_daily(1); }
+void NetworkPage::on_card1_save_at_exit_clicked() { save_at_exit(1); }
+void NetworkPage::on_card1_hours_activated() { hours_changed(1); }
+void NetworkPage::on_card1_time_changed() { time_changed(1); }
+void NetworkPage::on_card2_save_every_clicked() { save_every_hours(2); }
+void NetworkPage::on_card2_save_daily_clicked() { save_daily(2); }
+void NetworkPage::on_card2_save_at_exit_clicked() { save_at_exit(2); }
+void NetworkPage::on_card2_hours_activated() { hours_changed(2); }
+void NetworkPage::on_card2_time_changed() { time_changed(2); }
 
-void NetworkPage::TabSheet2Show()
+void NetworkPage::on_page_shown()
 {
     for (int n = 1; n <= 2; ++n) {
         const CardControls &card = cards[static_cast<std::size_t>(n - 1)];
@@ -157,5 +157,5 @@ void NetworkPage::clear_card(int n)
                          platform::MessageButtons::Ok);
 }
 
-void NetworkPage::Button3Click() { clear_card(1); }
-void NetworkPage::Button8Click() { clear_card(2); }
+void NetworkPage::on_card1_clear_clicked() { clear_card(1); }
+void NetworkPage::on_card2_clear_clicked() { clear_card(2); }

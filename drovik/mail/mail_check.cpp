@@ -43,7 +43,7 @@ bool MailPage::new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
 {
     if (mail_busy())
         return false;
-    Label61->setText(QStringLiteral("Проверка почты: соединение с сервером... Подождите"));
+    check_status_label_->setText(QStringLiteral("Проверка почты: соединение с сервером... Подождите"));
     const auto port = mail_port(settings().pop3_port.text());
     if (!port) {
         mail_failed(QStringLiteral("порт \"") + settings().pop3_port.text() + QStringLiteral("\" - не число от 1 до 65535"));
@@ -66,21 +66,21 @@ bool MailPage::new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
 void MailPage::mail_failed(const QString &reason)
 {
     mail_status_ = QStringLiteral("\rОшибка проверки почты!");
-    Label61->setText(QStringLiteral("Проверка почты: ошибка соединения с сервером!\n") + reason.left(1).toUpper() +
+    check_status_label_->setText(QStringLiteral("Проверка почты: ошибка соединения с сервером!\n") + reason.left(1).toUpper() +
                      reason.mid(1) + std::exchange(mail_note_, QString()));
     // What was listed may be another mailbox's by now, or gone: nothing stays to be ticked and deleted.
     mail_rows_->assign({});
     listing_rows_ = {};
 }
 
-void MailPage::mailTimer()
+void MailPage::start_mail_check()
 {
     if (!session_.online && settings().mail_via_lan == 0)
         return;
     auto dialogue = std::make_unique<platform::Pop3Dialogue>(platform::Pop3Dialogue::listing(
         datastore::pop3_user(data_.providers).text().toUtf8(), password_of(data_.providers), true));
     dialogue->on_mailbox_open(
-        [this] { Label61->setText(QStringLiteral("Проверка почты: обработка принятых писем... Подождите")); });
+        [this] { check_status_label_->setText(QStringLiteral("Проверка почты: обработка принятых писем... Подождите")); });
     // Each message becomes a row as it comes, and its headers are let go.
     dialogue->on_message([this, own = datastore::mail_address(data_.providers).text()](platform::ListedMessage m) {
         listing_rows_.add(mail_row(parse_headers(m.headers), m.size, own), m.uidl);
@@ -98,7 +98,7 @@ void MailPage::show_listing(const platform::Pop3Dialogue &listing, bool count_bo
     const QString note = std::exchange(mail_note_, QString());
     if (listing.count() <= 0) {
         mail_status_ = kNoNewMail;
-        Label61->setText(QStringLiteral("Проверка почты: новых писем на сервере нет") + note);
+        check_status_label_->setText(QStringLiteral("Проверка почты: новых писем на сервере нет") + note);
         return;
     }
     fit_columns();
@@ -107,7 +107,7 @@ void MailPage::show_listing(const platform::Pop3Dialogue &listing, bool count_bo
         notices_.inform(QStringLiteral("Сообщений на сервере: ") + count, platform::MessageIcon::None);
     mail_status_ = QStringLiteral("\rСообщений на сервере: ") + count;
     const bool numbered = !mail_rows_->rows().identified();
-    Label61->setText(QStringLiteral("Проверка почты: обработка закончена.") +
+    check_status_label_->setText(QStringLiteral("Проверка почты: обработка закончена.") +
                      (numbered ? QStringLiteral("\nСервер не сообщает идентификаторы писем (UIDL): отмеченные письма "
                                                 "будут удалены по их номерам, если число писем не изменится.")
                                : QString()) +
@@ -120,7 +120,7 @@ void MailPage::mail_session_ended()
     if (mail_busy())
         svc_.pop3.cancel();
     mail_.stop();
-    Label61->setText(QStringLiteral("Проверка почты: неактивна"));
+    check_status_label_->setText(QStringLiteral("Проверка почты: неактивна"));
     mail_rows_->assign({});
     mail_note_.clear();
     mail_status_.clear();
@@ -130,23 +130,23 @@ void MailPage::check_mail_in_session()
 {
     const bool on = settings().mail_check == 1;
     if (on && datastore::Formats::russian().time_text(session_.session_duration) == QStringLiteral("0:00:02"))
-        mailTimer();
+        start_mail_check();
     set_running(&mail_, on);
 }
 
-void MailPage::fsBitBtn14Click()
+void MailPage::on_check_now_clicked()
 {
-    if (mail_reachable(session_.online, settings(), *Label61)) {
-        mailTimer();
+    if (mail_reachable(session_.online, settings(), *check_status_label_)) {
+        start_mail_check();
         session_.clock_hint_active = true;
     }
 }
 
-void MailPage::fsBitBtn13Click()
+void MailPage::on_delete_ticked_clicked()
 {
     // Only what the last check listed can be deleted.
     if (mail_status_ == kNoNewMail || mail_rows_->rowCount() == 0 || mail_busy() ||
-        !mail_reachable(session_.online, settings(), *Label61))
+        !mail_reachable(session_.online, settings(), *check_status_label_))
         return;
     const platform::Answer answer =
         svc_.dialogs.message(QStringLiteral("Восстановить сообщения будет невозможно. Продолжить?"),
@@ -164,24 +164,24 @@ void MailPage::fsBitBtn13Click()
         datastore::pop3_user(data_.providers).text().toUtf8(), password_of(data_.providers), true, std::move(ticked),
         mail_rows_->rowCount()));
     dialogue->on_mailbox_open(
-        [this] { Label61->setText(QStringLiteral("Проверка почты: Идет удаление писем с сервера... Подождите")); });
+        [this] { check_status_label_->setText(QStringLiteral("Проверка почты: Идет удаление писем с сервера... Подождите")); });
     new_mail(std::move(dialogue), [this](const platform::Pop3Dialogue &deletion) {
         // The listing and its ticks stay: the user may try again, or check afresh.
         if (deletion.uidl_missing()) {
-            Label61->setText(QStringLiteral("Проверка почты: ничего не удалено - сервер не сообщил идентификаторы писем "
+            check_status_label_->setText(QStringLiteral("Проверка почты: ничего не удалено - сервер не сообщил идентификаторы писем "
                                             "(UIDL), а без них нельзя убедиться, что удаляются те же письма, что в "
                                             "списке."));
             return;
         }
         if (deletion.count_changed()) {
             mail_note_ = QStringLiteral("\nЧисло сообщений изменилось.");
-            mailTimer();
+            start_mail_check();
             return;
         }
         if (deletion.skipped() > 0)
             mail_note_ = QStringLiteral("\nНе удалены письма, которые сдвинулись после проверки: ") +
                          QString::number(deletion.skipped());
-        mailTimer();
+        start_mail_check();
         session_.clock_hint_active = true;
     });
 }

@@ -30,7 +30,7 @@ private:
     std::vector<bool> ticks_;
 };
 
-// MailLV's rows, its captions and the tick boxes of its first column.
+// messages_table_'s rows, its captions and the tick boxes of its first column.
 class MailListModel : public QAbstractTableModel {
     Q_OBJECT
 

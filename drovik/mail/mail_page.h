@@ -40,13 +40,13 @@ public:
     const QString &mail_status() const { return mail_status_; }
     bool mail_busy() const { return mail_dialogue_ != nullptr; }
 
-    void TabSheet5Show();
-    void fsBitBtn11Click();
-    void mailTimer();
-    void fsBitBtn14Click();
-    void fsBitBtn13Click();
-    void proxyClick();
-    void suiCheckBox12Click();
+    void on_page_shown();
+    void on_save_settings_clicked();
+    void start_mail_check();
+    void on_check_now_clicked();
+    void on_delete_ticked_clicked();
+    void on_via_lan_clicked();
+    void on_mail_in_session_clicked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -76,17 +76,17 @@ private:
     QString mail_note_; // messages a deletion skipped: said when the listing after it ends, however it ends
     QString mail_status_;
 
-    QLineEdit *fsEdit1;       // the POP3 server
-    QLineEdit *fsEdit2;       // the user name
-    QLineEdit *fsEdit3;       // the password, shown as stars once stored
-    QLineEdit *fsEdit4;       // the port
-    QLineEdit *Address;       // the user's own address, whose messages are ticked for deletion
-    QPushButton *suiButton15; // stores the settings
-    QLabel *Label61;          // how the last check went, with the server's words
-    QCheckBox *proxy;         // mail is reached through the network card
-    QCheckBox *suiCheckBox12; // check mail during a session
-    QPushButton *suiButton16; // checks now
-    QPushButton *suiButton17; // deletes the ticked messages
-    QTableView *MailLV;       // the listed messages
-    MailListModel *mail_rows_; // their rows, as MailLV shows them
+    QLineEdit *server_edit_;       // the POP3 server
+    QLineEdit *user_edit_;       // the user name
+    QLineEdit *password_edit_;       // the password, shown as stars once stored
+    QLineEdit *port_edit_;       // the port
+    QLineEdit *own_address_edit_;       // the user's own address, whose messages are ticked for deletion
+    QPushButton *save_settings_button_; // stores the settings
+    QLabel *check_status_label_;          // how the last check went, with the server's words
+    QCheckBox *via_lan_check_;         // mail is reached through the network card
+    QCheckBox *mail_in_session_check_; // check mail during a session
+    QPushButton *check_now_button_; // checks now
+    QPushButton *delete_ticked_button_; // deletes the ticked messages
+    QTableView *messages_table_;       // the listed messages
+    MailListModel *mail_rows_; // their rows, as messages_table_ shows them
 };

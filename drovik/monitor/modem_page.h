@@ -57,13 +57,13 @@ public:
     void show_forecast(const QString &text);
     void reset_session_labels();
 
-    void lstEntries1Click();
-    void suiCheckBox3Click();
-    void CheckBox1Click();
-    void TabSheet1Show();
-    void suiButton11Click();
-    void Button4Click();
-    void fsBitBtn9Click();
+    void on_entries_changed();
+    void on_month_bill_clicked();
+    void on_five_minute_warning_clicked();
+    void on_page_shown();
+    void on_rename_clicked();
+    void on_entry_properties_clicked();
+    void on_create_entry_clicked();
 
 signals:
     // A rename changed the phonebook: the frame reads it again.
@@ -86,30 +86,30 @@ private:
     // Why the platform's dialog did not open, as the dialup layer told it (once a run).
     std::optional<QString> dialog_failure_;
 
-    QListWidget *lstEntries;  // the phonebook's entries; a long name ends in "..." with a tooltip
-    QGroupBox *GroupBox1;     // the provider's panel, titled with its name
-    QLabel *Label6;           // the time of all its logged calls
-    QLabel *Label8;           // its balance, or this month's bill
-    QLabel *Label43;          // the time the balance lasts at the dearest rate
-    QLabel *Label12;          // how many calls are logged
-    QLabel *Label45;          // when the last one began
-    QLabel *Label62;          // the server's address
-    QLabel *Image9;           // a warning while the balance is not above zero
-    QCheckBox *suiCheckBox3;  // this month's bill instead of the balance
-    QPushButton *suiButton11; // renames the entry
-    QPushButton *suiButton22; // opens the tariff window
-    QPushButton *suiButton4;  // the entry's properties
-    QPushButton *suiButton6;  // creates an entry
-    QGroupBox *GroupBox2;     // the running session, titled with its provider
-    QLabel *Label23;          // bytes received and sent
-    QLabel *Label14;          // the session's time
-    QLabel *Label13;          // the provider's time with this session
-    QLabel *Label15;          // when the balance runs out
-    QLabel *Label17;          // the balance as the session spends it
-    QLabel *Label18;          // the rate now
-    QCheckBox *CheckBox1;     // warn five minutes before the balance runs out
-    QLabel *Image5;           // a warning while the modem is not watched
-    QLabel *Label58;          // the modem
-    QLabel *Label59;          // its port
-    QPushButton *suiButton5;  // the system's network settings
+    QListWidget *entries_list_;  // the phonebook's entries; a long name ends in "..." with a tooltip
+    QGroupBox *provider_group_;     // the provider's panel, titled with its name
+    QLabel *logged_time_label_;           // the time of all its logged calls
+    QLabel *balance_label_;           // its balance, or this month's bill
+    QLabel *time_left_label_;          // the time the balance lasts at the dearest rate
+    QLabel *call_count_label_;          // how many calls are logged
+    QLabel *last_call_label_;          // when the last one began
+    QLabel *server_ip_label_;          // the server's address
+    QLabel *balance_warning_picture_;           // a warning while the balance is not above zero
+    QCheckBox *month_bill_check_;  // this month's bill instead of the balance
+    QPushButton *rename_button_; // renames the entry
+    QPushButton *tariff_settings_button_; // opens the tariff window
+    QPushButton *entry_properties_button_;  // the entry's properties
+    QPushButton *create_entry_button_;  // creates an entry
+    QGroupBox *session_group_;     // the running session, titled with its provider
+    QLabel *traffic_label_;          // bytes received and sent
+    QLabel *session_time_label_;          // the session's time
+    QLabel *total_time_label_;          // the provider's time with this session
+    QLabel *forecast_label_;          // when the balance runs out
+    QLabel *session_balance_label_;          // the balance as the session spends it
+    QLabel *rate_label_;          // the rate now
+    QCheckBox *five_minute_warning_check_;     // warn five minutes before the balance runs out
+    QLabel *modem_watch_off_picture_;           // a warning while the modem is not watched
+    QLabel *modem_label_;          // the modem
+    QLabel *modem_port_label_;          // its port
+    QPushButton *browser_options_button_;  // the system's network settings
 };

@@ -10,7 +10,7 @@
 #include "drovik/shell/data_files.h"
 #include "drovik/shell/library_binding.h"
 
-void SessionMonitor::suiButton1Click()
+void SessionMonitor::run_provider_calibration()
 {
     const platform::Answer answer =
         svc_.dialogs.message(QStringLiteral("Осторожно! Все настройки провайдеров будут сбиты! Продолжить?"),
@@ -40,7 +40,7 @@ void SessionMonitor::suiButton1Click()
     files_.Save_ini();
 }
 
-void SessionMonitor::suiButton22Click()
+void SessionMonitor::open_tariff_window()
 {
     // The library edits the files, not this window's records: everything unsaved goes first.
     // While it is open the ticks go on; what they change of its three files waits for it.

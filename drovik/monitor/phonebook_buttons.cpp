@@ -7,14 +7,14 @@
 #include "drovik/monitor/running_session.h"
 #include "drovik/shell/notices.h"
 
-void ModemPage::suiButton11Click()
+void ModemPage::on_rename_clicked()
 {
     const int p = session_.current_provider;
     const int row = row_of_slot(p);
     if (row < 0)
         return;
     const QString old = datastore::provider_texts(data_.providers, p).name.text();
-    const QString entry = lstEntries->item(row)->text();
+    const QString entry = entries_list_->item(row)->text();
     const auto typed = svc_.dialogs.input_box(QStringLiteral("Переименование ") + old + QStringLiteral(" в:"),
                                               QStringLiteral("New Connection Name"), QString());
     if (!typed || !svc_.dialup.is_valid_new_entry_name(*typed))
@@ -52,15 +52,15 @@ void ModemPage::after_dialog(bool opened)
                              platform::MessageButtons::Ok);
 }
 
-void ModemPage::Button4Click()
+void ModemPage::on_entry_properties_clicked()
 {
-    if (lstEntries->currentRow() < 0 && lstEntries->count() > 0)
-        lstEntries->setCurrentRow(0);
-    const QListWidgetItem *selected = lstEntries->currentItem();
+    if (entries_list_->currentRow() < 0 && entries_list_->count() > 0)
+        entries_list_->setCurrentRow(0);
+    const QListWidgetItem *selected = entries_list_->currentItem();
     after_dialog(svc_.dialup.edit_entry(selected != nullptr ? selected->text() : QString()));
 }
 
-void ModemPage::fsBitBtn9Click()
+void ModemPage::on_create_entry_clicked()
 {
     after_dialog(svc_.dialup.create_entry());
 }

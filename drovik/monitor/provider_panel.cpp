@@ -21,9 +21,9 @@ void ModemPage::Change_prov(int p)
     const Formats &f = Formats::russian();
     ProviderRecord &providers = data_.providers;
     const ProviderNumbers &n = provider_numbers(providers, p);
-    GroupBox1->setTitle(QString(QStringLiteral("Информация о ") + provider_texts(providers, p).name.text()).left(63));
-    Image9->setVisible(!(n.balance > 0));
-    suiCheckBox3->setChecked(provider_flags(providers, p).show_month_bill != 0);
+    provider_group_->setTitle(QString(QStringLiteral("Информация о ") + provider_texts(providers, p).name.text()).left(63));
+    balance_warning_picture_->setVisible(!(n.balance > 0));
+    month_bill_check_->setChecked(provider_flags(providers, p).show_month_bill != 0);
     QString amount_suffix;
     double amount = 0;
     if (provider_flags(providers, p).show_month_bill != 0) {
@@ -34,36 +34,36 @@ void ModemPage::Change_prov(int p)
         amount = n.balance;
         amount_suffix = QStringLiteral(" >> общая <<");
     }
-    Label8->setText(realtostr(3, amount) + amount_suffix);
+    balance_label_->setText(realtostr(3, amount) + amount_suffix);
     const int calls = call_count(providers, p);
-    Label6->setText(f.time_text(calls > 0 ? total_time(data_.calls, p, calls) : 0.0));
-    Label12->setText(QString::number(calls));
-    Label45->setText(calls > 0 ? f.date_time_text(call_start(data_.calls, p, calls)) : QString());
+    logged_time_label_->setText(f.time_text(calls > 0 ? total_time(data_.calls, p, calls) : 0.0));
+    call_count_label_->setText(QString::number(calls));
+    last_call_label_->setText(calls > 0 ? f.date_time_text(call_start(data_.calls, p, calls)) : QString());
 
     float dearest = 0;
     for (int r = 1; r <= 7; ++r)
         dearest = std::max(dearest, hour_price(data_.tariff, p, r));
     if (provider_flags(providers, p).credit != 0) {
-        Label43->setText(QStringLiteral("В кредит"));
+        time_left_label_->setText(QStringLiteral("В кредит"));
     } else if (dearest == 0) {
         return;
     } else {
-        Label43->setText(hour_pay(static_cast<float>(n.balance / dearest)).text);
+        time_left_label_->setText(hour_pay(static_cast<float>(n.balance / dearest)).text);
     }
-    Label62->setText(QString(QStringLiteral("IP адрес: ") + provider_texts(providers, p).server_ip.text()).left(60));
+    server_ip_label_->setText(QString(QStringLiteral("IP адрес: ") + provider_texts(providers, p).server_ip.text()).left(60));
 }
 
 // The list, the panel and the buttons under it (which act on the selected entry or on
 // `current_provider`) always name one provider, also when a session or a rebuild changes it.
 void ModemPage::select_entry_of(int p)
 {
-    const QSignalBlocker quiet(lstEntries);
-    lstEntries->setCurrentRow(row_of_slot(p));
+    const QSignalBlocker quiet(entries_list_);
+    entries_list_->setCurrentRow(row_of_slot(p));
 }
 
 int ModemPage::row_of_slot(int p) const
 {
-    const int rows = p >= 1 && p <= datastore::kSlots ? std::min(lstEntries->count(), datastore::kSlots) : 0;
+    const int rows = p >= 1 && p <= datastore::kSlots ? std::min(entries_list_->count(), datastore::kSlots) : 0;
     for (int row = 0; row < rows; ++row) {
         if (datastore::slot_of_entry(data_.providers, row + 1) == p)
             return row;
@@ -76,14 +76,14 @@ void ModemPage::show_current_provider()
     Change_prov(session_.current_provider);
 }
 
-void ModemPage::lstEntries1Click()
+void ModemPage::on_entries_changed()
 {
     // The session's provider stays shown, and selected.
     if (session_.online) {
         select_entry_of(session_.current_provider);
         return;
     }
-    const int row = lstEntries->currentRow();
+    const int row = entries_list_->currentRow();
     const int position = row < 0 ? 1 : row + 1;
     // Entries past the ninth have no slot.
     if (position > datastore::kSlots)
@@ -92,24 +92,24 @@ void ModemPage::lstEntries1Click()
     Change_prov(session_.current_provider);
 }
 
-void ModemPage::suiCheckBox3Click()
+void ModemPage::on_month_bill_clicked()
 {
     if (session_.current_provider < 1 || session_.current_provider > datastore::kSlots)
         return;
     datastore::provider_flags(data_.providers, session_.current_provider).show_month_bill =
-        suiCheckBox3->isChecked() ? 1 : 0;
+        month_bill_check_->isChecked() ? 1 : 0;
     Change_prov(session_.current_provider);
 }
 
-void ModemPage::CheckBox1Click()
+void ModemPage::on_five_minute_warning_clicked()
 {
-    settings().warn_5min = CheckBox1->isChecked() ? 1 : 0;
+    settings().warn_5min = five_minute_warning_check_->isChecked() ? 1 : 0;
 }
 
-void ModemPage::TabSheet1Show()
+void ModemPage::on_page_shown()
 {
-    if (lstEntries->currentRow() < 0 && lstEntries->count() > 0) {
-        const QSignalBlocker quiet(lstEntries);
-        lstEntries->setCurrentRow(0);
+    if (entries_list_->currentRow() < 0 && entries_list_->count() > 0) {
+        const QSignalBlocker quiet(entries_list_);
+        entries_list_->setCurrentRow(0);
     }
 }

@@ -39,18 +39,18 @@ public:
         NetworkPage &network;
         // The main window: the tariff window's owner, and whether it is shown.
         QWidget &window;
-        // Timer1, armed for each tick.
+        // tick_, armed for each tick.
         QTimer &tick;
     };
     explicit SessionMonitor(Parts parts, QObject *parent = nullptr);
 
-    // The tick, and the arming of Timer1 for the next one.
-    void Timer1Timer();
+    // The tick, and the arming of tick_ for the next one.
+    void tick();
     void schedule_tick();
     // The phonebook as the dial-up layer has it now, slots rebuilt when it grew or shrank.
     void check_prov();
-    void suiButton1Click();
-    void suiButton22Click();
+    void run_provider_calibration();
+    void open_tariff_window();
     QString Name_prov();
     QString GetServerIP();
     void Inet_disconnect();
@@ -92,7 +92,7 @@ private:
     MailPage &mail_page_;
     NetworkPage &network_page_;
     QWidget &window_;
-    QTimer &Timer1;
+    QTimer &tick_;
     QTimer *hang_up_patience_;
     bool in_tick_ = false;
     // Counts the sessions that ended: a handler back from a box sees whether its session is over.

@@ -34,7 +34,7 @@ constexpr int kTickOffsetMs = 20;
 SessionMonitor::SessionMonitor(Parts parts, QObject *parent)
     : QObject(parent), svc_(parts.services), data_(parts.data), files_(parts.files), library_(parts.library),
       notices_(parts.notices), session_(parts.session), modem_page_(parts.modem), mail_page_(parts.mail),
-      network_page_(parts.network), window_(parts.window), Timer1(parts.tick), hang_up_patience_(new QTimer(this))
+      network_page_(parts.network), window_(parts.window), tick_(parts.tick), hang_up_patience_(new QTimer(this))
 {
     // A line that stays up after a hang-up may be dropped again.
     hang_up_patience_->setObjectName(QStringLiteral("hang_up_patience"));
@@ -43,7 +43,7 @@ SessionMonitor::SessionMonitor(Parts parts, QObject *parent)
     connect(hang_up_patience_, &QTimer::timeout, this, &SessionMonitor::restore_hang_up_button);
 }
 
-void SessionMonitor::Timer1Timer()
+void SessionMonitor::tick()
 {
     // A tick that starts while an earlier one waits in a message box, a wait or a mail check
     // does nothing: a session must end, and a warning be shown, only once.
@@ -89,7 +89,7 @@ void SessionMonitor::tick_steps()
 void SessionMonitor::schedule_tick()
 {
     const int msec = datastore::decode_time(svc_.clock.now()).msec;
-    Timer1.start(1000 - msec + kTickOffsetMs);
+    tick_.start(1000 - msec + kTickOffsetMs);
 }
 
 int SessionMonitor::count_connections()

@@ -11,9 +11,9 @@
 
 AboutPage::AboutPage(QWidget *parent) : QWidget(parent)
 {
-    Image1 = named(new QLabel(this), "Image1");
-    Image1->setPixmap(pictures::product());
-    Image1->setAccessibleName(QStringLiteral("Эмблема ") + product_caption());
+    product_picture_ = named(new QLabel(this), "Image1");
+    product_picture_->setPixmap(pictures::product());
+    product_picture_->setAccessibleName(QStringLiteral("Эмблема ") + product_caption());
 
     QFont title_font = font();
     title_font.setPointSize(26);
@@ -22,20 +22,20 @@ AboutPage::AboutPage(QWidget *parent) : QWidget(parent)
     // pixels from the other by its margins.
     auto *title = new QGridLayout;
     title->setSpacing(0);
-    Label67 = named(new QLabel(product_caption(), this), "Label67");
-    Label66 = named(new QLabel(product_caption(), this), "Label66");
-    Label67->setStyleSheet(QStringLiteral("color: #9a9a9a;"));
-    Label66->setStyleSheet(QStringLiteral("color: #1e5aaa;"));
-    Label67->setContentsMargins(2, 2, 0, 0);
-    Label66->setContentsMargins(0, 0, 2, 2);
-    for (QLabel *label : {Label67, Label66}) {
+    title_shadow_label_ = named(new QLabel(product_caption(), this), "Label67");
+    title_label_ = named(new QLabel(product_caption(), this), "Label66");
+    title_shadow_label_->setStyleSheet(QStringLiteral("color: #9a9a9a;"));
+    title_label_->setStyleSheet(QStringLiteral("color: #1e5aaa;"));
+    title_shadow_label_->setContentsMargins(2, 2, 0, 0);
+    title_label_->setContentsMargins(0, 0, 2, 2);
+    for (QLabel *label : {title_shadow_label_, title_label_}) {
         label->setFont(title_font);
         title->addWidget(label, 0, 0);
     }
 
     auto *row = new QHBoxLayout;
     row->setSpacing(24);
-    row->addWidget(Image1);
+    row->addWidget(product_picture_);
     row->addLayout(title);
     row->addStretch(1);
     auto *page = new QVBoxLayout(this);

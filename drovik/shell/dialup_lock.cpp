@@ -6,40 +6,40 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "drovik/Unit1.h"
+#include "drovik/main_window.h"
 #include "drovik/shell/settings_page.h"
 
-void TForm1::dialup123Click()
+void MainWindow::on_dialup_lock_clicked()
 {
-    if (!dialup1->isChecked()) {
-        PageControl1->setCurrentWidget(settings_page_);
+    if (!dialup_lock_check_->isChecked()) {
+        pages_->setCurrentWidget(settings_page_);
         svc_.dialogs.message(QStringLiteral("Введите пароль для разблокировки"), platform::MessageIcon::Confirmation,
                              platform::MessageButtons::Yes);
         return;
     }
     settings_page_->set_locked(true);
-    suiButton12->show();
-    dialup1->setChecked(true);
+    hide_locked_button_->show();
+    dialup_lock_check_->setChecked(true);
     settings().dialup_lock = 1;
-    Image12->show();
-    exitbut->setEnabled(false);
-    N1->setEnabled(false);
+    lock_picture_->show();
+    exit_button_->setEnabled(false);
+    exit_action_->setEnabled(false);
     set_window_locked(true);
 }
 
-void TForm1::lift_lock()
+void MainWindow::lift_lock()
 {
-    dialup1->setChecked(false);
+    dialup_lock_check_->setChecked(false);
     settings().dialup_lock = 0;
-    Image12->hide();
-    exitbut->setEnabled(true);
-    N1->setEnabled(true);
+    lock_picture_->hide();
+    exit_button_->setEnabled(true);
+    exit_action_->setEnabled(true);
     set_window_locked(false);
     settings_page_->set_locked(false);
-    suiButton12->hide();
+    hide_locked_button_->hide();
 }
 
-void TForm1::set_window_locked(bool locked)
+void MainWindow::set_window_locked(bool locked)
 {
     if (locked == window_locked_)
         return;
@@ -57,7 +57,7 @@ void TForm1::set_window_locked(bool locked)
     show_taskbar_entry();
 }
 
-void TForm1::show_taskbar_entry()
+void MainWindow::show_taskbar_entry()
 {
     // Without a notification area the taskbar is the only way back to a minimised window.
     svc_.taskbar.set_entry_shown(*this, !window_locked_ || !svc_.tray.available());

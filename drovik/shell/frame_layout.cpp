@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "drovik/Unit1.h"
+#include "drovik/main_window.h"
 #include "drovik/monitor/session_monitor.h"
 #include "drovik/adapters/network_page.h"
 #include "drovik/mail/mail_page.h"
@@ -51,7 +51,7 @@ QTimer *timer(QObject *parent, const char *name, int interval_ms)
 
 } // namespace
 
-void TForm1::build_frame()
+void MainWindow::build_frame()
 {
     setObjectName(QStringLiteral("TForm1"));
     // The designed size is where the window starts; its layouts set the least size at which
@@ -61,86 +61,86 @@ void TForm1::build_frame()
     if (screen != nullptr && platform::can_place_windows())
         move(screen->availableGeometry().center() - rect().center());
 
-    Timer1 = timer(this, "Timer1", 1000);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setSingleShot(true);
-    Timer2 = timer(this, "Timer2", 5000);
-    Timer3 = timer(this, "Timer3", 1000);
-    Timer3->setTimerType(Qt::PreciseTimer);
-    Card1 = timer(this, "Card1", 3600000);
-    Card2 = timer(this, "Card2", 3600000);
-    autopower = timer(this, "autopower", 300000);
-    mail = timer(this, "mail", 300000);
+    tick_ = timer(this, "Timer1", 1000);
+    tick_->setTimerType(Qt::PreciseTimer);
+    tick_->setSingleShot(true);
+    phonebook_check_ = timer(this, "Timer2", 5000);
+    card_refresh_ = timer(this, "Timer3", 1000);
+    card_refresh_->setTimerType(Qt::PreciseTimer);
+    card1_reading_save_ = timer(this, "Card1", 3600000);
+    card2_reading_save_ = timer(this, "Card2", 3600000);
+    power_off_countdown_ = timer(this, "autopower", 300000);
+    session_mail_check_ = timer(this, "mail", 300000);
 
-    PageControl1 = named(new PageTabs(this), "PageControl1");
-    modem_page_ = new ModemPage(*data_, svc_, notices_, session_, PageControl1);
-    network_page_ = new NetworkPage(*data_, svc_, notices_, *Timer3, {Card1, Card2}, PageControl1);
-    mail_page_ = new MailPage(*data_, svc_, notices_, session_, *mail, PageControl1);
-    settings_page_ = new SettingsPage(*data_, svc_, notices_, *autopower, PageControl1);
+    pages_ = named(new PageTabs(this), "PageControl1");
+    modem_page_ = new ModemPage(*data_, svc_, notices_, session_, pages_);
+    network_page_ = new NetworkPage(*data_, svc_, notices_, *card_refresh_, {card1_reading_save_, card2_reading_save_}, pages_);
+    mail_page_ = new MailPage(*data_, svc_, notices_, session_, *session_mail_check_, pages_);
+    settings_page_ = new SettingsPage(*data_, svc_, notices_, *power_off_countdown_, pages_);
     const std::tuple<QWidget *, const char *, QString> pages[] = {
         {modem_page_, "suiTabSheet1", QStringLiteral("Модем")},
         {network_page_, "suiTabSheet2", QStringLiteral("Сеть")},
         {mail_page_, "suiTabSheet5", QStringLiteral("Почта")},
         {settings_page_, "suiTabSheet6", QStringLiteral("Настройки")},
-        {new AboutPage(PageControl1), "suiTabSheet3", QStringLiteral("О программе")}};
+        {new AboutPage(pages_), "suiTabSheet3", QStringLiteral("О программе")}};
     for (const auto &[page, name, caption] : pages)
-        PageControl1->addTab(named(page, name), caption);
+        pages_->addTab(named(page, name), caption);
     turn_pages_from_anywhere();
     build_status_bar();
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(4, 4, 4, 0);
-    top->addWidget(PageControl1, 1);
+    top->addWidget(pages_, 1);
     top->addWidget(build_right_column());
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(2);
     outer->addLayout(top, 1);
-    outer->addWidget(StatusBar1);
+    outer->addWidget(status_bar_);
 
     monitor_ = new SessionMonitor({svc_, *data_, files_, library_, notices_, session_, *modem_page_, *mail_page_,
-                                   *network_page_, *this, *Timer1},
+                                   *network_page_, *this, *tick_},
                                   this);
-    connect(Timer1, &QTimer::timeout, monitor_, [this] {
+    connect(tick_, &QTimer::timeout, monitor_, [this] {
         // Armed again first, so that ticks keep coming while this one waits in a box.
         monitor_->schedule_tick();
-        monitor_->Timer1Timer();
+        monitor_->tick();
     });
-    connect(Timer2, &QTimer::timeout, monitor_, &SessionMonitor::check_prov);
+    connect(phonebook_check_, &QTimer::timeout, monitor_, &SessionMonitor::check_prov);
     connect_monitor();
-    connect(autopower, &QTimer::timeout, this, &TForm1::autopowerTimer);
+    connect(power_off_countdown_, &QTimer::timeout, this, &MainWindow::count_down_power_off);
     connect_settings_page();
     connect(network_page_, &NetworkPage::watch_state_shown, this,
             [this](const QString &text) { set_status_text(0, text); });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl1->currentWidget() == modem_page_)
-            modem_page_->TabSheet1Show();
-        else if (PageControl1->currentWidget() == network_page_)
-            network_page_->TabSheet2Show();
-        else if (PageControl1->currentWidget() == mail_page_)
-            mail_page_->TabSheet5Show();
+    connect(pages_, &QTabWidget::currentChanged, this, [this] {
+        if (pages_->currentWidget() == modem_page_)
+            modem_page_->on_page_shown();
+        else if (pages_->currentWidget() == network_page_)
+            network_page_->on_page_shown();
+        else if (pages_->currentWidget() == mail_page_)
+            mail_page_->on_page_shown();
     });
-    connect(modem_page_, &ModemPage::phonebook_changed, this, &TForm1::FormShow);
-    connect(modem_page_, &ModemPage::tariff_window_asked, monitor_, &SessionMonitor::suiButton22Click);
-    connect(modem_page_, &ModemPage::browser_options_asked, this, &TForm1::fsBitBtn17Click);
-    connect(mail_page_, &MailPage::listing_shown, this, [this] { PageControl1->setCurrentWidget(mail_page_); });
+    connect(modem_page_, &ModemPage::phonebook_changed, this, &MainWindow::on_first_shown);
+    connect(modem_page_, &ModemPage::tariff_window_asked, monitor_, &SessionMonitor::open_tariff_window);
+    connect(modem_page_, &ModemPage::browser_options_asked, this, &MainWindow::open_network_settings);
+    connect(mail_page_, &MailPage::listing_shown, this, [this] { pages_->setCurrentWidget(mail_page_); });
     // The hang-up button starts as it is given back after a hang-up.
     monitor_->restore_hang_up_button();
 }
 
-void TForm1::turn_pages_from_anywhere()
+void MainWindow::turn_pages_from_anywhere()
 {
     // The tab widget itself takes Ctrl+Tab only while the focus is inside it: on a button of the
     // right-hand column (where the focus comes back after the report window closes) the keys
     // would do nothing.
     const auto turn = [this](int step) {
-        if (!PageControl1->isEnabled())
+        if (!pages_->isEnabled())
             return;
-        const int count = PageControl1->count();
+        const int count = pages_->count();
         for (int i = 1; i < count; ++i) {
-            const int page = (PageControl1->currentIndex() + step * i + count) % count;
-            if (PageControl1->isTabEnabled(page) && PageControl1->isTabVisible(page)) {
-                PageControl1->setCurrentIndex(page);
+            const int page = (pages_->currentIndex() + step * i + count) % count;
+            if (pages_->isTabEnabled(page) && pages_->isTabVisible(page)) {
+                pages_->setCurrentIndex(page);
                 return;
             }
         }
@@ -156,35 +156,35 @@ void TForm1::turn_pages_from_anywhere()
     }
 }
 
-void TForm1::build_status_bar()
+void MainWindow::build_status_bar()
 {
-    StatusBar1 = named(new QStatusBar(this), "StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
+    status_bar_ = named(new QStatusBar(this), "StatusBar1");
+    status_bar_->setSizeGripEnabled(false);
     // Each watching panel as wide as designed, or as its longer text needs.
     const int widths[] = {205, 225};
     const QString longer[] = {QStringLiteral("Слежение за сетью отключено"),
                               QStringLiteral("Слежение за модемом отключено")};
     for (int i = 0; i < 2; ++i) {
-        status_panels[i] = new QLabel(longer[i], StatusBar1);
-        status_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        status_panels[i]->setMinimumWidth(std::max(widths[i], status_panels[i]->sizeHint().width()));
-        StatusBar1->addWidget(status_panels[i]);
+        status_panels_[i] = new QLabel(longer[i], status_bar_);
+        status_panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        status_panels_[i]->setMinimumWidth(std::max(widths[i], status_panels_[i]->sizeHint().width()));
+        status_bar_->addWidget(status_panels_[i]);
     }
-    status_panels[1]->clear();
+    status_panels_[1]->clear();
     // The clock's panel takes the rest of the bar; the clock in it keeps one size.
-    auto *clock_panel = new QFrame(StatusBar1);
+    auto *clock_panel = new QFrame(status_bar_);
     clock_panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto *clock_row = new QHBoxLayout(clock_panel);
     clock_row->setContentsMargins(0, 0, 0, 0);
-    status_panels[2] = new ClockLabel(QStringLiteral("Текущая дата и время: 00.00.0000 00:00:00"), clock_panel);
-    clock_row->addWidget(status_panels[2]);
+    status_panels_[2] = new ClockLabel(QStringLiteral("Текущая дата и время: 00.00.0000 00:00:00"), clock_panel);
+    clock_row->addWidget(status_panels_[2]);
     clock_row->addStretch(1);
-    StatusBar1->addWidget(clock_panel, 1);
+    status_bar_->addWidget(clock_panel, 1);
     for (int i = 0; i < 3; ++i)
-        status_panels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        status_panels_[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
 }
 
-QWidget *TForm1::build_right_column()
+QWidget *MainWindow::build_right_column()
 {
     auto *column = named(new QWidget(this), "RightColumn");
     // As wide as its widest button, and no narrower than designed.
@@ -192,79 +192,79 @@ QWidget *TForm1::build_right_column()
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 22, 0, 4);
 
-    suiButton7 = named(new QPushButton(QStringLiteral("Калькулятор"), column), "suiButton7");
-    suiButton8 = named(new QPushButton(QStringLiteral("Отчеты"), column), "suiButton8");
-    layout->addWidget(suiButton7);
-    connect(suiButton7, &QPushButton::clicked, this, &TForm1::fsBitBtn6Click);
-    connect(suiButton8, &QPushButton::clicked, this, &TForm1::fsBitBtn7Click);
-    layout->addWidget(suiButton8);
+    calculator_button_ = named(new QPushButton(QStringLiteral("Калькулятор"), column), "suiButton7");
+    reports_button_ = named(new QPushButton(QStringLiteral("Отчеты"), column), "suiButton8");
+    layout->addWidget(calculator_button_);
+    connect(calculator_button_, &QPushButton::clicked, this, &MainWindow::start_calculator);
+    connect(reports_button_, &QPushButton::clicked, this, &MainWindow::open_reports);
+    layout->addWidget(reports_button_);
 
     auto *power_row = new QHBoxLayout;
-    Image6 = picture(pictures::power_off(), QStringLiteral("Идет отсчет до автовыключения"), "Image6", column);
-    Label46 = named(new QLabel(QStringLiteral("Включен режим автовыключения компьютера."), column), "Label46");
-    Label46->setWordWrap(true);
-    power_row->addWidget(Image6);
-    power_row->addWidget(Label46, 1);
+    power_off_picture_ = picture(pictures::power_off(), QStringLiteral("Идет отсчет до автовыключения"), "Image6", column);
+    power_off_countdown_label_ = named(new QLabel(QStringLiteral("Включен режим автовыключения компьютера."), column), "Label46");
+    power_off_countdown_label_->setWordWrap(true);
+    power_row->addWidget(power_off_picture_);
+    power_row->addWidget(power_off_countdown_label_, 1);
     layout->addLayout(power_row);
-    Image6->hide();
-    Label46->hide();
+    power_off_picture_->hide();
+    power_off_countdown_label_->hide();
 
     auto *lock_row = new QHBoxLayout;
-    Image12 = picture(pictures::lock(), QStringLiteral("Блокировка Dial-up включена"), "Image12", column);
-    dialup1 = named(new QCheckBox(QStringLiteral("Запрет Dual-up"), column), "dialup1");
-    lock_row->addWidget(dialup1, 1);
-    connect(dialup1, &QCheckBox::clicked, this, &TForm1::dialup123Click);
-    lock_row->addWidget(Image12);
+    lock_picture_ = picture(pictures::lock(), QStringLiteral("Блокировка Dial-up включена"), "Image12", column);
+    dialup_lock_check_ = named(new QCheckBox(QStringLiteral("Запрет Dual-up"), column), "dialup1");
+    lock_row->addWidget(dialup_lock_check_, 1);
+    connect(dialup_lock_check_, &QCheckBox::clicked, this, &MainWindow::on_dialup_lock_clicked);
+    lock_row->addWidget(lock_picture_);
     layout->addLayout(lock_row);
-    Image12->hide();
+    lock_picture_->hide();
 
-    suiButton12 = named(new QPushButton(QStringLiteral("Свернуть в Tray"), column), "suiButton12");
-    layout->addWidget(suiButton12);
-    suiButton12->hide();
+    hide_locked_button_ = named(new QPushButton(QStringLiteral("Свернуть в Tray"), column), "suiButton12");
+    layout->addWidget(hide_locked_button_);
+    hide_locked_button_->hide();
 
     auto *activity_row = new QHBoxLayout;
     activity_row->addWidget(named(new QLabel(QStringLiteral("Активность"), column), "Label47"));
-    Image13 = picture(pictures::activity(true), QStringLiteral("Есть активное подключение"), "Image13", column);
-    Image14 = picture(pictures::activity(false), QStringLiteral("Нет активного подключения"), "Image14", column);
-    activity_row->addWidget(Image13);
-    activity_row->addWidget(Image14);
+    online_picture_ = picture(pictures::activity(true), QStringLiteral("Есть активное подключение"), "Image13", column);
+    offline_picture_ = picture(pictures::activity(false), QStringLiteral("Нет активного подключения"), "Image14", column);
+    activity_row->addWidget(online_picture_);
+    activity_row->addWidget(offline_picture_);
     activity_row->addStretch(1);
     layout->addLayout(activity_row);
-    Image13->hide();
+    online_picture_->hide();
 
-    Button21 = named(new QPushButton(column), "Button21"); // captioned by restore_hang_up_button
-    layout->addWidget(Button21);
-    connect(Button21, &QPushButton::clicked, this, &TForm1::Button21Click);
-    Button21->hide();
+    hang_up_button_ = named(new QPushButton(column), "Button21"); // captioned by restore_hang_up_button
+    layout->addWidget(hang_up_button_);
+    connect(hang_up_button_, &QPushButton::clicked, this, &MainWindow::on_hang_up_clicked);
+    hang_up_button_->hide();
 
     layout->addStretch(1);
-    exitbut = named(new QPushButton(QStringLiteral("Выход"), column), "exitbut");
-    exitbut->setMinimumWidth(150);
-    layout->addWidget(exitbut);
-    connect(exitbut, &QPushButton::clicked, this, &TForm1::exitbutClick);
+    exit_button_ = named(new QPushButton(QStringLiteral("Выход"), column), "exitbut");
+    exit_button_->setMinimumWidth(150);
+    layout->addWidget(exit_button_);
+    connect(exit_button_, &QPushButton::clicked, this, &MainWindow::on_exit_clicked);
     return column;
 }
 
-void TForm1::connect_settings_page()
+void MainWindow::connect_settings_page()
 {
     const SettingsPage *page = settings_page_;
     connect(page, &SettingsPage::settings_to_save, this, [this] { files_.Save_ini(); });
     connect(page, &SettingsPage::net_watch_switched, network_page_, &NetworkPage::show_net_watch_state);
-    connect(page, &SettingsPage::modem_watch_switched, this, &TForm1::show_modem_watch_state);
+    connect(page, &SettingsPage::modem_watch_switched, this, &MainWindow::show_modem_watch_state);
     connect(page, &SettingsPage::provider_watch_switched, this,
-            [this] { set_running(Timer2, settings().provider_watch_off == 0); });
+            [this] { set_running(phonebook_check_, settings().provider_watch_off == 0); });
     connect(page, &SettingsPage::clock_hint_switched, this, [this](bool on) { session_.clock_hint_active = on; });
-    connect(page, &SettingsPage::power_off_switched, this, &TForm1::show_power_off);
-    connect(page, &SettingsPage::provider_calibration_asked, monitor_, &SessionMonitor::suiButton1Click);
-    connect(page, &SettingsPage::card_calibration_asked, network_page_, &NetworkPage::suiButton2Click);
-    connect(page, &SettingsPage::unlock_granted, this, &TForm1::lift_lock);
+    connect(page, &SettingsPage::power_off_switched, this, &MainWindow::show_power_off);
+    connect(page, &SettingsPage::provider_calibration_asked, monitor_, &SessionMonitor::run_provider_calibration);
+    connect(page, &SettingsPage::card_calibration_asked, network_page_, &NetworkPage::offer_card_calibration);
+    connect(page, &SettingsPage::unlock_granted, this, &MainWindow::lift_lock);
 }
 
-void TForm1::connect_monitor()
+void MainWindow::connect_monitor()
 {
     connect(monitor_, &SessionMonitor::session_started, this, [this] { show_session_state(true); });
     connect(monitor_, &SessionMonitor::session_ended, this, [this] { show_session_state(false); });
-    connect(monitor_, &SessionMonitor::hang_up_pending, this, &TForm1::show_hang_up_pending);
+    connect(monitor_, &SessionMonitor::hang_up_pending, this, &MainWindow::show_hang_up_pending);
     connect(monitor_, &SessionMonitor::clock_shown, this, [this](const QString &text) { set_status_text(2, text); });
-    connect(monitor_, &SessionMonitor::tariff_window_closed, this, &TForm1::FormShow);
+    connect(monitor_, &SessionMonitor::tariff_window_closed, this, &MainWindow::on_first_shown);
 }

@@ -3,13 +3,13 @@
 #include <QLabel>
 
 #include "datastore/scramble.h"
-#include "drovik/Unit1.h"
+#include "drovik/main_window.h"
 #include "drovik/monitor/session_monitor.h"
 #include "drovik/monitor/modem_page.h"
 #include "drovik/adapters/network_page.h"
 #include "drovik/shell/settings_page.h"
 
-void TForm1::machine_setup()
+void MainWindow::machine_setup()
 {
     // A machine that cannot dial skips the rest: no question, no switch states.
     const std::vector<platform::ModemDevice> modems = svc_.modems.list();
@@ -23,7 +23,7 @@ void TForm1::machine_setup()
     settings_page_->read_registry_switches();
 }
 
-void TForm1::new_machine_check(const QString &identity)
+void MainWindow::new_machine_check(const QString &identity)
 {
     datastore::ProviderRecord &providers = data_->providers;
     const std::string scrambled =
@@ -49,10 +49,10 @@ void TForm1::new_machine_check(const QString &identity)
         settings().provider_count = 0;
         settings().dialup_lock = 0;
         datastore::lock_password(providers).clear();
-        dialup1->setChecked(false);
-        Image12->hide();
+        dialup_lock_check_->setChecked(false);
+        lock_picture_->hide();
         monitor_->check_prov();
-        monitor_->suiButton1Click();
+        monitor_->run_provider_calibration();
         network_page_->calibrate_cards();
     }
 }

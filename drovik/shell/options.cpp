@@ -2,12 +2,12 @@
 #include <QCheckBox>
 #include <QLabel>
 
-#include "drovik/Unit1.h"
+#include "drovik/main_window.h"
 #include "drovik/monitor/modem_page.h"
 #include "drovik/mail/mail_page.h"
 #include "drovik/shell/settings_page.h"
 
-void TForm1::restore_option_boxes()
+void MainWindow::restore_option_boxes()
 {
     // Setting a box from the stored value must not run its click handler: the handlers are
     // connected to `clicked`, which setChecked does not emit.
@@ -15,7 +15,7 @@ void TForm1::restore_option_boxes()
     const datastore::SettingsRecord &s = settings();
     mail_page_->restore_option_boxes();
     modem_page_->restore_option_boxes();
-    dialup1->setChecked(datastore::is_set(s.dialup_lock));
-    if (dialup1->isChecked())
-        Image12->show();
+    dialup_lock_check_->setChecked(datastore::is_set(s.dialup_lock));
+    if (dialup_lock_check_->isChecked())
+        lock_picture_->show();
 }

@@ -1,11 +1,11 @@
 // The "Отчеты" button: the report library's window over the files as they are now.
 #include <QPushButton>
 
-#include "drovik/Unit1.h"
+#include "drovik/main_window.h"
 #include "drovik/monitor/modem_page.h"
 #include "drovik/monitor/provider_identity.h"
 
-void TForm1::fsBitBtn7Click()
+void MainWindow::open_reports()
 {
     // The window reads the files itself: the card readings and settings of this run go first.
     files_.write_all_records();

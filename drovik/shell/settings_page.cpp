@@ -70,12 +70,12 @@ SettingsPage::SettingsPage(datastore::DataSet &data, const platform::Services &s
     QGroupBox *lock = build_lock();
     QGroupBox *switches = build_switches();
 
-    suiButton1 = named(new QPushButton(QStringLiteral("Калибровка провайдров"), this), "suiButton1");
-    suiButton2 = named(new QPushButton(QStringLiteral("Калибровка сетевых карт"), this), "suiButton2");
+    provider_calibration_button_ = named(new QPushButton(QStringLiteral("Калибровка провайдров"), this), "suiButton1");
+    card_calibration_button_ = named(new QPushButton(QStringLiteral("Калибровка сетевых карт"), this), "suiButton2");
     auto *calibrations = new QHBoxLayout;
     calibrations->setSpacing(6);
-    calibrations->addWidget(suiButton1);
-    calibrations->addWidget(suiButton2);
+    calibrations->addWidget(provider_calibration_button_);
+    calibrations->addWidget(card_calibration_button_);
     calibrations->addStretch(1);
 
     // The options on the left, the power-off and the lock with its instructions on the right,
@@ -86,26 +86,26 @@ SettingsPage::SettingsPage(datastore::DataSet &data, const platform::Services &s
     grid->addWidget(options, 0, 0, 3, 1);
     grid->addWidget(power_off, 0, 1);
     grid->addWidget(lock, 1, 1);
-    grid->addWidget(Label63, 2, 1, Qt::AlignTop);
+    grid->addWidget(password_help_label_, 2, 1, Qt::AlignTop);
     grid->addWidget(switches, 3, 0, 1, 2);
     grid->addLayout(calibrations, 4, 0, 1, 2);
     grid->setRowStretch(2, 1);
     grid->setColumnStretch(0, 1);
 
     const std::pair<QCheckBox *, void (SettingsPage::*)()> boxes[] = {
-        {suiCheckBox4, &SettingsPage::suiCheckBox4Click},   {suiCheckBox5, &SettingsPage::suiCheckBox5Click},
-        {suiCheckBox6, &SettingsPage::suiCheckBox6Click},   {suiCheckBox7, &SettingsPage::suiCheckBox7Click},
-        {suiCheckBox8, &SettingsPage::suiCheckBox8Click},   {suiCheckBox9, &SettingsPage::suiCheckBox9Click},
-        {suiCheckBox10, &SettingsPage::suiCheckBox10Click}, {suiCheckBox11, &SettingsPage::suiCheckBox11Click},
-        {Reestr1, &SettingsPage::Reestr1Click},             {suiCheckBox1, &SettingsPage::suiCheckBox1Click},
-        {suiCheckBox2, &SettingsPage::suiCheckBox2Click}};
+        {close_to_tray_check_, &SettingsPage::on_close_to_tray_clicked},   {start_in_tray_check_, &SettingsPage::on_start_in_tray_clicked},
+        {net_watch_off_check_, &SettingsPage::on_net_watch_off_clicked},   {modem_watch_off_check_, &SettingsPage::on_modem_watch_off_clicked},
+        {provider_watch_off_check_, &SettingsPage::on_provider_watch_off_clicked},   {live_calc_off_check_, &SettingsPage::on_live_calc_off_clicked},
+        {clock_hint_check_, &SettingsPage::on_clock_hint_clicked}, {foreign_call_guard_check_, &SettingsPage::on_foreign_call_guard_clicked},
+        {unload_dlls_check_, &SettingsPage::on_unload_dlls_clicked},             {kernel_paging_check_, &SettingsPage::on_kernel_paging_clicked},
+        {large_cache_check_, &SettingsPage::on_large_cache_clicked}};
     for (const auto &[box, handler] : boxes)
         connect(box, &QCheckBox::clicked, this, handler);
-    connect(suiButton10, &QPushButton::clicked, this, &SettingsPage::suiButton10Click);
-    connect(suiButton1, &QPushButton::clicked, this, &SettingsPage::provider_calibration_asked);
-    connect(suiButton2, &QPushButton::clicked, this, &SettingsPage::card_calibration_asked);
-    connect(suiButton18, &QPushButton::clicked, this, &SettingsPage::fsBitBtn15Click);
-    connect(suiButton19, &QPushButton::clicked, this, &SettingsPage::fsBitBtn16Click);
+    connect(power_off_button_, &QPushButton::clicked, this, &SettingsPage::on_power_off_clicked);
+    connect(provider_calibration_button_, &QPushButton::clicked, this, &SettingsPage::provider_calibration_asked);
+    connect(card_calibration_button_, &QPushButton::clicked, this, &SettingsPage::card_calibration_asked);
+    connect(unlock_button_, &QPushButton::clicked, this, &SettingsPage::on_unlock_clicked);
+    connect(set_password_button_, &QPushButton::clicked, this, &SettingsPage::on_set_password_clicked);
 }
 
 QGroupBox *SettingsPage::build_options()
@@ -113,15 +113,15 @@ QGroupBox *SettingsPage::build_options()
     auto *group = named(new QGroupBox(QStringLiteral("Настройки программы"), this), "GroupBox7");
     auto *options = new QVBoxLayout(group);
     options->setSpacing(2);
-    suiCheckBox4 =
+    close_to_tray_check_ =
         option(group, options, "suiCheckBox4", QStringLiteral("Сворачивать при нажатии на кнопку \"крестик\""));
-    suiCheckBox5 = option(group, options, "suiCheckBox5", QStringLiteral("Запускать свернутым в tray"));
-    suiCheckBox6 = option(group, options, "suiCheckBox6", QStringLiteral("Отключить слежение за сетью"));
-    suiCheckBox7 = option(group, options, "suiCheckBox7", QStringLiteral("Отключить слежение за модемом"));
-    suiCheckBox8 = option(group, options, "suiCheckBox8", QStringLiteral("Отключить слежение за провайдерами"));
-    suiCheckBox9 = option(group, options, "suiCheckBox9", QStringLiteral("Отключить расчет \"на лету\""));
-    suiCheckBox10 = option(group, options, "suiCheckBox10", QStringLiteral("Показывать Hint у часов"));
-    suiCheckBox11 = option(group, options, "suiCheckBox11", QStringLiteral("Защита от \"левого\" звонка"));
+    start_in_tray_check_ = option(group, options, "suiCheckBox5", QStringLiteral("Запускать свернутым в tray"));
+    net_watch_off_check_ = option(group, options, "suiCheckBox6", QStringLiteral("Отключить слежение за сетью"));
+    modem_watch_off_check_ = option(group, options, "suiCheckBox7", QStringLiteral("Отключить слежение за модемом"));
+    provider_watch_off_check_ = option(group, options, "suiCheckBox8", QStringLiteral("Отключить слежение за провайдерами"));
+    live_calc_off_check_ = option(group, options, "suiCheckBox9", QStringLiteral("Отключить расчет \"на лету\""));
+    clock_hint_check_ = option(group, options, "suiCheckBox10", QStringLiteral("Показывать Hint у часов"));
+    foreign_call_guard_check_ = option(group, options, "suiCheckBox11", QStringLiteral("Защита от \"левого\" звонка"));
     options->addStretch(1);
     return group;
 }
@@ -131,50 +131,50 @@ QGroupBox *SettingsPage::build_switches()
     auto *group = named(new QGroupBox(QStringLiteral("Настройки Windows XP"), this), "GroupBox8");
     auto *switches = new QVBoxLayout(group);
     switches->setSpacing(2);
-    Reestr1 =
+    unload_dlls_check_ =
         option(group, switches, "Reestr1", QStringLiteral("Освобождать память от неиспользуемых DLL. Совет: включить"));
-    suiCheckBox1 =
+    kernel_paging_check_ =
         option(group, switches, "suiCheckBox1", QStringLiteral("Оставлять ядро системы в памяти. Совет: включить"));
-    suiCheckBox2 = option(group, switches, "suiCheckBox2", QStringLiteral("Большой системный кэш. Совет: включить"));
+    large_cache_check_ = option(group, switches, "suiCheckBox2", QStringLiteral("Большой системный кэш. Совет: включить"));
     return group;
 }
 
 QGroupBox *SettingsPage::build_power_off()
 {
-    PDJXPRadioGroup1 = named(new QGroupBox(QStringLiteral("Автовыключение компьютера"), this), "PDJXPRadioGroup1");
-    auto *power = new QGridLayout(PDJXPRadioGroup1);
-    power_delays = named(new QButtonGroup(PDJXPRadioGroup1), "power_delays");
+    power_off_group_ = named(new QGroupBox(QStringLiteral("Автовыключение компьютера"), this), "PDJXPRadioGroup1");
+    auto *power = new QGridLayout(power_off_group_);
+    power_delays = named(new QButtonGroup(power_off_group_), "power_delays");
     const QString items[] = {QStringLiteral("5 минут"), QStringLiteral("10 минут"), QStringLiteral("20 минут "),
                              QStringLiteral("30 минут"), QStringLiteral("1 час")};
     for (int i = 0; i < 5; ++i) {
-        auto *item = new QRadioButton(items[i], PDJXPRadioGroup1);
+        auto *item = new QRadioButton(items[i], power_off_group_);
         power_delays->addButton(item, i);
         power->addWidget(item, i % 3, i / 3);
     }
     power_delays->button(0)->setChecked(true);
-    suiButton10 = named(new QPushButton(QStringLiteral("Старт!"), PDJXPRadioGroup1), "suiButton10");
-    power->addWidget(suiButton10, 2, 1);
-    PDJXPRadioGroup1->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    return PDJXPRadioGroup1;
+    power_off_button_ = named(new QPushButton(QStringLiteral("Старт!"), power_off_group_), "suiButton10");
+    power->addWidget(power_off_button_, 2, 1);
+    power_off_group_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    return power_off_group_;
 }
 
 QGroupBox *SettingsPage::build_lock()
 {
     auto *group = named(new QGroupBox(QStringLiteral("Блокировка Dial-up"), this), "GroupBox9");
     auto *grid = new QGridLayout(group);
-    pass = password_line(group, "pass");
-    grid->addWidget(named(label_for(pass, QStringLiteral("Пароль для разблокирования"), group), "Label60"), 0, 0, 1, 2);
-    suiButton18 = named(new QPushButton(QStringLiteral("Разблокировать"), group), "suiButton18");
-    fsEdit5 = password_line(group, "fsEdit5");
+    password_edit_ = password_line(group, "pass");
+    grid->addWidget(named(label_for(password_edit_, QStringLiteral("Пароль для разблокирования"), group), "Label60"), 0, 0, 1, 2);
+    unlock_button_ = named(new QPushButton(QStringLiteral("Разблокировать"), group), "suiButton18");
+    new_password_edit_ = password_line(group, "fsEdit5");
     // The second line has no label of its own; the instructions beside the group call it so.
-    fsEdit5->setAccessibleName(QStringLiteral("Новый пароль"));
-    suiButton19 = named(new QPushButton(QStringLiteral("Установить"), group), "suiButton19");
-    grid->addWidget(pass, 1, 0);
-    grid->addWidget(suiButton18, 1, 1);
-    grid->addWidget(fsEdit5, 2, 0);
-    grid->addWidget(suiButton19, 2, 1);
+    new_password_edit_->setAccessibleName(QStringLiteral("Новый пароль"));
+    set_password_button_ = named(new QPushButton(QStringLiteral("Установить"), group), "suiButton19");
+    grid->addWidget(password_edit_, 1, 0);
+    grid->addWidget(unlock_button_, 1, 1);
+    grid->addWidget(new_password_edit_, 2, 0);
+    grid->addWidget(set_password_button_, 2, 1);
 
-    Label63 = named(new QLabel(QStringLiteral("Для смены пароля:\n1) Введите старый код в верхнюю строку,\n"
+    password_help_label_ = named(new QLabel(QStringLiteral("Для смены пароля:\n1) Введите старый код в верхнюю строку,\n"
                                               "2) Введите новый код во вторую строку,\n"
                                               "3) Нажмите кнопку \"Установить\""),
                                this),
@@ -187,75 +187,75 @@ void SettingsPage::restore_option_boxes()
     // Setting a box from the stored value must not run its click handler: the handlers are
     // connected to `clicked`, which setChecked does not emit.
     const datastore::SettingsRecord &s = settings();
-    suiCheckBox4->setChecked(datastore::is_set(s.close_to_tray));
-    suiCheckBox5->setChecked(datastore::is_set(s.start_in_tray));
-    suiCheckBox6->setChecked(datastore::is_set(s.net_watch_off));
-    suiCheckBox7->setChecked(datastore::is_set(s.modem_watch_off));
-    suiCheckBox8->setChecked(datastore::is_set(s.provider_watch_off));
-    suiCheckBox11->setChecked(datastore::is_set(s.foreign_call_guard));
-    suiCheckBox10->setChecked(datastore::is_set(s.clock_hint));
-    suiCheckBox9->setChecked(!datastore::is_set(s.live_calc));
+    close_to_tray_check_->setChecked(datastore::is_set(s.close_to_tray));
+    start_in_tray_check_->setChecked(datastore::is_set(s.start_in_tray));
+    net_watch_off_check_->setChecked(datastore::is_set(s.net_watch_off));
+    modem_watch_off_check_->setChecked(datastore::is_set(s.modem_watch_off));
+    provider_watch_off_check_->setChecked(datastore::is_set(s.provider_watch_off));
+    foreign_call_guard_check_->setChecked(datastore::is_set(s.foreign_call_guard));
+    clock_hint_check_->setChecked(datastore::is_set(s.clock_hint));
+    live_calc_off_check_->setChecked(!datastore::is_set(s.live_calc));
 }
 
-void SettingsPage::suiCheckBox4Click()
+void SettingsPage::on_close_to_tray_clicked()
 {
-    settings().close_to_tray = flag(suiCheckBox4);
+    settings().close_to_tray = flag(close_to_tray_check_);
     emit settings_to_save();
 }
 
-void SettingsPage::suiCheckBox5Click()
+void SettingsPage::on_start_in_tray_clicked()
 {
-    settings().start_in_tray = flag(suiCheckBox5);
+    settings().start_in_tray = flag(start_in_tray_check_);
     emit settings_to_save();
 }
 
-void SettingsPage::suiCheckBox6Click()
+void SettingsPage::on_net_watch_off_clicked()
 {
-    settings().net_watch_off = flag(suiCheckBox6);
+    settings().net_watch_off = flag(net_watch_off_check_);
     emit net_watch_switched();
 }
 
-void SettingsPage::suiCheckBox7Click()
+void SettingsPage::on_modem_watch_off_clicked()
 {
-    settings().modem_watch_off = flag(suiCheckBox7);
+    settings().modem_watch_off = flag(modem_watch_off_check_);
     emit modem_watch_switched();
 }
 
-void SettingsPage::suiCheckBox8Click()
+void SettingsPage::on_provider_watch_off_clicked()
 {
-    settings().provider_watch_off = flag(suiCheckBox8);
+    settings().provider_watch_off = flag(provider_watch_off_check_);
     emit provider_watch_switched();
 }
 
-void SettingsPage::suiCheckBox9Click()
+void SettingsPage::on_live_calc_off_clicked()
 {
-    settings().live_calc = suiCheckBox9->isChecked() ? 0 : 1;
-    suiCheckBox10->setChecked(settings().live_calc != 0);
+    settings().live_calc = live_calc_off_check_->isChecked() ? 0 : 1;
+    clock_hint_check_->setChecked(settings().live_calc != 0);
 }
 
-void SettingsPage::suiCheckBox10Click()
+void SettingsPage::on_clock_hint_clicked()
 {
     // Balloons need the live calculation; while it is off the box cannot be ticked.
-    if (suiCheckBox9->isChecked()) {
-        suiCheckBox10->setChecked(false);
+    if (live_calc_off_check_->isChecked()) {
+        clock_hint_check_->setChecked(false);
         return;
     }
-    settings().clock_hint = flag(suiCheckBox10);
-    emit clock_hint_switched(suiCheckBox10->isChecked());
+    settings().clock_hint = flag(clock_hint_check_);
+    emit clock_hint_switched(clock_hint_check_->isChecked());
 }
 
-void SettingsPage::suiCheckBox11Click()
+void SettingsPage::on_foreign_call_guard_clicked()
 {
-    settings().foreign_call_guard = flag(suiCheckBox11);
+    settings().foreign_call_guard = flag(foreign_call_guard_check_);
 }
 
 void SettingsPage::read_registry_switches()
 {
     auto is_one = [this](const QString &key, const QString &value) { return svc_.registry.read(key, value) == 1u; };
-    Reestr1->setChecked(is_one(kExplorerKey, kAlwaysUnloadDll));
+    unload_dlls_check_->setChecked(is_one(kExplorerKey, kAlwaysUnloadDll));
     // Inverted: ticked while the kernel may be paged out.
-    suiCheckBox1->setChecked(!is_one(kMemoryKey, kDisablePagingExecutive));
-    suiCheckBox2->setChecked(is_one(kMemoryKey, kLargeSystemCache));
+    kernel_paging_check_->setChecked(!is_one(kMemoryKey, kDisablePagingExecutive));
+    large_cache_check_->setChecked(is_one(kMemoryKey, kLargeSystemCache));
 }
 
 // A switch that could not be stored goes back to what is stored, so the box never shows a setting
@@ -269,28 +269,28 @@ void SettingsPage::write_switch(QCheckBox *box, const QString &key, const QStrin
     notices_.inform(QStringLiteral("Не удалось сохранить параметр ") + value, platform::MessageIcon::Error);
 }
 
-void SettingsPage::Reestr1Click()
+void SettingsPage::on_unload_dlls_clicked()
 {
-    write_switch(Reestr1, kExplorerKey, kAlwaysUnloadDll, flag(Reestr1));
+    write_switch(unload_dlls_check_, kExplorerKey, kAlwaysUnloadDll, flag(unload_dlls_check_));
 }
 
-void SettingsPage::suiCheckBox1Click()
+void SettingsPage::on_kernel_paging_clicked()
 {
-    write_switch(suiCheckBox1, kMemoryKey, kDisablePagingExecutive, suiCheckBox1->isChecked() ? 0 : 1);
+    write_switch(kernel_paging_check_, kMemoryKey, kDisablePagingExecutive, kernel_paging_check_->isChecked() ? 0 : 1);
 }
 
-void SettingsPage::suiCheckBox2Click()
+void SettingsPage::on_large_cache_clicked()
 {
-    write_switch(suiCheckBox2, kMemoryKey, kLargeSystemCache, flag(suiCheckBox2));
+    write_switch(large_cache_check_, kMemoryKey, kLargeSystemCache, flag(large_cache_check_));
 }
 
-void SettingsPage::suiButton10Click()
+void SettingsPage::on_power_off_clicked()
 {
     if (autopower_.isActive()) {
-        suiButton10->setText(QStringLiteral("Старт!"));
+        power_off_button_->setText(QStringLiteral("Старт!"));
         autopower_.stop();
     } else {
-        suiButton10->setText(QStringLiteral("Стоп"));
+        power_off_button_->setText(QStringLiteral("Стоп"));
         const int item = power_delays->checkedId();
         if (item >= 0 && item < 5)
             autopower_.setInterval(kPowerDelaysMs[item]);
@@ -302,38 +302,38 @@ void SettingsPage::suiButton10Click()
 void SettingsPage::power_off_stopped()
 {
     autopower_.stop();
-    suiButton10->setText(QStringLiteral("Старт!"));
+    power_off_button_->setText(QStringLiteral("Старт!"));
     emit power_off_switched(false);
 }
 
 void SettingsPage::set_locked(bool locked)
 {
-    suiButton10->setEnabled(!locked);
+    power_off_button_->setEnabled(!locked);
 }
 
-void SettingsPage::fsBitBtn15Click()
+void SettingsPage::on_unlock_clicked()
 {
-    if (scrambled(pass) != datastore::lock_password(data_.providers).bytes()) {
+    if (scrambled(password_edit_) != datastore::lock_password(data_.providers).bytes()) {
         svc_.dialogs.message(QStringLiteral("Пароль не верный!"), platform::MessageIcon::Error,
                              platform::MessageButtons::Yes);
         return;
     }
-    pass->clear();
+    password_edit_->clear();
     emit unlock_granted();
 }
 
-void SettingsPage::fsBitBtn16Click()
+void SettingsPage::on_set_password_clicked()
 {
-    if (pass->text().isEmpty()) {
+    if (password_edit_->text().isEmpty()) {
         svc_.dialogs.message(QStringLiteral("Введите пароль для разблокировки!"), platform::MessageIcon::Confirmation,
                              platform::MessageButtons::Yes);
     }
-    if (scrambled(pass) != datastore::lock_password(data_.providers).bytes()) {
+    if (scrambled(password_edit_) != datastore::lock_password(data_.providers).bytes()) {
         svc_.dialogs.message(QStringLiteral("Неправильно введен пароль для разблокировки!"),
                              platform::MessageIcon::Error, platform::MessageButtons::Yes);
         return;
     }
-    datastore::lock_password(data_.providers).assign_bytes(scrambled(fsEdit5));
+    datastore::lock_password(data_.providers).assign_bytes(scrambled(new_password_edit_));
     svc_.dialogs.message(QStringLiteral("Пароль для разблокировки установлен"), platform::MessageIcon::Confirmation,
                          platform::MessageButtons::Yes);
 }

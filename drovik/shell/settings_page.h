@@ -35,20 +35,20 @@ public:
     // While the dial-up lock is on, the power-off cannot be started or stopped.
     void set_locked(bool locked);
 
-    void suiCheckBox4Click();
-    void suiCheckBox5Click();
-    void suiCheckBox6Click();
-    void suiCheckBox7Click();
-    void suiCheckBox8Click();
-    void suiCheckBox9Click();
-    void suiCheckBox10Click();
-    void suiCheckBox11Click();
-    void Reestr1Click();
-    void suiCheckBox1Click();
-    void suiCheckBox2Click();
-    void suiButton10Click();
-    void fsBitBtn15Click();
-    void fsBitBtn16Click();
+    void on_close_to_tray_clicked();
+    void on_start_in_tray_clicked();
+    void on_net_watch_off_clicked();
+    void on_modem_watch_off_clicked();
+    void on_provider_watch_off_clicked();
+    void on_live_calc_off_clicked();
+    void on_clock_hint_clicked();
+    void on_foreign_call_guard_clicked();
+    void on_unload_dlls_clicked();
+    void on_kernel_paging_clicked();
+    void on_large_cache_clicked();
+    void on_power_off_clicked();
+    void on_unlock_clicked();
+    void on_set_password_clicked();
 
 signals:
     // An option that is written at once changed.
@@ -76,25 +76,25 @@ private:
     Notices &notices_;
     QTimer &autopower_;
 
-    QCheckBox *suiCheckBox4;  // minimise, not end, on the window's close button
-    QCheckBox *suiCheckBox5;  // start in the tray
-    QCheckBox *suiCheckBox6;  // network cards not watched
-    QCheckBox *suiCheckBox7;  // modem not watched
-    QCheckBox *suiCheckBox8;  // phonebook not watched
-    QCheckBox *suiCheckBox9;  // no live calculation
-    QCheckBox *suiCheckBox10; // the forecast as a balloon by the clock
-    QCheckBox *suiCheckBox11; // refuse calls to unknown servers
-    QCheckBox *Reestr1;       // the system unloads unused libraries
-    QCheckBox *suiCheckBox1;  // the kernel may be paged out (inverted switch)
-    QCheckBox *suiCheckBox2;  // large system cache
-    QGroupBox *PDJXPRadioGroup1; // the power-off's delays
+    QCheckBox *close_to_tray_check_;  // minimise, not end, on the window's close button
+    QCheckBox *start_in_tray_check_;  // start in the tray
+    QCheckBox *net_watch_off_check_;  // network cards not watched
+    QCheckBox *modem_watch_off_check_;  // modem not watched
+    QCheckBox *provider_watch_off_check_;  // phonebook not watched
+    QCheckBox *live_calc_off_check_;  // no live calculation
+    QCheckBox *clock_hint_check_; // the forecast as a balloon by the clock
+    QCheckBox *foreign_call_guard_check_; // refuse calls to unknown servers
+    QCheckBox *unload_dlls_check_;       // the system unloads unused libraries
+    QCheckBox *kernel_paging_check_;  // the kernel may be paged out (inverted switch)
+    QCheckBox *large_cache_check_;  // large system cache
+    QGroupBox *power_off_group_; // the power-off's delays
     QButtonGroup *power_delays;  // 5, 10, 20, 30 minutes, 1 hour
-    QPushButton *suiButton10;    // starts and stops the power-off
-    QPushButton *suiButton1;     // calibrates the providers
-    QPushButton *suiButton2;     // calibrates the network cards
-    QLineEdit *pass;             // the lock's password, to lift it or to change it
-    QPushButton *suiButton18;    // lifts the lock
-    QLineEdit *fsEdit5;          // a new password
-    QPushButton *suiButton19;    // stores the new password
-    QLabel *Label63;             // how to change the password
+    QPushButton *power_off_button_;    // starts and stops the power-off
+    QPushButton *provider_calibration_button_;     // calibrates the providers
+    QPushButton *card_calibration_button_;     // calibrates the network cards
+    QLineEdit *password_edit_;             // the lock's password, to lift it or to change it
+    QPushButton *unlock_button_;    // lifts the lock
+    QLineEdit *new_password_edit_;          // a new password
+    QPushButton *set_password_button_;    // stores the new password
+    QLabel *password_help_label_;             // how to change the password
 };

@@ -7,15 +7,15 @@
 #include <QTabWidget>
 #include "drovik/shell/timers.h"
 
-#include "drovik/Unit1.h"
+#include "drovik/main_window.h"
 #include "drovik/monitor/session_monitor.h"
 #include "drovik/monitor/modem_page.h"
 #include "drovik/adapters/network_page.h"
 #include "drovik/shell/product.h"
 
-void TForm1::FormCreate()
+void MainWindow::start_up()
 {
-    PageControl1->setCurrentWidget(modem_page_);
+    pages_->setCurrentWidget(modem_page_);
 
     monitor_->reset_session_state();
 
@@ -42,13 +42,13 @@ void TForm1::FormCreate()
     restore_option_boxes();
 
     session_.clock_hint_active = datastore::is_set(settings().clock_hint);
-    set_running(Timer2, settings().provider_watch_off == 0);
+    set_running(phonebook_check_, settings().provider_watch_off == 0);
     monitor_->schedule_tick();
 
     machine_setup();
 }
 
-void TForm1::show_at_start()
+void MainWindow::show_at_start()
 {
     if (start_hidden_)
         return;
@@ -58,7 +58,7 @@ void TForm1::show_at_start()
         showMinimized();
 }
 
-void TForm1::show_modem_watch_state()
+void MainWindow::show_modem_watch_state()
 {
     const bool off = datastore::is_set(settings().modem_watch_off);
     set_status_text(1, off ? QStringLiteral("Слежение за модемом отключено")
@@ -66,7 +66,7 @@ void TForm1::show_modem_watch_state()
     modem_page_->show_modem_watch_state(off);
 }
 
-void TForm1::FormShow()
+void MainWindow::on_first_shown()
 {
     monitor_->check_prov();
     if (!session_.online) {
@@ -75,13 +75,13 @@ void TForm1::FormShow()
         modem_page_->show_current_provider();
     }
     // The page is showing from the start without ever being switched to.
-    if (PageControl1->currentWidget() == modem_page_)
-        modem_page_->TabSheet1Show();
+    if (pages_->currentWidget() == modem_page_)
+        modem_page_->on_page_shown();
 }
 
-bool TForm1::FormDestroy()
+bool MainWindow::shut_down()
 {
-    Timer1->stop();
+    tick_->stop();
     notices_.hold();
     network_page_->save_exit_readings();
     if (session_.online)

@@ -3,11 +3,11 @@
 
 #include <utility>
 
-#include "drovik/Unit1.h"
+#include "drovik/main_window.h"
 #include "drovik/monitor/session_monitor.h"
 #include "drovik/shell/settings_page.h"
 
-void TForm1::save_before_power_off()
+void MainWindow::save_before_power_off()
 {
     // The system ends the program without waiting for it: log a running call and write every
     // file now, or the changes since the last write would be lost. An open tariff window cannot
@@ -23,7 +23,7 @@ void TForm1::save_before_power_off()
     files_.set_tariff_window_open(window_open);
 }
 
-void TForm1::autopowerTimer()
+void MainWindow::count_down_power_off()
 {
     // Nobody may be there to close a box: what there is to tell waits until after the request.
     notices_.hold();
@@ -40,7 +40,7 @@ void TForm1::autopowerTimer()
     notices_.release();
 }
 
-void TForm1::launch(platform::Program program, const QString &what)
+void MainWindow::launch(platform::Program program, const QString &what)
 {
     if (svc_.launcher.start(program) || !missing_programs_told_.insert(program).second)
         return;
@@ -48,23 +48,23 @@ void TForm1::launch(platform::Program program, const QString &what)
                          platform::MessageButtons::Ok);
 }
 
-void TForm1::fsBitBtn6Click()
+void MainWindow::start_calculator()
 {
     launch(platform::Program::Calculator, QStringLiteral("калькулятор"));
 }
 
-void TForm1::N18Click()
+void MainWindow::start_text_editor()
 {
     launch(platform::Program::TextEditor, QStringLiteral("текстовый редактор"));
 }
 
-void TForm1::fsBitBtn17Click()
+void MainWindow::open_network_settings()
 {
     launch(platform::Program::InternetOptions, QStringLiteral("настройки сети"));
 }
 
-void TForm1::show_power_off(bool running)
+void MainWindow::show_power_off(bool running)
 {
-    Label46->setVisible(running);
-    Image6->setVisible(running);
+    power_off_countdown_label_->setVisible(running);
+    power_off_picture_->setVisible(running);
 }

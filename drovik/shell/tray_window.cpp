@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "drovik/Unit1.h"
+#include "drovik/main_window.h"
 #include "drovik/mail/mail_page.h"
 #include "drovik/shell/widgets.h"
 
@@ -17,38 +17,38 @@ QAction *item(QMenu *menu, const char *name, const QString &caption)
 
 } // namespace
 
-void TForm1::build_tray_menu()
+void MainWindow::build_tray_menu()
 {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N1 = item(PopupMenu1, "N1", QStringLiteral("Закрыть приложение"));
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N6"));
-    Microsoft1 = PopupMenu1->addMenu(QStringLiteral("Приложения Microsoft"));
-    Microsoft1->setObjectName(QStringLiteral("Microsoft1"));
-    N14 = item(Microsoft1, "N14", QStringLiteral("Калькулятор"));
-    N18 = item(Microsoft1, "N18", QStringLiteral("Блокнот"));
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
-    N23 = item(PopupMenu1, "N23", QStringLiteral("Проверить почту"));
-    Hint1 = item(PopupMenu1, "Hint1", QStringLiteral("Показать подсказку"));
-    N3 = item(PopupMenu1, "N3", QStringLiteral("Главное окно"));
-    N23->setEnabled(false);
-    Hint1->setEnabled(false);
-    PopupMenu1->setDefaultAction(N3);
+    tray_menu_ = new QMenu(this);
+    tray_menu_->setObjectName(QStringLiteral("PopupMenu1"));
+    exit_action_ = item(tray_menu_, "N1", QStringLiteral("Закрыть приложение"));
+    tray_menu_->addSeparator()->setObjectName(QStringLiteral("N6"));
+    launchers_menu_ = tray_menu_->addMenu(QStringLiteral("Приложения Microsoft"));
+    launchers_menu_->setObjectName(QStringLiteral("Microsoft1"));
+    calculator_action_ = item(launchers_menu_, "N14", QStringLiteral("Калькулятор"));
+    text_editor_action_ = item(launchers_menu_, "N18", QStringLiteral("Блокнот"));
+    tray_menu_->addSeparator()->setObjectName(QStringLiteral("N2"));
+    check_mail_action_ = item(tray_menu_, "N23", QStringLiteral("Проверить почту"));
+    forecast_hint_action_ = item(tray_menu_, "Hint1", QStringLiteral("Показать подсказку"));
+    show_window_action_ = item(tray_menu_, "N3", QStringLiteral("Главное окно"));
+    check_mail_action_->setEnabled(false);
+    forecast_hint_action_->setEnabled(false);
+    tray_menu_->setDefaultAction(show_window_action_);
 
-    connect(N1, &QAction::triggered, this, &TForm1::N1Click);
-    connect(N14, &QAction::triggered, this, &TForm1::fsBitBtn6Click);
-    connect(N18, &QAction::triggered, this, &TForm1::N18Click);
-    connect(Hint1, &QAction::triggered, this, &TForm1::Hint1Click);
-    connect(N23, &QAction::triggered, this, &TForm1::N23Click);
-    connect(N3, &QAction::triggered, this, &TForm1::N3Click);
-    connect(suiButton12, &QPushButton::clicked, this, &TForm1::suiButton12Click);
+    connect(exit_action_, &QAction::triggered, this, &MainWindow::on_exit_triggered);
+    connect(calculator_action_, &QAction::triggered, this, &MainWindow::start_calculator);
+    connect(text_editor_action_, &QAction::triggered, this, &MainWindow::start_text_editor);
+    connect(forecast_hint_action_, &QAction::triggered, this, &MainWindow::on_forecast_hint_triggered);
+    connect(check_mail_action_, &QAction::triggered, this, &MainWindow::on_check_mail_triggered);
+    connect(show_window_action_, &QAction::triggered, this, &MainWindow::on_show_window_triggered);
+    connect(hide_locked_button_, &QPushButton::clicked, this, &MainWindow::on_hide_locked_clicked);
 
-    svc_.tray.set_menu(PopupMenu1);
-    svc_.tray.on_activated([this] { N3Click(); });
-    svc_.tray.on_balloon_clicked([this] { TrayIcon1BalloonHintClick(); });
+    svc_.tray.set_menu(tray_menu_);
+    svc_.tray.on_activated([this] { on_show_window_triggered(); });
+    svc_.tray.on_balloon_clicked([this] { on_balloon_clicked(); });
 }
 
-void TForm1::hide_window()
+void MainWindow::hide_window()
 {
     // Without a notification area a hidden window could never be found again: minimise it.
     if (!svc_.tray.available()) {
@@ -59,9 +59,9 @@ void TForm1::hide_window()
     hide();
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // The window is never closed here: ending the loop is what leads to FormDestroy.
+    // The window is never closed here: ending the loop is what leads to shut_down.
     event->ignore();
     // A window manager may close a window that has no close box (Alt+F4).
     if (window_locked_)
@@ -72,7 +72,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         end_program();
 }
 
-void TForm1::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     // Minimising hides the window to the tray whatever close_to_tray says. Deferred: the
@@ -87,13 +87,13 @@ void TForm1::changeEvent(QEvent *event)
     }
 }
 
-void TForm1::suiButton12Click()
+void MainWindow::on_hide_locked_clicked()
 {
     svc_.tray.set_visible(!svc_.tray.visible());
     hide_window();
 }
 
-void TForm1::show_window()
+void MainWindow::show_window()
 {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -101,13 +101,13 @@ void TForm1::show_window()
     activateWindow();
 }
 
-void TForm1::N3Click()
+void MainWindow::on_show_window_triggered()
 {
     svc_.tray.set_visible(!svc_.tray.visible());
     show_window();
 }
 
-void TForm1::N1Click()
+void MainWindow::on_exit_triggered()
 {
     if (session_.online) {
         const platform::Answer answer = svc_.dialogs.message(
@@ -119,19 +119,19 @@ void TForm1::N1Click()
     end_program();
 }
 
-void TForm1::Hint1Click()
+void MainWindow::on_forecast_hint_triggered()
 {
     session_.clock_hint_active = true;
 }
 
-void TForm1::TrayIcon1BalloonHintClick()
+void MainWindow::on_balloon_clicked()
 {
     svc_.tray.hide_balloon();
     session_.clock_hint_active = false;
 }
 
-void TForm1::N23Click()
+void MainWindow::on_check_mail_triggered()
 {
-    mail_page_->mailTimer();
+    mail_page_->start_mail_check();
     session_.clock_hint_active = true;
 }

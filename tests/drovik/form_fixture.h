@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "drovik/Unit1.h"
+#include "drovik/main_window.h"
 #include "drovik/adapters/network_page.h"
 #include "drovik/mail/mail_page.h"
 #include "drovik/monitor/modem_page.h"
@@ -32,9 +32,9 @@ protected:
     std::filesystem::path folder() const { return temp.path().toStdString(); }
 
     // Files written before this are what the window finds at start.
-    TForm1 &start()
+    MainWindow &start()
     {
-        form = std::make_unique<TForm1>(fakes.services(real), folder());
+        form = std::make_unique<MainWindow>(fakes.services(real), folder());
         return *form;
     }
 
@@ -44,5 +44,5 @@ protected:
         ASSERT_FALSE(datastore::save_record(rec, folder()).has_value());
     }
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };

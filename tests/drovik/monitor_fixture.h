@@ -41,7 +41,7 @@ protected:
     virtual void extra(datastore::DataSet &) {}
 
     void connect_line() { fakes.dialup.connections = {{QStringLiteral("Работа"), kHandle}}; }
-    void tick() { form->monitor().Timer1Timer(); }
+    void tick() { form->monitor().tick(); }
     void minutes(double m) { fakes.clock.advance_ms(m * 60000); }
     QString text(const char *name) { return form->findChild<QLabel *>(QLatin1String(name))->text(); }
     std::unique_ptr<datastore::DataSet> on_disk()

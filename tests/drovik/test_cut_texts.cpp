@@ -49,11 +49,11 @@ TEST_P(NoCutText, OnTheLaidOutPages)
     // A card's description has no length limit: it must neither be cut nor widen the window.
     const QString card = QStringLiteral("Intel Corporation I211 Gigabit Network Connection, port 1 of the board (eth0)");
     fakes.netifaces.interfaces = {{card, 0, 0, 0, {}, {}}};
-    TForm1 &f = start();
+    MainWindow &f = start();
     // Known, so that the refresh keeps its description rather than saying it is missing.
     datastore::card_description(f.data().adapters, 1).assign(card);
     f.show();
-    f.monitor().Timer1Timer(); // the status bar's clock shows the time
+    f.monitor().tick(); // the status bar's clock shows the time
     const auto every_page = [&](const char *size) {
         for (const char *name : {"suiTabSheet1", "suiTabSheet2", "suiTabSheet5", "suiTabSheet6", "suiTabSheet3"}) {
             child<QTabWidget>(f, "PageControl1")->setCurrentWidget(child<QWidget>(f, name));

@@ -115,7 +115,7 @@ TEST_F(Lock, WithoutANotificationAreaTheTaskbarEntryStays)
 
 TEST_F(FormTest, SettingAndChangingThePassword)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     // No password yet: both lines empty set an empty one, after the reminder.
     child<QPushButton>(f, "suiButton19")->click();
     ASSERT_EQ(fakes.dialogs.messages.size(), 2u);
@@ -149,7 +149,7 @@ TEST_F(FormTest, ARestartWithTheLockSetShowsItButLocksNothing)
     auto settings = std::make_unique<SettingsRecord>();
     settings->dialup_lock = 1;
     store(*settings);
-    TForm1 &f = start();
+    MainWindow &f = start();
     EXPECT_TRUE(child<QCheckBox>(f, "dialup1")->isChecked());
     EXPECT_FALSE(child<QLabel>(f, "Image12")->isHidden());
     EXPECT_TRUE(child<QPushButton>(f, "exitbut")->isEnabled());

@@ -19,7 +19,7 @@ using platform::Answer;
 
 TEST_F(FormTest, FrameHasItsPagesCaptionsAndTimers)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Velmora XP"));
     // The designed size is where the window starts, unless the type needs more; then it can be
     // resized and maximised.
@@ -75,7 +75,7 @@ TEST_F(FormTest, FrameHasItsPagesCaptionsAndTimers)
 // the last to the first.
 TEST_F(FormTest, CtrlTabTurnsThePagesFromAnywhereInTheWindow)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     f.show();
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -117,7 +117,7 @@ TEST_F(FormTest, StoredSettingsAreLoadedBeforeTheLaterStartUpSteps)
     settings->clock_hint = 1;
     store(*settings);
 
-    TForm1 &f = start();
+    MainWindow &f = start();
     EXPECT_EQ(f.status_text(0), QStringLiteral("Слежение за сетью отключено"));
     EXPECT_EQ(f.status_text(1), QStringLiteral("Слежение за модемом отключено"));
     EXPECT_FALSE(child<QTimer>(f, "Timer2")->isActive());
@@ -136,7 +136,7 @@ TEST_F(FormTest, AStartIntoTheTrayWithoutATrayIsMinimised)
     settings->start_in_tray = 1;
     store(*settings);
     fakes.tray.is_available = false;
-    TForm1 &f = start();
+    MainWindow &f = start();
     f.show_at_start();
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(f.isMinimized());
@@ -153,7 +153,7 @@ TEST_F(FormTest, StartInTrayIsTestedForOneOnly)
 
 TEST_F(FormTest, FirstStartLeavesAllFiveFilesAtExit)
 {
-    start().FormDestroy();
+    start().shut_down();
     EXPECT_EQ(fs::file_size(folder() / "Провайдер инфо.dat"), 2532u);
     EXPECT_EQ(fs::file_size(folder() / "Тариф.dat"), 2160u);
     EXPECT_EQ(fs::file_size(folder() / "Настройки.ini"), 60u);
@@ -164,9 +164,9 @@ TEST_F(FormTest, FirstStartLeavesAllFiveFilesAtExit)
 
 TEST_F(FormTest, AnExitSaveThatFailsIsToldOnceAndTheFileOnce)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     fs::remove_all(folder()); // every write now fails
-    f.FormDestroy();
+    f.shut_down();
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u) << "the five files fail as one";
     EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("Настройки.ini")))
         << fakes.dialogs.messages[0].text.toStdString();
@@ -177,7 +177,7 @@ TEST_F(FormTest, AnExitSaveThatFailsIsToldOnceAndTheFileOnce)
 
 TEST_F(FormTest, TheExitSaveCommitsBeforeItsFirstRenameAndSyncsAfterTheLast)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     std::vector<std::string> steps;
     datastore::observe_write_steps([&](datastore::WriteStep step, const fs::path &path) {
         if (step == datastore::WriteStep::Renamed)
@@ -187,7 +187,7 @@ TEST_F(FormTest, TheExitSaveCommitsBeforeItsFirstRenameAndSyncsAfterTheLast)
         else if (step == datastore::WriteStep::CommitRecorded)
             steps.push_back("commit");
     });
-    EXPECT_TRUE(f.FormDestroy());
+    EXPECT_TRUE(f.shut_down());
     datastore::observe_write_steps({});
     EXPECT_EQ(steps, (std::vector<std::string>{"sync " + folder().string(), "commit", "rename", "rename", "rename",
                                                "rename", "rename", "sync " + folder().string()}));
@@ -195,7 +195,7 @@ TEST_F(FormTest, TheExitSaveCommitsBeforeItsFirstRenameAndSyncsAfterTheLast)
 
 TEST_F(FormTest, ASaveThatCannotWriteOneFileWritesNoneAndSaysWhich)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     const char *const kOthers[] = {"Настройки.ini", "Соединения.dat", "Провайдер инфо.dat", "Тариф.dat"};
     f.files().write_all_records();
     std::map<std::string, FileState> before;
@@ -214,7 +214,7 @@ TEST_F(FormTest, AFileThatCannotBeReadIsToldOnceAndNeverWritten)
 {
     fs::create_directories(folder() / "Провайдер инфо.dat" / "inside");
     fakes.modems.devices = {{QStringLiteral("16550A serial port"), QStringLiteral("ttyS0")}};
-    TForm1 &f = start();
+    MainWindow &f = start();
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u) << "told, and no first-run question over an identity unseen";
     EXPECT_EQ(fakes.dialogs.messages[0].icon, platform::MessageIcon::Error);
     EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("Провайдер инфо.dat")));
@@ -223,7 +223,7 @@ TEST_F(FormTest, AFileThatCannotBeReadIsToldOnceAndNeverWritten)
     f.files().load_dat();
     EXPECT_TRUE(f.files().save_call_and_prov().has_value()) << "no call is logged against an unread balance";
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
-    EXPECT_FALSE(f.FormDestroy()) << "the exit says that not everything was saved";
+    EXPECT_FALSE(f.shut_down()) << "the exit says that not everything was saved";
     EXPECT_TRUE(fs::is_directory(folder() / "Провайдер инфо.dat" / "inside"));
     EXPECT_EQ(fs::file_size(folder() / "Тариф.dat"), 2160u) << "the other four are saved as usual";
     EXPECT_EQ(fs::file_size(folder() / "Ethernet.dat"), 62560u);
@@ -235,13 +235,13 @@ TEST_F(FormTest, TwoDataNamesOfOneFileAreToldAndNeitherIsWritten)
     const std::string log(279000, 'c');
     std::ofstream(folder() / "Соединения.dat", std::ios::binary) << log;
     fs::create_symlink("Соединения.dat", folder() / "Тариф.dat");
-    TForm1 &f = start();
+    MainWindow &f = start();
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     const QString told = fakes.dialogs.messages[0].text;
     EXPECT_TRUE(told.contains(QStringLiteral("Тариф.dat")) && told.contains(QStringLiteral("Соединения.dat")))
         << told.toStdString();
     EXPECT_EQ(fakes.dialogs.messages[0].icon, platform::MessageIcon::Error);
-    EXPECT_FALSE(f.FormDestroy()) << "the exit says that not everything was saved";
+    EXPECT_FALSE(f.shut_down()) << "the exit says that not everything was saved";
     EXPECT_EQ(file_state(folder() / "Соединения.dat").bytes, log) << "the tariff written over the call log";
     EXPECT_TRUE(fs::is_symlink(folder() / "Тариф.dat"));
     EXPECT_EQ(fs::file_size(folder() / "Провайдер инфо.dat"), 2532u) << "the other three are saved";
@@ -259,7 +259,7 @@ TEST_F(FormTest, TheStartRemovesLeftoverTemporariesOfItsFilesOnly)
 
 TEST_F(FormTest, AStopWhileAFailureBoxIsOpenStillSavesAtExit)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     fs::create_directories(folder() / "Настройки.ini" / "blocked");
     fakes.dialogs.on_message = [&](const platform::ShownMessage &) {
         f.end_unattended(); // what a stop signal does while the box is open
@@ -269,7 +269,7 @@ TEST_F(FormTest, AStopWhileAFailureBoxIsOpenStillSavesAtExit)
     EXPECT_FALSE(f.files().Save_ini());
     EXPECT_TRUE(f.ending());
     EXPECT_TRUE(fakes.dialogs.stopped);
-    EXPECT_TRUE(f.FormDestroy());
+    EXPECT_TRUE(f.shut_down());
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u) << "no new box once the program is ending";
     EXPECT_EQ(fs::file_size(folder() / "Настройки.ini"), 60u);
     EXPECT_EQ(fs::file_size(folder() / "Соединения.dat"), 279000u);
@@ -280,7 +280,7 @@ TEST_F(FormTest, AStopWhileAFailureBoxIsOpenStillSavesAtExit)
 
 TEST_F(FormTest, ClosingTheWindowEndsTheProgramWithoutClosingIt)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     f.show();
     QCloseEvent close;
     QApplication::sendEvent(&f, &close);
@@ -291,7 +291,7 @@ TEST_F(FormTest, ClosingTheWindowEndsTheProgramWithoutClosingIt)
 
 TEST_F(FormTest, ExitButtonEndsTheProgram)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     child<QPushButton>(f, "exitbut")->click();
     EXPECT_TRUE(f.ending());
 }
@@ -299,7 +299,7 @@ TEST_F(FormTest, ExitButtonEndsTheProgram)
 TEST_F(FormTest, TheTickComesJustAfterEachWallClockSecondBegins)
 {
     fakes.clock.time = datastore::compose({2026, 12, 8}, {9, 5, 7, 400});
-    TForm1 &f = start();
+    MainWindow &f = start();
     // Within the first 100 ms of the next second, wherever in this one the clock stands.
     const auto expect_early_in_next_second = [&](int msec) {
         SCOPED_TRACE(msec);
@@ -316,16 +316,16 @@ TEST_F(FormTest, TheTickComesJustAfterEachWallClockSecondBegins)
 
 TEST_F(FormTest, TickShowsTheClockAndBringsTheTrayIconForAHiddenWindow)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     child<QTimer>(f, "Timer1")->stop();
     fakes.clock.time = datastore::compose({2026, 12, 8}, {9, 5, 7, 40});
-    f.monitor().Timer1Timer();
+    f.monitor().tick();
     EXPECT_EQ(f.status_text(2), QStringLiteral("Текущая дата и время: 08.12.2026 9:05:07"));
     EXPECT_TRUE(fakes.tray.is_visible) << "the window is not showing";
 
     fakes.tray.is_visible = false;
     f.show();
-    f.monitor().Timer1Timer();
+    f.monitor().tick();
     EXPECT_FALSE(fakes.tray.is_visible);
 }
 
@@ -333,13 +333,13 @@ TEST_F(FormTest, TickShowsTheClockAndBringsTheTrayIconForAHiddenWindow)
 // message box or a wait inside a tick lets timers fire.
 class ReenteringDialup : public platform::FakeDialup {
 public:
-    TForm1 *form = nullptr;
+    MainWindow *form = nullptr;
     int calls = 0;
     std::vector<platform::ActiveConnection> active_connections() override
     {
         ++calls;
         if (calls == 1 && form != nullptr)
-            form->monitor().Timer1Timer();
+            form->monitor().tick();
         return {};
     }
 };
@@ -347,12 +347,12 @@ public:
 TEST_F(FormTest, ATickThatStartsDuringAnotherDoesNothing)
 {
     ReenteringDialup dialup;
-    TForm1 f(fakes.services({.dialup = &dialup}), folder());
+    MainWindow f(fakes.services({.dialup = &dialup}), folder());
     child<QTimer>(f, "Timer1")->stop();
     dialup.form = &f;
-    f.monitor().Timer1Timer();
+    f.monitor().tick();
     EXPECT_EQ(dialup.calls, 1) << "the inner tick must not count connections";
-    f.monitor().Timer1Timer();
+    f.monitor().tick();
     EXPECT_EQ(dialup.calls, 2) << "the guard is released when the tick ends";
 }
 
@@ -362,8 +362,8 @@ TEST_F(FormTest, ModemWatchingOffCountsNoConnection)
     settings->modem_watch_off = 1;
     store(*settings);
     ReenteringDialup dialup;
-    TForm1 f(fakes.services({.dialup = &dialup}), folder());
-    f.monitor().Timer1Timer();
+    MainWindow f(fakes.services({.dialup = &dialup}), folder());
+    f.monitor().tick();
     EXPECT_EQ(dialup.calls, 0);
 }
 
@@ -372,7 +372,7 @@ TEST_F(FormTest, ALaterStartBringsAHiddenWindowBack)
     auto settings = std::make_unique<datastore::SettingsRecord>();
     settings->start_in_tray = 1;
     store(*settings);
-    TForm1 &f = start();
+    MainWindow &f = start();
     ASSERT_TRUE(fakes.tray.is_visible);
     ASSERT_FALSE(f.isVisible());
     ASSERT_TRUE(fakes.single_instance.activation);
@@ -383,7 +383,7 @@ TEST_F(FormTest, ALaterStartBringsAHiddenWindowBack)
 
 TEST_F(FormTest, ShowingTheWindowChoosesTheFirstProvider)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     EXPECT_EQ(f.session().current_provider, 0);
     f.show();
     EXPECT_EQ(f.session().current_provider, 1);

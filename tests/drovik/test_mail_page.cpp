@@ -221,7 +221,7 @@ TEST_F(Mail, TheKeyboardEntersTheListingTicksRowsAndLeavesIt)
 TEST_F(Mail, TheCountBoxGoesByTheFlagAsEachCheckFoundIt)
 {
     three_messages();
-    form->N23Click();
+    form->on_check_mail_triggered();
     EXPECT_TRUE(form->session().clock_hint_active);
     settle();
     EXPECT_EQ(boxes(), std::vector<QString>{QStringLiteral("Сообщений на сервере: 3")}) << "the tray's check";
@@ -418,14 +418,14 @@ TEST_F(Mail, TheStatusIsShownWholeAtAnyTypeSize)
 TEST_F(Mail, ThePasswordBoxShowsStarsAndKeepsAMask)
 {
     EXPECT_EQ(child<QLineEdit>(*form, "fsEdit3")->echoMode(), QLineEdit::Password) << "never shown while typed";
-    form->mail_page().TabSheet5Show();
+    form->mail_page().on_page_shown();
     EXPECT_EQ(child<QLineEdit>(*form, "fsEdit3")->text(), QStringLiteral("******"));
     child<QLineEdit>(*form, "fsEdit3")->setText(QStringLiteral("new*pass"));
-    form->mail_page().fsBitBtn11Click();
+    form->mail_page().on_save_settings_clicked();
     EXPECT_EQ(pop3_password(form->data().providers).bytes(), scramble("secret", "947", ScrambleDirection::Forward));
     child<QLineEdit>(*form, "fsEdit3")->setText(QStringLiteral("пароль"));
     child<QLineEdit>(*form, "Address")->setText(QStringLiteral("Me@Home.RU"));
-    form->mail_page().fsBitBtn11Click();
+    form->mail_page().on_save_settings_clicked();
     EXPECT_EQ(child<QLineEdit>(*form, "fsEdit3")->text(), QStringLiteral("******"));
     EXPECT_EQ(scramble(pop3_password(form->data().providers).bytes(), "947", ScrambleDirection::Backward),
               to_cp1251(QStringLiteral("пароль")));
@@ -458,7 +458,7 @@ namespace {
 // The window over the real client, its mail settings those of the private server's mailbox.
 class RealMail : public FormTest {
 protected:
-    TForm1 &start_on(const PrivateDovecot &server, platform::Pop3Client &client, const QString &host)
+    MainWindow &start_on(const PrivateDovecot &server, platform::Pop3Client &client, const QString &host)
     {
         auto data = make_data_set();
         pop3_server(data->providers).assign(host);
@@ -468,7 +468,7 @@ protected:
         data->settings.pop3_port.assign(QString::number(server.port()));
         data->settings.mail_via_lan = 1;
         EXPECT_TRUE(save_all(*data, folder()).empty());
-        form = std::make_unique<TForm1>(fakes.services({.pop3 = &client}), folder());
+        form = std::make_unique<MainWindow>(fakes.services({.pop3 = &client}), folder());
         child<QTimer>(*form, "Timer1")->stop();
         return *form;
     }
@@ -485,7 +485,7 @@ TEST_F(RealMail, AMailboxOnARealServerIsListedAndCleaned)
     server.deliver("From: Ivan <ivan@mail.ru>\r\nTo: user@localhost\r\nSubject: mine\r\n\r\nbody\r\n");
     server.deliver("From: x@spam.ru\r\nTo: other@spam.ru\r\nSubject: junk\r\n\r\nbody\r\n");
     platform::LinuxPop3Client client(server.trust_root());
-    TForm1 &f = start_on(server, client, QStringLiteral("127.0.0.1"));
+    MainWindow &f = start_on(server, client, QStringLiteral("127.0.0.1"));
     const auto finished = [&] { return child<QLabel>(f, "Label61")->text() == QStringLiteral("Проверка почты: обработка закончена."); };
 
     child<QPushButton>(f, "suiButton16")->click();
@@ -511,7 +511,7 @@ TEST_F(RealMail, RefusalsAreSaidInRussianWithTheServersWords)
     ASSERT_TRUE(server.ok());
     QTemporaryDir elsewhere;
     platform::LinuxPop3Client stranger(elsewhere.path().toStdString()); // trusts no authority
-    TForm1 &f = start_on(server, stranger, QStringLiteral("localhost"));
+    MainWindow &f = start_on(server, stranger, QStringLiteral("localhost"));
     child<QPushButton>(f, "suiButton16")->click();
     ASSERT_TRUE(wait_until([&] { return !f.mail_page().mail_busy(); }, 20000));
     EXPECT_EQ(child<QLabel>(f, "Label61")->text(), QStringLiteral("Проверка почты: ошибка соединения с сервером!\nСертификат сервера не "
@@ -519,7 +519,7 @@ TEST_F(RealMail, RefusalsAreSaidInRussianWithTheServersWords)
                                                 "выдан для «localhost», заверен «Velmora test authority»"));
 
     platform::LinuxPop3Client client(server.trust_root());
-    TForm1 &g = start_on(server, client, QStringLiteral("localhost"));
+    MainWindow &g = start_on(server, client, QStringLiteral("localhost"));
     pop3_password(g.data().providers).assign_bytes(scramble("wrong", "947", ScrambleDirection::Forward));
     child<QPushButton>(g, "suiButton16")->click();
     ASSERT_TRUE(wait_until([&] { return !g.mail_page().mail_busy(); }, 20000));
@@ -536,7 +536,7 @@ TEST_F(RealMail, ABigMailboxIsListedWholeAndHalfOfItDeleted)
     for (int i = 1; i <= 300; ++i)
         server.deliver("From: a@b.ru\r\nTo: user@localhost\r\nSubject: " + QByteArray::number(i) + "\r\n\r\nx\r\n");
     platform::LinuxPop3Client client(server.trust_root());
-    TForm1 &f = start_on(server, client, QStringLiteral("localhost"));
+    MainWindow &f = start_on(server, client, QStringLiteral("localhost"));
     const auto listed = [&](int rows) {
         return wait_until([&] {
             return child<QLabel>(f, "Label61")->text() == QStringLiteral("Проверка почты: обработка закончена.") && ::rows(f) == rows;
@@ -567,12 +567,12 @@ TEST_F(FormTest, OneCheckAtATimeAndASessionEndStopsIt)
     ASSERT_TRUE(save_all(*data, folder()).empty());
     QTemporaryDir root;
     platform::LinuxPop3Client client(root.path().toStdString());
-    TForm1 &f = *(form = std::make_unique<TForm1>(fakes.services({.pop3 = &client}), folder()));
+    MainWindow &f = *(form = std::make_unique<MainWindow>(fakes.services({.pop3 = &client}), folder()));
     child<QTimer>(f, "Timer1")->stop();
     fakes.dialup.entries = {QStringLiteral("Дом")};
     fakes.dialup.connections = {{QStringLiteral("Дом"), 3}};
     fakes.dialup.stats[3] = {100, 50, 57600};
-    f.monitor().Timer1Timer();
+    f.monitor().tick();
     ASSERT_TRUE(f.session().online);
 
     child<QPushButton>(f, "suiButton16")->click();
@@ -583,7 +583,7 @@ TEST_F(FormTest, OneCheckAtATimeAndASessionEndStopsIt)
     EXPECT_FALSE(wait_until([&] { return child<QLabel>(f, "Label61")->text() != connecting; }, 1000));
 
     fakes.dialup.connections.clear();
-    f.monitor().Timer1Timer();
+    f.monitor().tick();
     EXPECT_FALSE(f.mail_page().mail_busy()) << "the session's end dropped the connection";
     EXPECT_EQ(child<QLabel>(f, "Label61")->text(), QStringLiteral("Проверка почты: неактивна"));
 }

@@ -324,7 +324,7 @@ TEST_F(Monitor, TheTariffWindowKeepsTheLibraryWhenASessionWithoutAProviderEnds)
         tick();
         EXPECT_TRUE(fakes.tariff_library.loaded()) << "unloaded under the open window";
     };
-    form->monitor().suiButton22Click();
+    form->monitor().open_tariff_window();
     EXPECT_FALSE(form->session().online);
 }
 
@@ -424,13 +424,13 @@ TEST_F(Panel, TheMonthsBillAndClicksDuringASession)
     connect_line();
     tick();
     child<QListWidget>(*form, "lstEntries")->setCurrentRow(0);
-    form->modem_page().lstEntries1Click();
+    form->modem_page().on_entries_changed();
     EXPECT_EQ(form->session().current_provider, 2) << "the panel stays on the running connection";
 }
 
 TEST_F(Monitor, TheListThePanelAndItsButtonsNameOneProvider)
 {
-    form->FormShow();
+    form->on_first_shown();
     ASSERT_EQ(child<QListWidget>(*form, "lstEntries")->currentRow(), 0);
     connect_line();
     tick();
@@ -465,11 +465,11 @@ TEST_F(Monitor, TheListThePanelAndItsButtonsNameOneProvider)
 // NetworkManager answers a hang-up in an event loop, where the next tick may already see the line gone.
 class SlowHangUpDialup : public platform::FakeDialup {
 public:
-    TForm1 *form = nullptr;
+    MainWindow *form = nullptr;
     std::optional<QString> hang_up(platform::ConnectionHandle link) override
     {
         connections.clear();
-        form->monitor().Timer1Timer();
+        form->monitor().tick();
         return FakeDialup::hang_up(link);
     }
 };
@@ -477,13 +477,13 @@ public:
 TEST_F(FormTest, AHangUpAnsweredAfterTheLineWentLeavesTheNextSessionsButtonAlone)
 {
     SlowHangUpDialup dialup;
-    TForm1 f(fakes.services({.dialup = &dialup}), folder());
+    MainWindow f(fakes.services({.dialup = &dialup}), folder());
     child<QTimer>(f, "Timer1")->stop();
     dialup.form = &f;
     dialup.entries = {QStringLiteral("Дом")};
     dialup.stats[kHandle] = {100, 50, 57600};
     dialup.connections = {{QStringLiteral("Дом"), kHandle}};
-    f.monitor().Timer1Timer();
+    f.monitor().tick();
     ASSERT_TRUE(f.session().online);
     child<QPushButton>(f, "Button21")->click();
     EXPECT_FALSE(f.session().online);
@@ -537,7 +537,7 @@ protected:
         ASSERT_TRUE(save_all(*data, folder()).empty());
         old_dir_ = std::filesystem::current_path();
         std::filesystem::current_path(folder());
-        form = std::make_unique<TForm1>(fakes.services({.tariff_library = &kolvane}), folder());
+        form = std::make_unique<MainWindow>(fakes.services({.tariff_library = &kolvane}), folder());
         child<QTimer>(*form, "Timer1")->stop();
         fakes.dialup.entries = {QStringLiteral("Дом")};
     }
@@ -548,9 +548,9 @@ protected:
         fakes.dialup.connections = {{QStringLiteral("Дом"), 3}};
         fakes.dialup.stats[3] = {100, 50, 57600};
         fakes.clock.time = compose({2026, 12, 8}, {10, 0, 0, 0});
-        form->monitor().Timer1Timer();
+        form->monitor().tick();
         fakes.clock.advance_ms(30 * 60000 - 2000); // half an hour after the session began
-        form->monitor().Timer1Timer();
+        form->monitor().tick();
     }
     QString text(const char *name) { return form->findChild<QLabel *>(QLatin1String(name))->text(); }
 
@@ -563,7 +563,7 @@ TEST_F(RealKolvane, ASessionPricedByTheRealLibrary)
     half_an_hour_online();
     EXPECT_EQ(text("Label17"), QStringLiteral("Сумма на счете - 5.000"));
     fakes.dialup.connections.clear();
-    form->monitor().Timer1Timer();
+    form->monitor().tick();
 
     EXPECT_TRUE(fakes.dialogs.messages.empty()) << fakes.dialogs.messages[0].text.toStdString();
     EXPECT_FLOAT_EQ(call_cost(form->data().calls, 1, 1), 15.0f);
@@ -592,15 +592,15 @@ TEST_F(RealKolvane, OnAHolidayThePanelNamesTheHolidaysPriceAndForecastsFromIt)
         fakes.dialup.connections = {{QStringLiteral("Дом"), 3}};
         fakes.dialup.stats[3] = {100, 50, 57600};
         fakes.clock.time = compose({2026, 12, 6}, from);
-        form->monitor().Timer1Timer();
+        form->monitor().tick();
         fakes.clock.advance_ms(minutes * 60000 - 2000);
-        form->monitor().Timer1Timer();
+        form->monitor().tick();
     };
     // The morning, before the holiday's hours: 10 minutes at the Sunday row's 36.
     session({11, 0, 0, 0}, 10);
     EXPECT_EQ(text("Label18"), QStringLiteral("Текущий тариф - 36.000"));
     fakes.dialup.connections.clear();
-    form->monitor().Timer1Timer();
+    form->monitor().tick();
     ASSERT_FLOAT_EQ(provider_numbers(providers, 1).balance, 14.0f);
 
     session({12, 0, 0, 0}, 30);
@@ -615,7 +615,7 @@ TEST_F(RealKolvane, OnAHolidayThePanelNamesTheHolidaysPriceAndForecastsFromIt)
 // program shows the new balance and prices the next session with the new price.
 TEST_F(RealKolvane, TheTariffWindowSavesReachThePricing)
 {
-    form->FormShow();
+    form->on_first_shown();
     bool edited = false;
     std::function<void()> drive = [&] {
         auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -633,7 +633,7 @@ TEST_F(RealKolvane, TheTariffWindowSavesReachThePricing)
         window->close();
     };
     QTimer::singleShot(0, drive);
-    form->monitor().suiButton22Click();
+    form->monitor().open_tariff_window();
     ASSERT_TRUE(edited);
     EXPECT_EQ(text("Label8"), QStringLiteral("70.000 >> общая <<"));
 

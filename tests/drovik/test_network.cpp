@@ -33,7 +33,7 @@ protected:
         fakes.clock.time = compose({2026, 12, 11}, {12, 0, 0, 20});
     }
     // The window over stored data changed by `change`, its clock tick stopped.
-    TForm1 &start_with(const std::function<void(DataSet &)> &change = {})
+    MainWindow &start_with(const std::function<void(DataSet &)> &change = {})
     {
         auto data = make_data_set();
         machine_id(data->providers).clear();
@@ -42,7 +42,7 @@ protected:
         if (change)
             change(*data);
         EXPECT_TRUE(save_all(*data, folder()).empty());
-        TForm1 &f = start();
+        MainWindow &f = start();
         child<QTimer>(f, "Timer1")->stop();
         return f;
     }
@@ -57,7 +57,7 @@ TEST_F(Network, TheMonitorShowsFoundCardsAndKeepsTheFiguresOfLostOnes)
 {
     start_with([](DataSet &d) { card_description(d.adapters, 2).assign(QStringLiteral("Realtek (wlan0)")); });
     EXPECT_EQ(caption("GBox1"), QStringLiteral("Intel I211 (eth0)")) << "start-up names the first interfaces";
-    form->network_page().Timer3Timer();
+    form->network_page().refresh_cards();
     EXPECT_EQ(text("IPadd1"), QStringLiteral("IP адрес: 192.168.1.5 / 255.255.255.0"));
     EXPECT_EQ(text("in1"), QStringLiteral("МБайт получено/Стоимость: 3.0000/6.000"));
     EXPECT_EQ(text("out1"), QStringLiteral("МБайт отправлено/Стоимость: 1.0000/1.000"));
@@ -66,7 +66,7 @@ TEST_F(Network, TheMonitorShowsFoundCardsAndKeepsTheFiguresOfLostOnes)
     EXPECT_EQ(text("in2"), QStringLiteral("МБайт получено/Стоимость: 0/0"));
 
     fakes.netifaces.interfaces.erase(fakes.netifaces.interfaces.begin());
-    form->network_page().Timer3Timer();
+    form->network_page().refresh_cards();
     EXPECT_EQ(caption("GBox1"), kNoCard);
     EXPECT_EQ(text("in1"), QStringLiteral("МБайт получено/Стоимость: 3.0000/6.000")) << "the last figures stay";
     EXPECT_EQ(caption("GBox2"), QStringLiteral("Realtek (wlan0)"));
@@ -75,7 +75,7 @@ TEST_F(Network, TheMonitorShowsFoundCardsAndKeepsTheFiguresOfLostOnes)
 TEST_F(Network, AnUnassignedCardIsNotDefined)
 {
     start_with([](DataSet &d) { card_description(d.adapters, 1).clear(); });
-    form->network_page().Timer3Timer();
+    form->network_page().refresh_cards();
     EXPECT_EQ(caption("GBox1"), kNoCard);
     EXPECT_EQ(text("in1"), QStringLiteral("Байт получено/Стоимость:"));
 }
@@ -109,7 +109,7 @@ TEST_F(Network, WatchingOffStopsTheMonitorAndEverySave)
     EXPECT_FALSE(child<QTimer>(*form, "Timer3")->isActive());
     EXPECT_EQ(form->status_text(0), QStringLiteral("Слежение за сетью отключено"));
     EXPECT_FALSE(form->findChild<QLabel *>(QStringLiteral("Image4"))->isHidden());
-    form->network_page().Record_Ethernet(1, true);
+    form->network_page().save_card_reading(1, true);
     EXPECT_EQ(reading_count(form->data().adapters, 1), 0);
 
     child<QCheckBox>(*form, "suiCheckBox6")->click();
@@ -123,11 +123,11 @@ TEST_F(Network, TheDailySaveComesOnceInItsSecondAndKeepsTheExitSaveAway)
         save_mode(d.adapters, 1).assign_bytes("2");
         d.settings.card1_save_param.assign(QStringLiteral("12:00:01"));
     });
-    form->monitor().Timer1Timer();
+    form->monitor().tick();
     EXPECT_EQ(reading_count(form->data().adapters, 1), 0);
     second(12, 0, 1);
-    form->monitor().Timer1Timer();
-    form->monitor().Timer1Timer();
+    form->monitor().tick();
+    form->monitor().tick();
     EXPECT_EQ(reading_count(form->data().adapters, 1), 1) << "once in its second";
     EXPECT_EQ(text("Save1"), QStringLiteral("Запись сохранена 11.12.2026 12:00:01"));
     ASSERT_EQ(fakes.tray.balloons.size(), 1u);
@@ -135,13 +135,13 @@ TEST_F(Network, TheDailySaveComesOnceInItsSecondAndKeepsTheExitSaveAway)
     EXPECT_EQ(fakes.tray.balloons[0].text, QStringLiteral("для сетевой карты проведена успешно"));
     EXPECT_EQ(fakes.tray.balloons[0].timeout_s, 20);
 
-    form->FormDestroy();
+    form->shut_down();
     EXPECT_EQ(reading_count(form->data().adapters, 1), 1) << "no exit save in the same second";
     EXPECT_EQ(card_exit_costs(form->data().adapters, 1).exit_cost_in, 0.0f);
 
     second(12, 0, 2);
-    form->monitor().Timer1Timer();
-    form->FormDestroy();
+    form->monitor().tick();
+    form->shut_down();
     EXPECT_EQ(reading_count(form->data().adapters, 1), 2);
     EXPECT_EQ(card_exit_costs(form->data().adapters, 1).exit_cost_in, 6.0f);
     auto on_disk = std::make_unique<AdapterStatsRecord>();
@@ -163,7 +163,7 @@ TEST_F(Network, EveryNHoursRunsTheCardTimer)
 
     auto *hours = form->findChild<QComboBox *>(QStringLiteral("ComboBox2"));
     hours->setCurrentText(QStringLiteral("12"));
-    form->network_page().ComboBox2Change();
+    form->network_page().on_card2_hours_activated();
     EXPECT_EQ(child<QTimer>(*form, "Card2")->interval(), 12 * 3600000);
     EXPECT_EQ(form->settings().card2_save_param.bytes(), "12");
     QMetaObject::invokeMethod(child<QTimer>(*form, "Card2"), "timeout", Qt::DirectConnection);
@@ -172,7 +172,7 @@ TEST_F(Network, EveryNHoursRunsTheCardTimer)
     // A mode left for another stops the timer at the next tick.
     form->findChild<QRadioButton *>(QStringLiteral("RadioButton5"))->click();
     EXPECT_EQ(save_mode(form->data().adapters, 2).bytes(), "3");
-    form->monitor().Timer1Timer();
+    form->monitor().tick();
     EXPECT_FALSE(child<QTimer>(*form, "Card2")->isActive());
 }
 
@@ -225,7 +225,7 @@ TEST_F(Network, ANearlyFullStoreOffersTheCalibrationAndWarnsOnce)
 {
     start_with([](DataSet &d) { set_reading_count(d.adapters, 1, 498); });
     fakes.dialogs.answers = {Answer::No};
-    form->network_page().Record_Ethernet(1, false);
+    form->network_page().save_card_reading(1, false);
     ASSERT_GE(fakes.dialogs.messages.size(), 2u);
     EXPECT_EQ(fakes.dialogs.messages[0].text,
               QStringLiteral("Осторожно! Все данные сетевых карт могут будут стерты! Продолжить?"));
@@ -236,7 +236,7 @@ TEST_F(Network, ANearlyFullStoreOffersTheCalibrationAndWarnsOnce)
     fakes.dialogs.messages.clear();
     form->network_page().card_saved = {false, false};
     fakes.dialogs.answers = {Answer::Yes};
-    form->network_page().Record_Ethernet(1, false);
+    form->network_page().save_card_reading(1, false);
     EXPECT_EQ(reading_count(form->data().adapters, 1), 1) << "calibrated: the reading goes to entry 1";
     EXPECT_EQ(fakes.dialogs.messages.size(), 2u) << "the question and the calibration's closing message";
 }
@@ -288,13 +288,13 @@ TEST_F(Network, PricesAreStoredAsFloatsAndShownBackAsTheirText)
 // every tick a little before it comes due, would never fire on a clock that is not at a whole second.
 TEST_F(Network, AtTheDefaultRefreshEachTickShowsTheFiguresOfThePageInFront)
 {
-    TForm1 &f = start_with();
+    MainWindow &f = start_with();
     f.show();
     child<QTabWidget>(f, "PageControl1")->setCurrentWidget(child<QWidget>(f, "suiTabSheet2"));
     for (const int megabytes : {4, 5}) {
         fakes.netifaces.interfaces[0].in_octets = megabytes * 1048576;
         fakes.clock.advance_ms(1000);
-        f.monitor().Timer1Timer();
+        f.monitor().tick();
         EXPECT_EQ(text("in1"), QStringLiteral("МБайт получено/Стоимость: %1.0000/%2.000").arg(megabytes).arg(2 * megabytes));
     }
     EXPECT_TRUE(child<QTimer>(f, "Timer3")->isActive()) << "it still comes if a tick is late";
@@ -302,7 +302,7 @@ TEST_F(Network, AtTheDefaultRefreshEachTickShowsTheFiguresOfThePageInFront)
 
 TEST_F(Network, FiguresNobodySeesAreReadWhenThePageIsShown)
 {
-    TForm1 &f = start_with();
+    MainWindow &f = start_with();
     f.show();
     auto *refresh = child<QTimer>(f, "Timer3");
     const int before = fakes.netifaces.lists;

@@ -14,8 +14,8 @@ using platform::Answer;
 TEST_F(FormTest, CalibrationGivesTheListedEntriesTheirSlots)
 {
     fakes.dialup.entries = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
-    TForm1 &f = start();
-    f.FormShow();
+    MainWindow &f = start();
+    f.on_first_shown();
     provider_texts(f.data().providers, 7).name.assign(QStringLiteral("old"));
     f.settings().close_to_tray = 1;
     fakes.dialogs.answers = {Answer::Yes};
@@ -43,8 +43,8 @@ TEST_F(FormTest, CalibrationRefusesANameASlotCannotHoldExactly)
 {
     for (const QString &unfit : {QStringLiteral("Мобильный 📶"), QString(51, u'x'), QStringLiteral("Łódź")}) {
         fakes.dialup.entries = {QStringLiteral("A"), unfit};
-        TForm1 &f = start();
-        f.FormShow();
+        MainWindow &f = start();
+        f.on_first_shown();
         provider_texts(f.data().providers, 1).name.assign(QStringLiteral("old"));
         fakes.dialogs.messages.clear();
         fakes.dialogs.answers = {Answer::Yes};
@@ -61,12 +61,12 @@ TEST_F(FormTest, CalibrationRefusesANameASlotCannotHoldExactly)
 TEST_F(FormTest, DecliningTheCalibrationStillWritesTheSettings)
 {
     fakes.dialup.entries = {QStringLiteral("A")};
-    TForm1 &f = start();
-    f.FormShow();
+    MainWindow &f = start();
+    f.on_first_shown();
     f.settings().close_to_tray = 1;
     provider_texts(f.data().providers, 4).name.assign(QStringLiteral("kept"));
     fakes.dialogs.answers = {Answer::No};
-    f.monitor().suiButton1Click();
+    f.monitor().run_provider_calibration();
 
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(f.settings().provider_count, 0);
@@ -91,7 +91,7 @@ TEST_P(Rename, OnlyAnAcceptedNameChangesTheSlot)
 {
     const RenameCase &c = GetParam();
     form->session().current_provider = 2;
-    form->FormShow();
+    form->on_first_shown();
     fakes.dialogs.messages.clear();
     if (c.platform_refuses)
         fakes.dialup.rename_error = c.platform_refuses;
@@ -141,7 +141,7 @@ TEST_F(Monitor, RenameActsOnTheEntryOfTheShownSlot)
     provider_texts(form->data().providers, 2).name.assign(QStringLiteral("Дом"));
     form->data().providers.slot_map[0] = 2;
     form->data().providers.slot_map[1] = 1;
-    form->FormShow();
+    form->on_first_shown();
     child<QListWidget>(*form, "lstEntries")->setCurrentRow(1);
     ASSERT_EQ(form->session().current_provider, 1);
     fakes.dialogs.inputs = {QStringLiteral("Офис")};
@@ -153,7 +153,7 @@ TEST_F(Monitor, RenameActsOnTheEntryOfTheShownSlot)
 
 TEST_F(Monitor, EditAndCreateOpenThePlatformsDialogsOrSayTheyCannot)
 {
-    form->FormShow();
+    form->on_first_shown();
     child<QListWidget>(*form, "lstEntries")->setCurrentRow(-1);
     child<QPushButton>(*form, "suiButton4")->click();
     EXPECT_EQ(fakes.dialup.edited, std::vector<QString>{QStringLiteral("Дом")}) << "the first entry when none is chosen";
@@ -218,7 +218,7 @@ TEST_F(Monitor, ASessionEndingWhileTheTariffWindowIsOpenLeavesTheLibraryLoaded)
         EXPECT_FALSE(form->session().online);
         EXPECT_TRUE(fakes.tariff_library.loaded()) << "its window is still open";
     };
-    form->monitor().suiButton22Click();
+    form->monitor().open_tariff_window();
     EXPECT_FALSE(fakes.tariff_library.loaded());
 }
 

@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QTimer>
 
-#include "drovik/Unit1.h"
+#include "drovik/main_window.h"
 #include "platform/fake/fake_services.h"
 #include "platform/linux/joined_dialup.h"
 #include "support/fixture_tree.h"
@@ -35,11 +35,11 @@ protected:
         nm = std::make_unique<platform::NetworkManagerDialup>(
             QDBusConnection::connectToBus(address, QStringLiteral("window ") + address), tree.root());
         joined = std::make_unique<platform::JoinedDialup>(pppd, *nm);
-        form = std::make_unique<TForm1>(fakes.services({joined.get()}), folder.path().toStdString());
+        form = std::make_unique<MainWindow>(fakes.services({joined.get()}), folder.path().toStdString());
         // The test runs the checks and ticks itself.
         child<QTimer>(*form, "Timer1")->stop();
         child<QTimer>(*form, "Timer2")->stop();
-        form->FormShow();
+        form->on_first_shown();
     }
     bool listed(std::size_t count)
     {
@@ -60,7 +60,7 @@ protected:
     platform::LinuxDialup pppd{tree.root()};
     std::unique_ptr<platform::NetworkManagerDialup> nm;
     std::unique_ptr<platform::JoinedDialup> joined;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(PhonebookOnTheBus, NetworkManagerRestartingLeavesTheSlotsAloneAndADeletedProfileRebuildsThem)
@@ -84,7 +84,7 @@ TEST_F(PhonebookOnTheBus, NetworkManagerRestartingLeavesTheSlotsAloneAndADeleted
     form->monitor().check_prov();
     EXPECT_TRUE(fakes.tariff_library.name_lists.empty()) << "the slots were rebuilt for the peer alone";
     EXPECT_EQ(shown(), (std::vector<QString>{QStringLiteral("MTS"), QStringLiteral("provider")}));
-    form->fsBitBtn7Click();
+    form->open_reports();
     ASSERT_EQ(fakes.report_library.calls.size(), 1u);
     EXPECT_EQ(fakes.report_library.calls[0].names[0], QByteArray("MTS")) << "the report had a partial list";
 
@@ -123,7 +123,7 @@ TEST_F(PhonebookOnTheBus, ASessionOnANameNoSlotHoldsIsWatchedAndTheProgramGoesOn
     // Its counters are taken from the moment its interface is known.
     const platform::ConnectionHandle handle = joined->active_connections().front().handle;
     ASSERT_TRUE(wait_until([&] { return joined->statistics(handle).has_value(); }, 10000));
-    form->monitor().Timer1Timer();
+    form->monitor().tick();
     ASSERT_TRUE(form->session().online);
     EXPECT_FALSE(form->ending());
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
@@ -133,14 +133,14 @@ TEST_F(PhonebookOnTheBus, ASessionOnANameNoSlotHoldsIsWatchedAndTheProgramGoesOn
 
     tree.file("sys/class/net/wwan0/statistics/rx_bytes", "5000\n");
     fakes.clock.advance_ms(60000);
-    form->monitor().Timer1Timer();
+    form->monitor().tick();
     EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label23"))->text(),
               QStringLiteral("Байт принято: 4\u00A0000   Байт отправлено: 0"));
     EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label14"))->text(), QStringLiteral("0:01:02"));
 
     nm_mock({QStringLiteral("deactivate"), session, modem});
     ASSERT_TRUE(wait_until([&] { return joined->active_connections().empty(); }, 10000));
-    form->monitor().Timer1Timer();
+    form->monitor().tick();
     EXPECT_FALSE(form->session().online);
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_TRUE(fakes.tariff_library.pricing_calls.empty());

@@ -19,7 +19,7 @@ TEST_F(FormTest, TheReportWindowShowsThePhonebookAndTheCardsOfThisRun)
     const auto old_dir = std::filesystem::current_path();
     std::filesystem::current_path(folder());
     platform::LinuxReportLibrary report(QStringLiteral(VELMORA_BIN_DIR));
-    TForm1 f(fakes.services({.report_library = &report}), folder());
+    MainWindow f(fakes.services({.report_library = &report}), folder());
     child<QTimer>(f, "Timer1")->stop();
     fakes.dialup.entries = {QStringLiteral("Дом"), QStringLiteral("МТС")};
     card_description(f.data().adapters, 1).assign(QStringLiteral("Intel I211 (eth0)"));
@@ -49,16 +49,16 @@ TEST_F(FormTest, TheReportWindowShowsThePhonebookAndTheCardsOfThisRun)
 
 TEST_F(FormTest, AReportLibraryThatCannotBeLoadedIsToldOncePerRun)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     fakes.report_library.loadable = false;
-    f.fsBitBtn7Click();
-    f.fsBitBtn7Click();
+    f.open_reports();
+    f.open_reports();
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_TRUE(fakes.dialogs.messages[0].text.startsWith(QStringLiteral("Ошибка библиотеки отчетов: ")));
 
     fakes.report_library.loadable = true;
     fakes.dialup.entries = {QStringLiteral("Дом")};
-    f.fsBitBtn7Click();
+    f.open_reports();
     ASSERT_EQ(fakes.report_library.calls.size(), 1u);
     EXPECT_EQ(fakes.report_library.calls[0].names[0], QByteArray("\xC4\xEE\xEC"));
     EXPECT_EQ(fakes.report_library.calls[0].names[1], QByteArray("-"));

@@ -71,7 +71,7 @@ TEST_P(WhileATickWaits, AnEndedSessionStaysEnded)
             return Answer::Ok;
         fakes.dialup.connections.clear(); // the line goes down with the machine
         switch (c.ending) {
-        case Ending::PowerOff: form->autopowerTimer(); break;
+        case Ending::PowerOff: form->count_down_power_off(); break;
         case Ending::StopSignal: form->end_unattended(); break;
         case Ending::UserExit: form->end_program(); break;
         }
@@ -87,7 +87,7 @@ TEST_P(WhileATickWaits, AnEndedSessionStaysEnded)
         tick();
     }
     if (form->ending())
-        form->FormDestroy();
+        form->shut_down();
     ASSERT_GE(boxes, 1) << "the box was shown";
     EXPECT_FALSE(form->session().online);
     EXPECT_EQ(form->session().session_start, 10.0);
@@ -137,7 +137,7 @@ TEST_F(Monitor, AWindowSaveAndACallEndedWhileItIsOpenBothSurvive)
         EXPECT_FALSE(form->session().online) << "the end is seen at once";
         set_reading_count(form->data().adapters, 2, 4);
     };
-    form->monitor().suiButton22Click();
+    form->monitor().open_tariff_window();
 
     const auto &d = form->data();
     EXPECT_EQ(next_call(d.providers, 2), 2);
@@ -165,8 +165,8 @@ protected:
 TEST_F(ExitOnline, AnExitTheUserChoseShowsItsBoxes)
 {
     online_near_the_log_limit();
-    form->exitbutClick();
-    form->FormDestroy();
+    form->on_exit_clicked();
+    form->shut_down();
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(fakes.dialogs.messages[0].text, limit);
     EXPECT_EQ(next_call(on_disk()->providers, 2), 496);
@@ -176,7 +176,7 @@ TEST_F(ExitOnline, AStopSignalSilencesThem)
 {
     online_near_the_log_limit();
     form->end_unattended();
-    form->FormDestroy();
+    form->shut_down();
     EXPECT_TRUE(fakes.dialogs.messages.empty());
     EXPECT_EQ(fakes.dialogs.messages_after_stop, std::vector<QString>{limit});
     EXPECT_EQ(next_call(on_disk()->providers, 2), 496);
@@ -188,8 +188,8 @@ TEST_F(Monitor, AFailedWriteAtExitIsShownEvenIfToldBefore)
     std::filesystem::create_directories(folder() / "Соединения.dat" / "blocked");
     form->files().write_all_records();
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
-    form->exitbutClick();
-    form->FormDestroy();
+    form->on_exit_clicked();
+    form->shut_down();
     ASSERT_EQ(fakes.dialogs.messages.size(), 2u);
     EXPECT_TRUE(fakes.dialogs.messages[1].text.contains(QStringLiteral("Соединения.dat")));
 }
@@ -199,7 +199,7 @@ TEST_F(ExitOnline, APowerOffIsNotHeldUpByANotice)
     online_near_the_log_limit();
     std::size_t boxes_at_request = 99;
     fakes.power.on_request = [&] { boxes_at_request = fakes.dialogs.messages.size(); };
-    form->autopowerTimer();
+    form->count_down_power_off();
     EXPECT_EQ(boxes_at_request, 0u) << "nobody may be there to close a box";
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(fakes.dialogs.messages[0].text, limit);
@@ -250,6 +250,6 @@ TEST_F(Monitor, AKillDuringTheExitSaveLeavesAllFilesBeforeOrAfter)
     hour_price(form->data().tariff, 1, 1) = 12;
     form->data().settings.clock_hint = 1;
     call_cost(form->data().calls, 1, 1) = 5;
-    expect_each_kill_leaves_before_or_after(folder(), [&] { form->FormDestroy(); },
+    expect_each_kill_leaves_before_or_after(folder(), [&] { form->shut_down(); },
                                             [&] { form->files().check_data_folder(); });
 }

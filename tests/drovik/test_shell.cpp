@@ -34,7 +34,7 @@ std::unique_ptr<datastore::SettingsRecord> settings_with(void (*change)(datastor
 
 TEST_F(FormTest, TrayMenuAndOptionsGroupAsDesigned)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     EXPECT_EQ(fakes.tray.menu, child<QMenu>(f, "PopupMenu1"));
     QStringList captions;
     for (QAction *a : child<QMenu>(f, "PopupMenu1")->actions())
@@ -61,7 +61,7 @@ TEST_F(FormTest, TrayMenuAndOptionsGroupAsDesigned)
 
 TEST_F(FormTest, TabVisitsTheSettingsPageInReadingOrder)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     const QString chain = tab_chain(*child<QWidget>(f, "suiTabSheet6"));
     const QString page = chain.left(chain.indexOf(QStringLiteral("suiButton2")) + 10);
     EXPECT_EQ(page, QStringLiteral("suiCheckBox4 suiCheckBox5 suiCheckBox6 suiCheckBox7 suiCheckBox8 suiCheckBox9 "
@@ -79,7 +79,7 @@ TEST_F(FormTest, StoredOptionsAreShownWithoutRunningTheirHandlers)
         s.clock_hint = 1;
         s.foreign_call_guard = 1;
     }));
-    TForm1 &f = start();
+    MainWindow &f = start();
     EXPECT_TRUE(child<QCheckBox>(f, "suiCheckBox4")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(f, "suiCheckBox5")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(f, "suiCheckBox9")->isChecked());
@@ -108,7 +108,7 @@ TEST_P(WindowCommand, HidesMinimisesOrEnds)
     if (c.close_to_tray)
         store(*settings_with([](auto &s) { s.close_to_tray = 1; }));
     fakes.tray.is_available = c.tray_available;
-    TForm1 &f = start();
+    MainWindow &f = start();
     f.show();
     if (c.minimise) {
         f.showMinimized();
@@ -122,7 +122,7 @@ TEST_P(WindowCommand, HidesMinimisesOrEnds)
     EXPECT_EQ(f.isHidden(), c.hidden);
     EXPECT_EQ(f.isMinimized(), c.minimised);
     if (c.hidden) {
-        f.monitor().Timer1Timer();
+        f.monitor().tick();
         EXPECT_TRUE(fakes.tray.is_visible) << "the next tick brings the tray icon";
     }
 }
@@ -138,9 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormTest, HidingToTheTrayAndComingBack)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     f.show();
-    f.suiButton12Click();
+    f.on_hide_locked_clicked();
     EXPECT_TRUE(f.isHidden());
     EXPECT_TRUE(fakes.tray.is_visible);
     fakes.tray.activated(); // the menu's default item
@@ -150,7 +150,7 @@ TEST_F(FormTest, HidingToTheTrayAndComingBack)
 
 TEST_F(FormTest, CloseApplicationAsksOnlyWhileOnline)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     f.session().online = true;
     fakes.dialogs.answers = {Answer::No};
     child<QAction>(f, "N1")->trigger();
@@ -167,7 +167,7 @@ TEST_F(FormTest, CloseApplicationAsksOnlyWhileOnline)
 
 TEST_F(FormTest, CloseApplicationWhileIdleEndsAtOnce)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     child<QAction>(f, "N1")->trigger();
     EXPECT_TRUE(f.ending());
     EXPECT_TRUE(fakes.dialogs.messages.empty());
@@ -176,12 +176,12 @@ TEST_F(FormTest, CloseApplicationWhileIdleEndsAtOnce)
 TEST_F(FormTest, ABalloonClickSilencesBalloonsUntilTheMenuBringsThemBack)
 {
     store(*settings_with([](auto &s) { s.clock_hint = 1; }));
-    TForm1 &f = start();
+    MainWindow &f = start();
     ASSERT_TRUE(f.session().clock_hint_active);
     fakes.tray.balloon_clicked();
     EXPECT_FALSE(f.session().clock_hint_active);
     EXPECT_EQ(fakes.tray.balloons_hidden, 1);
-    f.Hint1Click();
+    f.on_forecast_hint_triggered();
     EXPECT_TRUE(f.session().clock_hint_active);
 }
 
@@ -191,7 +191,7 @@ TEST_F(FormTest, LiveCalculationAndClockHintOptions)
         s.live_calc = 1;
         s.clock_hint = 0;
     }));
-    TForm1 &f = start();
+    MainWindow &f = start();
     child<QCheckBox>(f, "suiCheckBox9")->click(); // live calculation off
     EXPECT_EQ(f.settings().live_calc, 0);
     EXPECT_FALSE(child<QCheckBox>(f, "suiCheckBox10")->isChecked());
@@ -212,7 +212,7 @@ TEST_F(FormTest, LiveCalculationAndClockHintOptions)
 
 TEST_F(FormTest, TrayOptionsAreWrittenAtOnce)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     child<QCheckBox>(f, "suiCheckBox5")->click();
     child<QCheckBox>(f, "suiCheckBox4")->click();
     auto written = std::make_unique<datastore::SettingsRecord>();
@@ -229,7 +229,7 @@ TEST_F(FormTest, RegistrySwitchesReadAndWrite)
     fakes.dialogs.answers = {Answer::No};
     fakes.registry.values[{explorer, QStringLiteral("AlwaysUnloadDLL")}] = 1;
     fakes.registry.values[{memory, QStringLiteral("LargeSystemCache")}] = 2;
-    TForm1 &f = start();
+    MainWindow &f = start();
     EXPECT_TRUE(child<QCheckBox>(f, "Reestr1")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(f, "suiCheckBox1")->isChecked()) << "DisablePagingExecutive is missing";
     EXPECT_FALSE(child<QCheckBox>(f, "suiCheckBox2")->isChecked()) << "only 1 ticks";
@@ -250,7 +250,7 @@ TEST_F(FormTest, RegistrySwitchesReadAndWrite)
 
 TEST_F(FormTest, AutoPowerOffStartsStopsAndKeepsItsDelay)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     child<QButtonGroup>(f, "power_delays")->button(4)->click(); // "1 час"
     child<QPushButton>(f, "suiButton10")->click();
     EXPECT_EQ(child<QPushButton>(f, "suiButton10")->text(), QStringLiteral("Стоп"));
@@ -272,7 +272,7 @@ TEST_F(FormTest, AutoPowerOffStartsStopsAndKeepsItsDelay)
 
 TEST_F(FormTest, PowerOffSavesEverythingFirst)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     bool files_there = false;
     fakes.power.on_request = [&] {
         files_there = fs::exists(folder() / "Настройки.ini") && fs::exists(folder() / "Соединения.dat") &&
@@ -280,7 +280,7 @@ TEST_F(FormTest, PowerOffSavesEverythingFirst)
                       fs::exists(folder() / "Ethernet.dat");
     };
     child<QPushButton>(f, "suiButton10")->click();
-    f.autopowerTimer();
+    f.count_down_power_off();
     ASSERT_EQ(fakes.power.requests, std::vector<bool>{true});
     EXPECT_TRUE(files_there);
     EXPECT_TRUE(child<QTimer>(f, "autopower")->isActive()) << "an accepted request leaves the timer alone";
@@ -288,11 +288,11 @@ TEST_F(FormTest, PowerOffSavesEverythingFirst)
 
 TEST_F(FormTest, ARefusedPowerOffStopsTheTimerAndTellsOnce)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     fakes.power.accept = false;
     for (int i = 0; i < 2; ++i) {
         child<QPushButton>(f, "suiButton10")->click();
-        f.autopowerTimer();
+        f.count_down_power_off();
         EXPECT_FALSE(child<QTimer>(f, "autopower")->isActive());
         EXPECT_EQ(child<QPushButton>(f, "suiButton10")->text(), QStringLiteral("Старт!"));
         EXPECT_TRUE(child<QLabel>(f, "Label46")->isHidden());
@@ -302,7 +302,7 @@ TEST_F(FormTest, ARefusedPowerOffStopsTheTimerAndTellsOnce)
 
 TEST_F(FormTest, LaunchersTellOnceWhenNothingIsInstalled)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     fakes.launcher.succeed = false;
     child<QPushButton>(f, "suiButton7")->click();
     child<QAction>(f, "N14")->trigger();
@@ -316,7 +316,7 @@ TEST_F(FormTest, LaunchersTellOnceWhenNothingIsInstalled)
 
 TEST_F(FormTest, NoModemEndsStartUpBeforeTheMachineCheck)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     EXPECT_EQ(child<QLabel>(f, "Label58")->text(), QStringLiteral("Модем:"));
     EXPECT_EQ(child<QLabel>(f, "Label59")->text(), QStringLiteral("Порт модема:"));
     EXPECT_TRUE(fakes.dialogs.messages.empty());
@@ -348,7 +348,7 @@ protected:
 TEST_F(FirstRun, NoStoresTheIdentityAndChangesNothingElse)
 {
     fakes.dialogs.answers = {Answer::No};
-    TForm1 &f = start();
+    MainWindow &f = start();
     EXPECT_EQ(child<QLabel>(f, "Label58")->text(), QStringLiteral("Модем: 16550A serial port"));
     EXPECT_EQ(child<QLabel>(f, "Label59")->text(), QStringLiteral("Порт модема: ttyS0"));
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
@@ -366,7 +366,7 @@ TEST_F(FirstRun, NoStoresTheIdentityAndChangesNothingElse)
     EXPECT_EQ(datastore::lock_password(p).bytes(), "xyz");
 
     // The next start on the same volume does not ask again.
-    f.FormDestroy();
+    f.shut_down();
     form.reset();
     fakes.dialogs.messages.clear();
     start();
@@ -377,7 +377,7 @@ TEST_F(FirstRun, YesResetsTheLockAndCalibrates)
 {
     fakes.dialup.entries = {QStringLiteral("Дом"), QStringLiteral("Работа")};
     fakes.dialogs.answers = {Answer::Yes, Answer::Yes};
-    TForm1 &f = start();
+    MainWindow &f = start();
     auto &p = f.data().providers;
     EXPECT_EQ(datastore::machine_id(p).bytes(), scrambled_volume());
     EXPECT_EQ(f.settings().provider_count, 2);
@@ -412,18 +412,18 @@ TEST_F(FirstRun, NoAnswerChangesNothingOnDisk)
     ASSERT_EQ(before.size(), 5u);
 
     fakes.dialogs.answers = {Answer::None}; // a stop signal closed the question
-    TForm1 &f = start();
+    MainWindow &f = start();
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_TRUE(datastore::machine_id(f.data().providers).empty());
     EXPECT_EQ(datastore::pop3_user(f.data().providers).text(), QStringLiteral("ivan"));
     EXPECT_EQ(f.settings().provider_count, 3);
-    EXPECT_TRUE(f.FormDestroy());
+    EXPECT_TRUE(f.shut_down());
     expect_same_files(folder_bytes(folder()), before);
 }
 
 TEST_F(FormTest, AMissingTariffLibraryIsToldOnce)
 {
-    TForm1 &f = start();
+    MainWindow &f = start();
     fakes.tariff_library.loadable = false;
     EXPECT_FALSE(f.library().loaddll());
     EXPECT_FALSE(f.library().loaddll());

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "datastore/data_files.h"
-#include "kolvane/DllUnit1.h"
+#include "kolvane/tariff_window.h"
 #include "platform/fake/fake_dialogs.h"
 #include "support/control.h"
 #include "support/qt_print.h"
@@ -31,9 +31,9 @@ using platform::Answer;
 constexpr int kP = 2;
 
 // The window's controls by their names; rows are numbered from 1.
-inline QDateTimeEdit *AH(const QWidget &f, int row) { return control<QDateTimeEdit>(f, QStringLiteral("AH%1").arg(row)); }
-inline QDateTimeEdit *AE(const QWidget &f, int row) { return control<QDateTimeEdit>(f, QStringLiteral("AE%1").arg(row)); }
-inline QLineEdit *pay(const QWidget &f, int row) { return control<QLineEdit>(f, QStringLiteral("pay%1").arg(row)); }
+inline QDateTimeEdit *row_start_edit(const QWidget &f, int row) { return control<QDateTimeEdit>(f, QStringLiteral("AH%1").arg(row)); }
+inline QDateTimeEdit *row_end_edit(const QWidget &f, int row) { return control<QDateTimeEdit>(f, QStringLiteral("AE%1").arg(row)); }
+inline QLineEdit *hour_price_edit(const QWidget &f, int row) { return control<QLineEdit>(f, QStringLiteral("pay%1").arg(row)); }
 inline QCheckBox *box(const QWidget &f, const char *name) { return control<QCheckBox>(f, name); }
 inline QLineEdit *field(const QWidget &f, const char *name) { return control<QLineEdit>(f, name); }
 inline QRadioButton *radio(const QWidget &f, const char *name) { return control<QRadioButton>(f, name); }
@@ -61,17 +61,17 @@ protected:
     void TearDown() override { fs::current_path(old_dir_); }
 
     // Writes the records and opens the window over them.
-    kolvane::TForm1 &open()
+    kolvane::TariffWindow &open()
     {
         EXPECT_TRUE(save_all(*data, {}).empty());
-        form = std::make_unique<kolvane::TForm1>(nullptr, kP, dialogs);
-        EXPECT_TRUE(form->FormShow());
+        form = std::make_unique<kolvane::TariffWindow>(nullptr, kP, dialogs);
+        EXPECT_TRUE(form->fill_from_files());
         return *form;
     }
     // Opened and shown as the active window, so that keys go where the focus is.
-    kolvane::TForm1 &open_shown()
+    kolvane::TariffWindow &open_shown()
     {
-        kolvane::TForm1 &f = open();
+        kolvane::TariffWindow &f = open();
         f.show();
         QApplication::setActiveWindow(&f);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -102,7 +102,7 @@ protected:
     fs::path old_dir_;
     std::unique_ptr<DataSet> data;
     platform::FakeDialogs dialogs;
-    std::unique_ptr<kolvane::TForm1> form;
+    std::unique_ptr<kolvane::TariffWindow> form;
 };
 
 } // namespace editor_test

@@ -32,7 +32,7 @@ TEST_F(Editor, OpensWithTheStoredTariffAndTheDesignedStates)
     holiday(data->tariff, kP, 1) = encode_date({2026, 5, 9});
     holiday(data->tariff, kP, 2) = encode_date({2026, 1, 7});
     provider_numbers(data->providers, kP).price_mb_in = 0.5f;
-    kolvane::TForm1 &f = open();
+    kolvane::TariffWindow &f = open();
 
     EXPECT_EQ(f.windowTitle().size(), 71);
     // The screen has room for it: fixed at the size its contents ask for, with nothing to scroll.
@@ -40,15 +40,15 @@ TEST_F(Editor, OpensWithTheStoredTariffAndTheDesignedStates)
     EXPECT_EQ(f.size(), contents->sizeHint()) << "fixed at the size its layout asks for";
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
     EXPECT_TRUE(box(f, "CheckBox6")->isChecked() && box(f, "CheckBox7")->isChecked());
-    EXPECT_TRUE(AH(f, 2)->isEnabled() && pay(f, 3)->isEnabled());
-    EXPECT_FALSE(AH(f, 4)->isEnabled());
+    EXPECT_TRUE(row_start_edit(f, 2)->isEnabled() && hour_price_edit(f, 3)->isEnabled());
+    EXPECT_FALSE(row_start_edit(f, 4)->isEnabled());
     EXPECT_FALSE(box(f, "CheckBox7")->isEnabled()) << "the boxes keep their designed states";
     EXPECT_TRUE(box(f, "CheckBox10")->isChecked());
-    EXPECT_FALSE(AH(f, 6)->isEnabled()) << "row 6 waits for a click on a weekend box";
-    EXPECT_EQ(pay(f, 2)->text(), QStringLiteral("2,5"));
+    EXPECT_FALSE(row_start_edit(f, 6)->isEnabled()) << "row 6 waits for a click on a weekend box";
+    EXPECT_EQ(hour_price_edit(f, 2)->text(), QStringLiteral("2,5"));
     EXPECT_EQ(field(f, "Edit8")->text(), QStringLiteral("0,5"));
     EXPECT_EQ(field(f, "Edit7")->text(), QStringLiteral("4"));
-    EXPECT_EQ(AE(f, 1)->text(), QStringLiteral("23:59:59"));
+    EXPECT_EQ(row_end_edit(f, 1)->text(), QStringLiteral("23:59:59"));
     ASSERT_EQ(control<QListWidget>(f, "HDList")->count(), 2);
     EXPECT_EQ(control<QListWidget>(f, "HDList")->item(0)->text(), QStringLiteral("07.01.2026"));
     EXPECT_TRUE(control<QDateEdit>(f, "HDDate")->isEnabled());
@@ -57,23 +57,23 @@ TEST_F(Editor, OpensWithTheStoredTariffAndTheDesignedStates)
 
 TEST_F(Editor, TheRowBoxesOpenOneRowAfterAnotherAndTheWeekdayCheck)
 {
-    kolvane::TForm1 &f = open();
-    set_time(AH(f, 1), qt(8, 0, 0));
-    set_time(AE(f, 1), qt(19, 59, 59));
+    kolvane::TariffWindow &f = open();
+    set_time(row_start_edit(f, 1), qt(8, 0, 0));
+    set_time(row_end_edit(f, 1), qt(19, 59, 59));
     button(f, "suiButton1")->click();
     EXPECT_EQ(last_message(), QStringLiteral("Ошибка в установке времени на рабочей неделе! Строка 1"));
     EXPECT_EQ(row_start(on_disk()->tariff, kP, 1), 0.0) << "nothing written";
 
     box(f, "CheckBox6")->click();
-    EXPECT_EQ(AH(f, 2)->time(), qt(20, 0, 0));
-    EXPECT_EQ(AE(f, 2)->time(), qt(7, 59, 59));
+    EXPECT_EQ(row_start_edit(f, 2)->time(), qt(20, 0, 0));
+    EXPECT_EQ(row_end_edit(f, 2)->time(), qt(7, 59, 59));
     EXPECT_TRUE(box(f, "CheckBox7")->isEnabled());
     box(f, "CheckBox7")->click();
     EXPECT_FALSE(box(f, "CheckBox6")->isEnabled()) << "the box before is locked";
-    EXPECT_EQ(AH(f, 3)->time(), qt(8, 0, 0));
-    EXPECT_EQ(AE(f, 3)->time(), qt(7, 59, 59));
-    set_time(AE(f, 2), qt(22, 59, 59));
-    set_time(AH(f, 3), qt(23, 0, 0));
+    EXPECT_EQ(row_start_edit(f, 3)->time(), qt(8, 0, 0));
+    EXPECT_EQ(row_end_edit(f, 3)->time(), qt(7, 59, 59));
+    set_time(row_end_edit(f, 2), qt(22, 59, 59));
+    set_time(row_start_edit(f, 3), qt(23, 0, 0));
     button(f, "suiButton1")->click();
     EXPECT_EQ(dialogs.messages.size(), 1u) << "row 3 ends where row 1 begins: passes";
     const auto d = on_disk();
@@ -84,7 +84,7 @@ TEST_F(Editor, TheRowBoxesOpenOneRowAfterAnotherAndTheWeekdayCheck)
     // Row 1 alone from 8:00:00 to 7:59:59 passes too.
     box(f, "CheckBox7")->click();
     box(f, "CheckBox6")->click();
-    set_time(AE(f, 1), qt(7, 59, 59));
+    set_time(row_end_edit(f, 1), qt(7, 59, 59));
     button(f, "suiButton1")->click();
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(row_flag(on_disk()->tariff, kP, row_on_flag(2)), 0);
@@ -92,14 +92,14 @@ TEST_F(Editor, TheRowBoxesOpenOneRowAfterAnotherAndTheWeekdayCheck)
 
 TEST_F(Editor, TheWeekendCheck)
 {
-    kolvane::TForm1 &f = open();
+    kolvane::TariffWindow &f = open();
     box(f, "CheckBox10")->click();
-    EXPECT_TRUE(AH(f, 6)->isEnabled() && box(f, "CheckBox13")->isEnabled());
-    set_time(AE(f, 6), qt(12, 0, 0));
+    EXPECT_TRUE(row_start_edit(f, 6)->isEnabled() && box(f, "CheckBox13")->isEnabled());
+    set_time(row_end_edit(f, 6), qt(12, 0, 0));
     button(f, "suiButton1")->click();
     EXPECT_EQ(last_message(), QStringLiteral("Ошибка в установке времени на выходные дни!"));
     box(f, "CheckBox13")->click(); // row 7 from 12:00:01 to 23:59:59
-    EXPECT_EQ(AH(f, 7)->time(), qt(12, 0, 1));
+    EXPECT_EQ(row_start_edit(f, 7)->time(), qt(12, 0, 1));
     button(f, "suiButton1")->click();
     EXPECT_EQ(dialogs.messages.size(), 1u);
     const auto d = on_disk();
@@ -116,7 +116,7 @@ TEST_F(Editor, HolidaysAreListedByDate)
     holiday(data->tariff, kP, 1) = encode_date({2027, 1, 5});
     holiday(data->tariff, kP, 2) = encode_date({2026, 12, 13});
     holiday(data->tariff, kP, 3) = encode_date({2027, 2, 20});
-    kolvane::TForm1 &f = open();
+    kolvane::TariffWindow &f = open();
     auto *list = control<QListWidget>(f, "HDList");
     const auto listed = [list] {
         QStringList texts;
@@ -148,7 +148,7 @@ TEST_F(Editor, HolidaysAreListedByDate)
 
 TEST_F(Editor, HolidaysAreAddedUpToNineAndDeletedInTheListsOrder)
 {
-    kolvane::TForm1 &f = open();
+    kolvane::TariffWindow &f = open();
     box(f, "suiCheckBox1")->click();
     for (int day = 10; day >= 1; --day) {
         control<QDateEdit>(f, "HDDate")->setDate(QDate(2026, 3, day));
@@ -171,7 +171,7 @@ TEST_F(Editor, HolidaysAreAddedUpToNineAndDeletedInTheListsOrder)
 
 TEST_F(Editor, ClosingSavesASoundTariffOnlyAfterTheUsersChange)
 {
-    kolvane::TForm1 &f = open();
+    kolvane::TariffWindow &f = open();
     field(f, "Edit8")->setText(QStringLiteral("3")); // not the user's doing
     f.reject();
     EXPECT_EQ(f.result(), QDialog::Rejected);
@@ -187,77 +187,77 @@ TEST_F(Editor, ABadNumberStopsTheSaveAtItsField)
 {
     const struct {
         const char *field;
-        std::function<void(kolvane::TForm1 &)> spoil;
-        std::function<void(kolvane::TForm1 &)> press;
+        std::function<void(kolvane::TariffWindow &)> spoil;
+        std::function<void(kolvane::TariffWindow &)> press;
     } cases[] = {
-        {"Стоимость часа, строка 1", [](kolvane::TForm1 &f) { type(pay(f, 1), QStringLiteral("1,5 р.")); },
-         [](kolvane::TForm1 &f) { button(f, "suiButton1")->click(); }},
+        {"Стоимость часа, строка 1", [](kolvane::TariffWindow &f) { type(hour_price_edit(f, 1), QStringLiteral("1,5 р.")); },
+         [](kolvane::TariffWindow &f) { button(f, "suiButton1")->click(); }},
         // Numbers a single cannot hold, negative prices, products that overflow.
-        {"Стоимость часа, строка 1", [](kolvane::TForm1 &f) { type(pay(f, 1), QStringLiteral("1e39")); },
-         [](kolvane::TForm1 &f) { button(f, "suiButton1")->click(); }},
-        {"Стоимость часа, строка 8", [](kolvane::TForm1 &f) { type(pay(f, 8), QStringLiteral("-2")); },
-         [](kolvane::TForm1 &f) { button(f, "suiButton1")->click(); }},
-        {"Стоимость 1 Мб принятого", [](kolvane::TForm1 &f) { type(field(f, "Edit8"), QStringLiteral("-0,5")); },
-         [](kolvane::TForm1 &f) { button(f, "suiButton1")->click(); }},
+        {"Стоимость часа, строка 1", [](kolvane::TariffWindow &f) { type(hour_price_edit(f, 1), QStringLiteral("1e39")); },
+         [](kolvane::TariffWindow &f) { button(f, "suiButton1")->click(); }},
+        {"Стоимость часа, строка 8", [](kolvane::TariffWindow &f) { type(hour_price_edit(f, 8), QStringLiteral("-2")); },
+         [](kolvane::TariffWindow &f) { button(f, "suiButton1")->click(); }},
+        {"Стоимость 1 Мб принятого", [](kolvane::TariffWindow &f) { type(field(f, "Edit8"), QStringLiteral("-0,5")); },
+         [](kolvane::TariffWindow &f) { button(f, "suiButton1")->click(); }},
         {"Количество часов или у.е.",
-         [](kolvane::TForm1 &f) {
+         [](kolvane::TariffWindow &f) {
              field(f, "Edit3")->setText(QStringLiteral("1e39"));
              field(f, "Edit4")->setText(QStringLiteral("0"));
          },
-         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
+         [](kolvane::TariffWindow &f) { button(f, "suiButton2")->click(); }},
         {"Стоимость часа или у.е.",
-         [](kolvane::TForm1 &f) {
+         [](kolvane::TariffWindow &f) {
              field(f, "Edit3")->setText(QStringLiteral("1e20"));
              field(f, "Edit4")->setText(QStringLiteral("1e20"));
          },
-         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
-        {"Стоимость часа или у.е.", [](kolvane::TForm1 &f) { field(f, "Edit4")->setText(QStringLiteral("-20")); },
-         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
+         [](kolvane::TariffWindow &f) { button(f, "suiButton2")->click(); }},
+        {"Стоимость часа или у.е.", [](kolvane::TariffWindow &f) { field(f, "Edit4")->setText(QStringLiteral("-20")); },
+         [](kolvane::TariffWindow &f) { button(f, "suiButton2")->click(); }},
         {"Пополнение счета",
-         [](kolvane::TForm1 &f) {
+         [](kolvane::TariffWindow &f) {
              radio(f, "RB2")->click();
              field(f, "Edit5")->setText(QStringLiteral("1e39"));
          },
-         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
+         [](kolvane::TariffWindow &f) { button(f, "suiButton2")->click(); }},
         {"Точная сумма счета",
-         [](kolvane::TForm1 &f) {
+         [](kolvane::TariffWindow &f) {
              radio(f, "RB3")->click();
              field(f, "Edit6")->setText(QStringLiteral("-1e39"));
          },
-         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
+         [](kolvane::TariffWindow &f) { button(f, "suiButton2")->click(); }},
         {"Стоимость одного часа",
-         [](kolvane::TForm1 &f) {
+         [](kolvane::TariffWindow &f) {
              radio(f, "RB3")->click();
              radio(f, "RB12")->click();
              control<QDateTimeEdit>(f, "DTP1")->setTime(QTime(2, 0, 0));
              field(f, "Edit7")->setText(QStringLiteral("3e38"));
          },
-         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
+         [](kolvane::TariffWindow &f) { button(f, "suiButton2")->click(); }},
         {"Стоимость одного часа",
-         [](kolvane::TForm1 &f) {
+         [](kolvane::TariffWindow &f) {
              radio(f, "RB3")->click();
              radio(f, "RB12")->click();
              field(f, "Edit7")->setText(QStringLiteral("-30"));
          },
-         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
-        {"Стоимость 1 Мб отправленого", [](kolvane::TForm1 &f) { field(f, "Edit9")->setText(QStringLiteral("abc")); },
-         [](kolvane::TForm1 &f) { button(f, "suiButton1")->click(); }},
-        {"Стоимость часа или у.е.", [](kolvane::TForm1 &f) { field(f, "Edit4")->setText(QStringLiteral("")); },
-         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
+         [](kolvane::TariffWindow &f) { button(f, "suiButton2")->click(); }},
+        {"Стоимость 1 Мб отправленого", [](kolvane::TariffWindow &f) { field(f, "Edit9")->setText(QStringLiteral("abc")); },
+         [](kolvane::TariffWindow &f) { button(f, "suiButton1")->click(); }},
+        {"Стоимость часа или у.е.", [](kolvane::TariffWindow &f) { field(f, "Edit4")->setText(QStringLiteral("")); },
+         [](kolvane::TariffWindow &f) { button(f, "suiButton2")->click(); }},
         {"Точная сумма счета",
-         [](kolvane::TForm1 &f) {
+         [](kolvane::TariffWindow &f) {
              radio(f, "RB3")->click();
              field(f, "Edit6")->setText(QStringLiteral("2 50"));
          },
-         [](kolvane::TForm1 &f) { button(f, "suiButton2")->click(); }},
+         [](kolvane::TariffWindow &f) { button(f, "suiButton2")->click(); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.field);
         dialogs.messages.clear();
         dialogs.answers = {Answer::Yes};
-        kolvane::TForm1 &f = open();
+        kolvane::TariffWindow &f = open();
         const FileState before = file_state("Тариф.dat");
-        type(pay(f, 2), QStringLiteral("7"));
+        type(hour_price_edit(f, 2), QStringLiteral("7"));
         c.spoil(f);
         c.press(f);
         ASSERT_FALSE(dialogs.messages.empty());
@@ -271,7 +271,7 @@ TEST_F(Editor, ABadNumberStopsTheSaveAtItsField)
 TEST_F(Editor, ATopUpBeyondASingleIsRefused)
 {
     provider_numbers(data->providers, kP).balance = 3e38f;
-    kolvane::TForm1 &f = open();
+    kolvane::TariffWindow &f = open();
     const FileState before = file_state("Провайдер инфо.dat");
     radio(f, "RB2")->click();
     field(f, "Edit5")->setText(QStringLiteral("1e38"));
@@ -284,8 +284,8 @@ TEST_F(Editor, ATopUpBeyondASingleIsRefused)
 
 TEST_F(Editor, ASaveThatFailsWritesNeitherFile)
 {
-    kolvane::TForm1 &f = open();
-    type(pay(f, 1), QStringLiteral("3"));
+    kolvane::TariffWindow &f = open();
+    type(hour_price_edit(f, 1), QStringLiteral("3"));
     field(f, "Edit8")->setText(QStringLiteral("0,25"));
     const auto tariff = file_state("Тариф.dat");
     const auto providers = file_state("Провайдер инфо.dat");
@@ -300,7 +300,7 @@ TEST_F(Editor, ASaveThatFailsWritesNeitherFile)
 
 struct BalanceCase {
     const char *what;
-    std::function<void(kolvane::TForm1 &)> choose;
+    std::function<void(kolvane::TariffWindow &)> choose;
     std::vector<Answer> answers;
     float balance;
     int next_call;
@@ -312,8 +312,8 @@ class Balance : public Editor, public ::testing::WithParamInterface<BalanceCase>
 TEST_P(Balance, ThePressAppliesItsModeAndSaves)
 {
     const BalanceCase &c = GetParam();
-    kolvane::TForm1 &f = open();
-    type(pay(f, 1), QStringLiteral("30"));
+    kolvane::TariffWindow &f = open();
+    type(hour_price_edit(f, 1), QStringLiteral("30"));
     dialogs.answers.assign(c.answers.begin(), c.answers.end());
     c.choose(f);
     button(f, "suiButton2")->click();
@@ -331,27 +331,27 @@ TEST_P(Balance, ThePressAppliesItsModeAndSaves)
 INSTANTIATE_TEST_SUITE_P(
     Modes, Balance,
     ::testing::Values(
-        BalanceCase{"new card", [](kolvane::TForm1 &) {}, {Answer::Yes}, 100, 0, true},
-        BalanceCase{"new card declined", [](kolvane::TForm1 &f) { field(f, "Edit3")->setText(QStringLiteral("7")); },
+        BalanceCase{"new card", [](kolvane::TariffWindow &) {}, {Answer::Yes}, 100, 0, true},
+        BalanceCase{"new card declined", [](kolvane::TariffWindow &f) { field(f, "Edit3")->setText(QStringLiteral("7")); },
                     {Answer::No}, 100, 4, false},
-        BalanceCase{"top-up", [](kolvane::TForm1 &f) { radio(f, "RB2")->click(); }, {}, 105, 4, false},
+        BalanceCase{"top-up", [](kolvane::TariffWindow &f) { radio(f, "RB2")->click(); }, {}, 105, 4, false},
         BalanceCase{"exact amount",
-                    [](kolvane::TForm1 &f) {
+                    [](kolvane::TariffWindow &f) {
                         radio(f, "RB3")->click();
                         field(f, "Edit6")->setText(QStringLiteral("250"));
                     },
                     {Answer::Yes}, 250, 4, false},
-        BalanceCase{"zero, reset", [](kolvane::TForm1 &f) { radio(f, "RB3")->click(); }, {Answer::Yes, Answer::Yes}, 0, 0, true},
-        BalanceCase{"zero, kept data", [](kolvane::TForm1 &f) { radio(f, "RB3")->click(); }, {Answer::Yes, Answer::No}, 0, 4,
+        BalanceCase{"zero, reset", [](kolvane::TariffWindow &f) { radio(f, "RB3")->click(); }, {Answer::Yes, Answer::Yes}, 0, 0, true},
+        BalanceCase{"zero, kept data", [](kolvane::TariffWindow &f) { radio(f, "RB3")->click(); }, {Answer::Yes, Answer::No}, 0, 4,
                     false},
         BalanceCase{"0,0 asks nothing more",
-                    [](kolvane::TForm1 &f) {
+                    [](kolvane::TariffWindow &f) {
                         radio(f, "RB3")->click();
                         field(f, "Edit6")->setText(QStringLiteral("0,0"));
                     },
                     {Answer::Yes}, 0, 4, false},
         BalanceCase{"time left",
-                    [](kolvane::TForm1 &f) {
+                    [](kolvane::TariffWindow &f) {
                         radio(f, "RB3")->click();
                         radio(f, "RB12")->click();
                         control<QDateTimeEdit>(f, "DTP1")->setTime(QTime(1, 30, 0));
@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Editor, TheModeButtonsSwitchTheirFields)
 {
-    kolvane::TForm1 &f = open();
+    kolvane::TariffWindow &f = open();
     EXPECT_TRUE(field(f, "Edit3")->isEnabled() && !field(f, "Edit5")->isEnabled() && !control<QGroupBox>(f, "GroupBox3")->isEnabled());
     radio(f, "RB2")->click();
     EXPECT_TRUE(!field(f, "Edit3")->isEnabled() && !control<QLabel>(f, "Label25")->isEnabled() && field(f, "Edit5")->isEnabled());
@@ -379,7 +379,7 @@ TEST_F(Editor, TheModeButtonsSwitchTheirFields)
 
 TEST_F(Editor, ACallLoggedWhileTheWindowIsOpenIsNotUndone)
 {
-    kolvane::TForm1 &f = open();
+    kolvane::TariffWindow &f = open();
     // The program logs a call meanwhile: a new balance, the next entry, the call itself.
     auto d = on_disk();
     provider_numbers(d->providers, kP).balance = 80;
@@ -387,7 +387,7 @@ TEST_F(Editor, ACallLoggedWhileTheWindowIsOpenIsNotUndone)
     call_cost(d->calls, kP, 4) = 20;
     ASSERT_TRUE(save_all(*d, {}).empty());
 
-    type(pay(f, 1), QStringLiteral("2"));
+    type(hour_price_edit(f, 1), QStringLiteral("2"));
     button(f, "suiButton1")->click();
     d = on_disk();
     EXPECT_EQ(provider_numbers(d->providers, kP).balance, 80.0f);

@@ -15,7 +15,7 @@
 #include "support/file_state.h"
 
 using namespace editor_test;
-using kolvane::TForm1;
+using kolvane::TariffWindow;
 
 namespace {
 
@@ -25,13 +25,13 @@ bool row_on(const DataSet &d, int n) { return row_flag(d.tariff, kP, row_on_flag
 
 TEST_F(Editor, EnterInAFieldPressesNoButton)
 {
-    TForm1 &f = open_shown();
+    TariffWindow &f = open_shown();
     box(f, "suiCheckBox1")->click(); // "Добавить" and the holiday row can be reached
     radio(f, "RB2")->click();          // so can the top-up
     button(f, "suiButton1")->click();
     ASSERT_TRUE(dialogs.messages.empty());
     const FileState before = file_state("Тариф.dat");
-    for (QWidget *field : std::initializer_list<QWidget *>{pay(f, 1), pay(f, 8), field(f, "Edit8"), field(f, "Edit5"), AH(f, 1), control<QDateEdit>(f, "HDDate")}) {
+    for (QWidget *field : std::initializer_list<QWidget *>{hour_price_edit(f, 1), hour_price_edit(f, 8), field(f, "Edit8"), field(f, "Edit5"), row_start_edit(f, 1), control<QDateEdit>(f, "HDDate")}) {
         SCOPED_TRACE(field->objectName().toStdString());
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Return);
@@ -55,14 +55,14 @@ TEST_F(Editor, EnterInAFieldPressesNoButton)
 
 TEST_F(Editor, OneBalanceModeIsAlwaysChecked)
 {
-    TForm1 &f = open_shown();
+    TariffWindow &f = open_shown();
     const auto modes = [&] {
         std::string checked;
         for (const QRadioButton *mode : {radio(f, "RB1"), radio(f, "RB2"), radio(f, "RB3")})
             checked += mode->isChecked() ? mode->objectName().toStdString() : std::string();
         return checked;
     };
-    radio(f, "RB1")->click(); // RB11 is checked meanwhile, in its own group
+    radio(f, "RB1")->click(); // exact_balance_choice_ is checked meanwhile, in its own group
     EXPECT_EQ(modes(), "RB1");
     radio(f, "RB1")->setFocus();
     QTest::keyClick(radio(f, "RB1"), Qt::Key_Space);
@@ -85,41 +85,41 @@ TEST_F(Editor, OneBalanceModeIsAlwaysChecked)
 
 TEST_F(Editor, EveryChangeByKeyboardCountsOnClosing)
 {
-    const auto save = [](TForm1 &f) { button(f, "suiButton1")->click(); };
-    const auto open_weekend = [](TForm1 &f) {
+    const auto save = [](TariffWindow &f) { button(f, "suiButton1")->click(); };
+    const auto open_weekend = [](TariffWindow &f) {
         box(f, "CheckBox10")->click();
-        set_time(AE(f, 6), qt(23, 59, 59));
+        set_time(row_end_edit(f, 6), qt(23, 59, 59));
     };
     const struct {
         const char *what;
-        std::function<void(TForm1 &)> prepare; // then saved, so nothing is pending
-        std::function<void(TForm1 &)> change;
+        std::function<void(TariffWindow &)> prepare; // then saved, so nothing is pending
+        std::function<void(TariffWindow &)> change;
         std::function<bool(const DataSet &)> stored;
     } cases[] = {
-        {"pay6", open_weekend, [](TForm1 &f) { key_in(pay(f, 6), QStringLiteral("2,5")); },
+        {"pay6", open_weekend, [](TariffWindow &f) { key_in(hour_price_edit(f, 6), QStringLiteral("2,5")); },
          [](const DataSet &d) { return hour_price(d.tariff, kP, 6) == 2.5f; }},
         {"pay7",
-         [&](TForm1 &f) {
+         [&](TariffWindow &f) {
              open_weekend(f);
              box(f, "CheckBox13")->click();
          },
-         [](TForm1 &f) { key_in(pay(f, 7), QStringLiteral("3")); },
+         [](TariffWindow &f) { key_in(hour_price_edit(f, 7), QStringLiteral("3")); },
          [](const DataSet &d) { return hour_price(d.tariff, kP, 7) == 3.0f; }},
-        {"pay8", [](TForm1 &f) { box(f, "suiCheckBox1")->click(); }, [](TForm1 &f) { key_in(pay(f, 8), QStringLiteral("4")); },
+        {"pay8", [](TariffWindow &f) { box(f, "suiCheckBox1")->click(); }, [](TariffWindow &f) { key_in(hour_price_edit(f, 8), QStringLiteral("4")); },
          [](const DataSet &d) { return hour_price(d.tariff, kP, 8) == 4.0f; }},
-        {"Edit8", [](TForm1 &) {}, [](TForm1 &f) { key_in(field(f, "Edit8"), QStringLiteral("0,25")); },
+        {"Edit8", [](TariffWindow &) {}, [](TariffWindow &f) { key_in(field(f, "Edit8"), QStringLiteral("0,25")); },
          [](const DataSet &d) { return provider_numbers(d.providers, kP).price_mb_in == 0.25f; }},
-        {"Edit9", [](TForm1 &) {}, [](TForm1 &f) { key_in(field(f, "Edit9"), QStringLiteral("0,5")); },
+        {"Edit9", [](TariffWindow &) {}, [](TariffWindow &f) { key_in(field(f, "Edit9"), QStringLiteral("0,5")); },
          [](const DataSet &d) { return provider_numbers(d.providers, kP).price_mb_out == 0.5f; }},
-        {"creditbox", [](TForm1 &) {},
-         [](TForm1 &f) {
+        {"creditbox", [](TariffWindow &) {},
+         [](TariffWindow &f) {
              box(f, "creditbox")->setFocus();
              QTest::keyClick(box(f, "creditbox"), Qt::Key_Space);
          },
          [](const DataSet &d) { return provider_flags(d.providers, kP).credit == 1; }},
         // Row 7 opens over the times it already holds: only the box changes.
         {"CheckBox13", open_weekend,
-         [](TForm1 &f) {
+         [](TariffWindow &f) {
              box(f, "CheckBox13")->setFocus();
              QTest::keyClick(box(f, "CheckBox13"), Qt::Key_Space);
          },
@@ -127,7 +127,7 @@ TEST_F(Editor, EveryChangeByKeyboardCountsOnClosing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        TForm1 &f = open_shown();
+        TariffWindow &f = open_shown();
         c.prepare(f);
         save(f);
         ASSERT_TRUE(dialogs.messages.empty());
@@ -142,9 +142,9 @@ TEST_F(Editor, EveryChangeByKeyboardCountsOnClosing)
 
 TEST_F(Editor, ClosingARefusedTariffOffersToGoBackOrToCloseWithoutSaving)
 {
-    TForm1 &f = open_shown();
-    set_time(AH(f, 1), qt(8, 0, 0));
-    set_time(AE(f, 1), qt(19, 59, 59));
+    TariffWindow &f = open_shown();
+    set_time(row_start_edit(f, 1), qt(8, 0, 0));
+    set_time(row_end_edit(f, 1), qt(19, 59, 59));
     box(f, "CheckBox6")->click(); // row 2 from 20:00:00 to 7:59:59
     button(f, "suiButton1")->click();
     ASSERT_TRUE(dialogs.messages.empty());
@@ -154,7 +154,7 @@ TEST_F(Editor, ClosingARefusedTariffOffersToGoBackOrToCloseWithoutSaving)
     EXPECT_EQ(last_message(), refused);
 
     dialogs.answers = {Answer::No};
-    QTest::keyClick(pay(f, 1), Qt::Key_Escape);
+    QTest::keyClick(hour_price_edit(f, 1), Qt::Key_Escape);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     const platform::ShownMessage &question = dialogs.messages.back();
     EXPECT_EQ(question.text, refused + QStringLiteral("\rЗакрыть окно без сохранения изменений?"));
@@ -171,7 +171,7 @@ TEST_F(Editor, ClosingARefusedTariffOffersToGoBackOrToCloseWithoutSaving)
 
 TEST_F(Editor, ClosingWithABadNumberAsksEvenAfterTheSaveButtonRefusedIt)
 {
-    TForm1 &f = open_shown();
+    TariffWindow &f = open_shown();
     key_in(field(f, "Edit9"), QStringLiteral("abc"));
     button(f, "suiButton1")->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -200,7 +200,7 @@ TEST_F(Editor, TheBalanceIsShownInFullAsTheMainWindowShowsIt)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shown);
         provider_numbers(data->providers, kP).balance = c.balance;
-        TForm1 &f = open_shown();
+        TariffWindow &f = open_shown();
         EXPECT_EQ(field(f, "Bank")->text(), QString::fromLatin1(c.shown));
         QStyleOptionFrame option;
         option.initFrom(field(f, "Bank"));
@@ -216,24 +216,24 @@ TEST_F(Editor, APointOrACommaSeparatesTheDecimals)
     const auto balance = [](const DataSet &d) { return provider_numbers(d.providers, kP).balance; };
     const struct {
         const char *text;
-        std::function<QLineEdit *(TForm1 &)> field; // after choosing its mode
+        std::function<QLineEdit *(TariffWindow &)> field; // after choosing its mode
         bool balance_group; // applied by "Изменить", not by the save button
         std::function<float(const DataSet &)> stored;
         float expected;
     } cases[] = {
-        {"12.5", [](TForm1 &f) { return pay(f, 1); }, false, price_1, 12.5f},
-        {"12,5", [](TForm1 &f) { return pay(f, 1); }, false, price_1, 12.5f},
-        {"0.25", [](TForm1 &f) { return field(f, "Edit8"); }, false,
+        {"12.5", [](TariffWindow &f) { return hour_price_edit(f, 1); }, false, price_1, 12.5f},
+        {"12,5", [](TariffWindow &f) { return hour_price_edit(f, 1); }, false, price_1, 12.5f},
+        {"0.25", [](TariffWindow &f) { return field(f, "Edit8"); }, false,
          [](const DataSet &d) { return provider_numbers(d.providers, kP).price_mb_in; }, 0.25f},
-        {"0.5", [](TForm1 &f) { return field(f, "Edit3"); }, true, balance, 10.0f}, // a new card of 0.5 × 20
+        {"0.5", [](TariffWindow &f) { return field(f, "Edit3"); }, true, balance, 10.0f}, // a new card of 0.5 × 20
         {"2.5",
-         [](TForm1 &f) {
+         [](TariffWindow &f) {
              radio(f, "RB2")->click();
              return field(f, "Edit5");
          },
          true, balance, 102.5f},
         {"1.5e1",
-         [](TForm1 &f) {
+         [](TariffWindow &f) {
              radio(f, "RB3")->click();
              return field(f, "Edit6");
          },
@@ -243,7 +243,7 @@ TEST_F(Editor, APointOrACommaSeparatesTheDecimals)
         SCOPED_TRACE(c.text);
         dialogs.messages.clear();
         dialogs.answers = {Answer::Yes};
-        TForm1 &f = open_shown();
+        TariffWindow &f = open_shown();
         QLineEdit *field = c.field(f);
         key_in(field, QString::fromLatin1(c.text));
         (c.balance_group ? button(f, "suiButton2") : button(f, "suiButton1"))->click();
@@ -257,7 +257,7 @@ TEST_F(Editor, APointOrACommaSeparatesTheDecimals)
 TEST_F(Editor, TabTakesEachRowFromItsBox)
 {
     row_flag(data->tariff, kP, row_on_flag(2)) = 1;
-    TForm1 &f = open_shown();
+    TariffWindow &f = open_shown();
     box(f, "CheckBox10")->click();
     box(f, "CheckBox13")->click();
     const auto after = [](QWidget *field) {
@@ -265,9 +265,9 @@ TEST_F(Editor, TabTakesEachRowFromItsBox)
         QTest::keyClick(field, Qt::Key_Tab);
         return QApplication::focusWidget()->objectName();
     };
-    EXPECT_EQ(after(pay(f, 1)), QStringLiteral("CheckBox6"));
+    EXPECT_EQ(after(hour_price_edit(f, 1)), QStringLiteral("CheckBox6"));
     EXPECT_EQ(after(box(f, "CheckBox6")), QStringLiteral("AH2"));
-    EXPECT_EQ(after(pay(f, 6)), QStringLiteral("CheckBox13"));
+    EXPECT_EQ(after(hour_price_edit(f, 6)), QStringLiteral("CheckBox13"));
 }
 
 // Tab into the holidays marks the first date, the one "Удалить" would take, and the first Down
@@ -277,11 +277,11 @@ TEST_F(Editor, TabIntoTheHolidaysSelectsTheFirstDate)
     row_flag(data->tariff, kP, kHolidaysOnFlag) = 1;
     holiday(data->tariff, kP, 1) = encode_date({2026, 5, 9});
     holiday(data->tariff, kP, 2) = encode_date({2026, 1, 7});
-    TForm1 &f = open_shown();
+    TariffWindow &f = open_shown();
     auto *list = control<QListWidget>(f, "HDList");
     ASSERT_EQ(list->currentItem(), nullptr);
-    pay(f, 8)->setFocus();
-    QTest::keyClick(pay(f, 8), Qt::Key_Tab);
+    hour_price_edit(f, 8)->setFocus();
+    QTest::keyClick(hour_price_edit(f, 8), Qt::Key_Tab);
     ASSERT_TRUE(list->hasFocus());
     ASSERT_EQ(list->selectedItems().size(), 1);
     EXPECT_EQ(list->selectedItems().front(), list->item(0));

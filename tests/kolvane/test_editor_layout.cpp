@@ -23,7 +23,7 @@ TEST_P(EditorTexts, NoneIsCut)
     row_flag(data->tariff, kP, kHolidaysOnFlag) = 1;
     for (int j = 1; j <= kHolidays; ++j)
         holiday(data->tariff, kP, j) = encode_date({2026, 12, 20 + j});
-    kolvane::TForm1 &f = open();
+    kolvane::TariffWindow &f = open();
     f.show();
     QApplication::processEvents();
     EXPECT_EQ(cut_texts(f), QStringList{});
@@ -41,7 +41,7 @@ TEST_P(EditorOnScreen, FitsAndTabBringsEveryControlIntoView)
 {
     const TypeSize type(GetParam());
     row_flag(data->tariff, kP, kHolidaysOnFlag) = 1;
-    kolvane::TForm1 &f = open_shown();
+    kolvane::TariffWindow &f = open_shown();
     const QRect screen = f.screen()->availableGeometry();
     // At the least a line of text's height is left for the title bar.
     EXPECT_LE(f.width(), screen.width());
@@ -87,7 +87,7 @@ TEST_F(Editor, EveryControlHasANameOfItsOwn)
 {
     row_flag(data->tariff, kP, kHolidaysOnFlag) = 1;
     holiday(data->tariff, kP, 1) = encode_date({2026, 12, 31});
-    kolvane::TForm1 &f = open();
+    kolvane::TariffWindow &f = open();
     f.show();
     ASSERT_NE(QAccessible::queryAccessibleInterface(&f), nullptr) << "the tree is read without a screen reader";
     for (const char *mode : {"RB1", "RB2", "RB3", "RB12"}) {

@@ -17,7 +17,23 @@
 #include "support/qt_print.h"
 
 using namespace datastore;
-using namespace report;
+// Named one by one: a whole namespace brought in here would meet the report window's test, built
+// in one unit with this file, where the fixture bears the window's name.
+using report::card_chart;
+using report::card_listing;
+using report::ChartData;
+using report::csv_report;
+using report::day_axis;
+using report::day_range;
+using report::DayAxis;
+using report::html_report;
+using report::Listing;
+using report::previous_month;
+using report::provider_captions;
+using report::provider_chart;
+using report::provider_listing;
+using report::report_file_name;
+using report::ReportHeading;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "datastore/data_files.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_services.h"
-#include "report/report_form.h"
+#include "report/report_window.h"
 #include "support/control.h"
 #include "support/cut_texts.h"
 #include "support/list_items.h"
@@ -54,34 +54,34 @@ TEST_P(ReportTexts, NoneIsCut)
     inputs.card1 = QStringLiteral("Intel Corporation I211 Gigabit Network Connection");
     inputs.card2 = QStringLiteral("Realtek RTL8111");
     // No files read: empty records list only the closing rows, whose texts are the widest.
-    report::TForm1 w(nullptr, inputs, dialogs, clock, [](const QString &) { return true; });
-    w.FormShow();
+    report::ReportWindow w(nullptr, inputs, dialogs, clock, [](const QString &) { return true; });
+    w.show_start_state();
     w.show();
     const auto cut = [&] {
         QApplication::processEvents();
         return cut_texts(w);
     };
     EXPECT_EQ(cut(), QStringList{}) << "folded, nothing listed";
-    w.Panel1Pop();
+    w.unfold_panel();
     control<QListWidget>(w, "Prov_spis")->setCurrentRow(0);
-    w.Prov_spisClick();
+    w.on_provider_clicked();
     EXPECT_EQ(cut(), QStringList{}) << "unfolded, a provider listed";
     EXPECT_EQ(items_not_in_view(*control<QListWidget>(w, "Prov_spis")), QStringList{})
         << "all nine names in view";
     control<QRadioButton>(w, "Radio1")->click();
     EXPECT_EQ(cut(), QStringList{}) << "unfolded, a card listed";
-    w.Panel1Push();
+    w.fold_panel();
     EXPECT_EQ(cut(), QStringList{}) << "folded, a card listed";
-    w.Panel1Pop();
+    w.unfold_panel();
     w.resize(w.minimumSize());
     EXPECT_EQ(cut(), QStringList{}) << "unfolded, at the least size the window takes";
 
     control<QListWidget>(w, "Prov_spis")->setCurrentRow(0);
-    w.Prov_spisClick();
+    w.on_provider_clicked();
     control<QPushButton>(w, "chart_toggle")->click();
     auto *chart = control<QChartView>(w, "chart_view");
     for (const bool folded : {true, false}) {
-        folded ? w.Panel1Push() : w.Panel1Pop();
+        folded ? w.fold_panel() : w.unfold_panel();
         w.resize(w.minimumSize());
         QApplication::processEvents();
         ASSERT_TRUE(chart->isVisible());
@@ -99,8 +99,8 @@ TEST(ReportRoom, GoesToTheListingAndTheChart)
 {
     platform::FakeDialogs dialogs;
     platform::FakeClock clock;
-    report::TForm1 w(nullptr, {}, dialogs, clock, [](const QString &) { return true; });
-    w.FormShow();
+    report::ReportWindow w(nullptr, {}, dialogs, clock, [](const QString &) { return true; });
+    w.show_start_state();
     w.show();
     QApplication::processEvents();
     EXPECT_EQ(w.size(), QSize(680, 470));
@@ -121,7 +121,7 @@ TEST(ReportTabs, VisitThePanelTheListingAndTheButtons)
 {
     platform::FakeDialogs dialogs;
     platform::FakeClock clock;
-    report::TForm1 w(nullptr, {}, dialogs, clock, [](const QString &) { return true; });
+    report::ReportWindow w(nullptr, {}, dialogs, clock, [](const QString &) { return true; });
     EXPECT_EQ(tab_chain(w), QStringLiteral("panel_button Prov_spis Radio1 Radio2 DTP11 DTP21 suiButton2 suiButton4 LV "
                                            "chart_view suiButton3 suiButton1 csv_button chart_toggle"));
 }

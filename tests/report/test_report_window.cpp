@@ -31,7 +31,7 @@
 #include "datastore/data_files.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_services.h"
-#include "report/report_form.h"
+#include "report/report_window.h"
 #include "support/accessible_names.h"
 #include "support/control.h"
 #include "support/qt_print.h"
@@ -46,7 +46,7 @@ inline void PrintTo(const QDate &date, std::ostream *os)
 
 namespace {
 
-QTableWidget *LV(const QWidget &w) { return control<QTableWidget>(w, "LV"); }
+QTableWidget *listing_table(const QWidget &w) { return control<QTableWidget>(w, "LV"); }
 
 class ReportWindow : public ::testing::Test {
 protected:
@@ -69,7 +69,7 @@ protected:
     }
     void TearDown() override { fs::current_path(old_dir_); }
 
-    report::TForm1 &open(report::ReportInputs inputs = {})
+    report::ReportWindow &open(report::ReportInputs inputs = {})
     {
         EXPECT_TRUE(save_all(*data, {}).empty());
         if (inputs.names[0].isEmpty()) {
@@ -78,18 +78,18 @@ protected:
                             QStringLiteral("-")};
             inputs.card1 = QStringLiteral("Intel I211 (eth0)");
         }
-        window = std::make_unique<report::TForm1>(nullptr, inputs, dialogs, clock, [this](const QString &path) {
+        window = std::make_unique<report::ReportWindow>(nullptr, inputs, dialogs, clock, [this](const QString &path) {
             opened.push_back(path);
             return opener_works;
         });
-        window->FormCreate();
-        window->FormShow();
+        window->read_files();
+        window->show_start_state();
         return *window;
     }
     void click_provider(int row)
     {
         control<QListWidget>(*window, "Prov_spis")->setCurrentRow(row);
-        window->Prov_spisClick();
+        window->on_provider_clicked();
     }
     // The listing saved as the HTML report named `name`, as text.
     QString saved_html(const QString &name)
@@ -125,7 +125,7 @@ protected:
     platform::FakeClock clock;
     std::unique_ptr<DataSet> data;
     platform::FakeDialogs dialogs;
-    std::unique_ptr<report::TForm1> window;
+    std::unique_ptr<report::ReportWindow> window;
     std::vector<QString> opened;
     bool opener_works = true;
 };
@@ -138,60 +138,60 @@ TEST_F(ReportWindow, OpensFoldedWithTheNamesAndCardsGiven)
     for (std::size_t i = 0; i < 8; ++i)
         inputs.names[i] = QStringLiteral("Провайдер %1").arg(i + 1);
     inputs.names[8] = QStringLiteral("-");
-    report::TForm1 &w = open(inputs);
+    report::ReportWindow &w = open(inputs);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Статистика, отчеты"));
     EXPECT_EQ(control<QListWidget>(w, "Prov_spis")->count(), 8);
     EXPECT_EQ(control<QRadioButton>(w, "Radio1")->text(), QStringLiteral("Сетевая карта не определена"));
     EXPECT_FALSE(control<QRadioButton>(w, "Radio1")->isEnabled());
-    const QRect folded = LV(w)->geometry();
+    const QRect folded = listing_table(w)->geometry();
     const int folded_panel = control<QFrame>(w, "Panel1")->height();
     EXPECT_GT(folded.y(), control<QFrame>(w, "Panel1")->geometry().bottom()) << "the listing under the panel's caption";
-    EXPECT_EQ(LV(w)->horizontalHeaderItem(0)->text(), QStringLiteral("Начало сеанса"));
+    EXPECT_EQ(listing_table(w)->horizontalHeaderItem(0)->text(), QStringLiteral("Начало сеанса"));
     EXPECT_EQ(control<QDateEdit>(w, "DTP11")->date(), QDate(today().year(), today().month(), 1));
     EXPECT_EQ(w.report_kind(), 0);
 
     // Unfolded, the panel pushes the listing down by what it gains, and the listing gives as much.
-    w.Panel1Pop();
+    w.unfold_panel();
     const int gained = control<QFrame>(w, "Panel1")->height() - folded_panel;
     EXPECT_GT(gained, control<QListWidget>(w, "Prov_spis")->height());
-    EXPECT_EQ(LV(w)->geometry(), folded.adjusted(0, gained, 0, 0));
-    w.Panel1Push();
-    EXPECT_EQ(LV(w)->geometry(), folded);
+    EXPECT_EQ(listing_table(w)->geometry(), folded.adjusted(0, gained, 0, 0));
+    w.fold_panel();
+    EXPECT_EQ(listing_table(w)->geometry(), folded);
 }
 
 TEST_F(ReportWindow, ListsAProviderThenACardAndDatesRelist)
 {
-    report::TForm1 &w = open();
+    report::ReportWindow &w = open();
     click_provider(1);
     EXPECT_EQ(w.report_kind(), 1);
-    ASSERT_EQ(LV(w)->rowCount(), 6);
-    EXPECT_EQ(LV(w)->item(0, 3)->text(), QStringLiteral("4.000"));
+    ASSERT_EQ(listing_table(w)->rowCount(), 6);
+    EXPECT_EQ(listing_table(w)->item(0, 3)->text(), QStringLiteral("4.000"));
     EXPECT_EQ(control<QLabel>(w, "panel_caption")->text(), QStringLiteral("Настройка отображения данных <<МТС>>"));
     EXPECT_FLOAT_EQ(w.listed_cost_total(), 4);
     control<QPushButton>(w, "chart_toggle")->click();
     EXPECT_FALSE(control<QChartView>(w, "chart_view")->isHidden());
-    EXPECT_TRUE(LV(w)->isHidden());
+    EXPECT_TRUE(listing_table(w)->isHidden());
     ASSERT_EQ(control<QChartView>(w, "chart_view")->chart()->series().size(), 2);
     EXPECT_EQ(static_cast<QLineSeries *>(control<QChartView>(w, "chart_view")->chart()->series()[0])->count(), 1);
     control<QPushButton>(w, "chart_toggle")->click();
 
     control<QRadioButton>(w, "Radio1")->click();
     EXPECT_EQ(w.report_kind(), 2);
-    EXPECT_EQ(LV(w)->horizontalHeaderItem(1)->text(), QStringLiteral("IP адрес"));
-    EXPECT_EQ(LV(w)->rowCount(), 3);
+    EXPECT_EQ(listing_table(w)->horizontalHeaderItem(1)->text(), QStringLiteral("IP адрес"));
+    EXPECT_EQ(listing_table(w)->rowCount(), 3);
     EXPECT_FLOAT_EQ(w.listed_cost_total(), 4) << "kept from the provider listing";
 
     control<QDateEdit>(w, "DTP11")->setDate(today().addDays(1)); // a range after the reading
-    EXPECT_EQ(LV(w)->rowCount(), 2);
+    EXPECT_EQ(listing_table(w)->rowCount(), 2);
     control<QPushButton>(w, "suiButton2")->click(); // "Показать всё"
-    EXPECT_EQ(LV(w)->rowCount(), 3);
+    EXPECT_EQ(listing_table(w)->rowCount(), 3);
     click_provider(1);
-    EXPECT_EQ(LV(w)->rowCount(), 6) << "the range from the first call to today";
+    EXPECT_EQ(listing_table(w)->rowCount(), 6) << "the range from the first call to today";
 }
 
 TEST_F(ReportWindow, ReportsAreSavedInTheDataFolderAndReplacedTheSameDay)
 {
-    report::TForm1 &w = open();
+    report::ReportWindow &w = open();
     const QString date = today().toString(QStringLiteral("dd.MM.yyyy"));
     control<QPushButton>(w, "suiButton3")->click();
     EXPECT_TRUE(fs::exists(QString(QStringLiteral(" отчет ") + date + QStringLiteral(".html")).toStdString()))
@@ -228,15 +228,15 @@ TEST_F(ReportWindow, FoldingThePanelKeepsTheRangeTheReportNames)
     call_duration(data->calls, 2, 2) = 0.1;
     call_cost(data->calls, 2, 2) = 7;
     set_next_call(data->providers, 2, 3);
-    report::TForm1 &w = open();
-    const QRect folded = LV(w)->geometry();
+    report::ReportWindow &w = open();
+    const QRect folded = listing_table(w)->geometry();
     control<QToolButton>(w, "panel_button")->click(); // unfold
     click_provider(1);
     control<QPushButton>(w, "suiButton4")->click(); // "Прошлый месяц"
-    ASSERT_EQ(LV(w)->rowCount(), 6);
-    ASSERT_EQ(LV(w)->item(0, 3)->text(), QStringLiteral("7.000"));
+    ASSERT_EQ(listing_table(w)->rowCount(), 6);
+    ASSERT_EQ(listing_table(w)->item(0, 3)->text(), QStringLiteral("7.000"));
     control<QToolButton>(w, "panel_button")->click(); // fold
-    EXPECT_EQ(LV(w)->geometry(), folded);
+    EXPECT_EQ(listing_table(w)->geometry(), folded);
     EXPECT_EQ(control<QDateEdit>(w, "DTP11")->date(), first);
     EXPECT_EQ(control<QDateEdit>(w, "DTP21")->date(), last);
     const QString html = saved_html(QStringLiteral("МТС"));
@@ -250,7 +250,7 @@ TEST_F(ReportWindow, FoldingThePanelKeepsTheRangeTheReportNames)
 // A chart of one day labels that day once, and its legend says what each point counts.
 TEST_F(ReportWindow, TheChartLabelsWholeDaysAndNamesItsUnit)
 {
-    report::TForm1 &w = open();
+    report::ReportWindow &w = open();
     control<QRadioButton>(w, "Radio1")->click();
     const QDate day = today();
     control<QDateEdit>(w, "DTP11")->setDate(day);
@@ -282,9 +282,9 @@ TEST_F(ReportWindow, ThePaymentLinesNameTheBalanceOrWhatIsDue)
     for (const bool credit : {false, true}) {
         SCOPED_TRACE(credit);
         provider_flags(data->providers, 2).credit = credit ? 1 : 0;
-        report::TForm1 &w = open();
+        report::ReportWindow &w = open();
         click_provider(1);
-        EXPECT_EQ(LV(w)->item(3, 2)->text(), QStringLiteral("4.000")) << "the period's cost";
+        EXPECT_EQ(listing_table(w)->item(3, 2)->text(), QStringLiteral("4.000")) << "the period's cost";
         const QString html = saved_html(QStringLiteral("МТС"));
         if (credit) {
             EXPECT_TRUE(html.contains(QStringLiteral("Необходимо заплатить: 4.000 р.<"))) << html.toStdString();
@@ -301,28 +301,28 @@ TEST_F(ReportWindow, ThePaymentLinesNameTheBalanceOrWhatIsDue)
 // The arrow keys move through the names as a click does, and list what they reach.
 TEST_F(ReportWindow, TheArrowKeysListTheProviderTheyReach)
 {
-    report::TForm1 &w = open();
+    report::ReportWindow &w = open();
     w.show();
-    w.Panel1Pop();
+    w.unfold_panel();
     const auto key = [&](Qt::Key k) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
         QApplication::sendEvent(control<QListWidget>(w, "Prov_spis"), &press);
     };
     click_provider(0);
     EXPECT_EQ(control<QLabel>(w, "panel_caption")->text(), QStringLiteral("Настройка отображения данных <<>>"));
-    EXPECT_EQ(LV(w)->rowCount(), 5);
+    EXPECT_EQ(listing_table(w)->rowCount(), 5);
     key(Qt::Key_Down);
     EXPECT_EQ(control<QListWidget>(w, "Prov_spis")->currentRow(), 1);
     EXPECT_EQ(w.report_kind(), 1);
     EXPECT_EQ(control<QLabel>(w, "panel_caption")->text(), QStringLiteral("Настройка отображения данных <<МТС>>"));
-    ASSERT_EQ(LV(w)->rowCount(), 6);
-    EXPECT_EQ(LV(w)->item(0, 3)->text(), QStringLiteral("4.000"));
+    ASSERT_EQ(listing_table(w)->rowCount(), 6);
+    EXPECT_EQ(listing_table(w)->item(0, 3)->text(), QStringLiteral("4.000"));
 
     control<QRadioButton>(w, "Radio1")->click();
     ASSERT_EQ(w.report_kind(), 2);
     key(Qt::Key_Up);
     EXPECT_EQ(w.report_kind(), 1);
-    EXPECT_EQ(LV(w)->rowCount(), 5) << "the first provider's empty listing";
+    EXPECT_EQ(listing_table(w)->rowCount(), 5) << "the first provider's empty listing";
 }
 
 // The names and the listing from the keyboard: Tab enters each with its first row selected, so
@@ -340,9 +340,9 @@ TEST_F(ReportWindow, TabEntersAndLeavesTheNamesAndTheListing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.view);
-        report::TForm1 &w = open();
+        report::ReportWindow &w = open();
         w.show();
-        w.Panel1Pop();
+        w.unfold_panel();
         QApplication::setActiveWindow(&w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         if (c.listed >= 0)
@@ -379,7 +379,7 @@ TEST_F(ReportWindow, ASaveReplacesALinkAtTheReportsNameAndNotItsTarget)
     fs::create_symlink(outside / "kept.html", html);
     fs::create_symlink(outside / "absent.csv", csv);
 
-    report::TForm1 &w = open();
+    report::ReportWindow &w = open();
     click_provider(1);
     control<QPushButton>(w, "suiButton3")->click();
     control<QPushButton>(w, "csv_button")->click();
@@ -406,7 +406,7 @@ TEST_F(ReportWindow, ACardNameWithSlashesAndPastAFileNamesLengthIsSaved)
     inputs.names.fill(QStringLiteral("-"));
     inputs.names[0] = QStringLiteral("Дом");
     inputs.card1 = card;
-    report::TForm1 &w = open(inputs);
+    report::ReportWindow &w = open(inputs);
     control<QRadioButton>(w, "Radio1")->click();
     control<QPushButton>(w, "suiButton3")->click();
     control<QPushButton>(w, "csv_button")->click();
@@ -435,10 +435,10 @@ TEST_F(ReportWindow, AFileThatCannotBeReadIsToldAndTheWindowOpens)
 {
     ASSERT_TRUE(save_all(*data, {}).empty());
     fs::resize_file("Провайдер инфо.dat", 100);
-    report::TForm1 &w = open();
+    report::ReportWindow &w = open();
     ASSERT_EQ(dialogs.messages.size(), 0u) << "open() wrote the files whole again";
     fs::resize_file("Провайдер инфо.dat", 100);
-    w.FormCreate();
+    w.read_files();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Провайдер инфо.dat")));
 }
@@ -452,7 +452,7 @@ TEST_F(ReportWindow, ABrowserReadsTheSavedReport)
         GTEST_SKIP() << "chromium is not installed (Debian package chromium; the test command installs it)";
     provider_texts(data->providers, 2).name.assign(QStringLiteral("МТС <Москва>"));
     provider_numbers(data->providers, 2).balance = 16;
-    report::TForm1 &w = open();
+    report::ReportWindow &w = open();
     click_provider(1);
     control<QPushButton>(w, "suiButton3")->click();
     ASSERT_TRUE(tells_a_saved_file(dialogs.messages.back().text)) << dialogs.messages.back().text.toStdString();
@@ -507,7 +507,7 @@ TEST_F(ReportWindow, ABrowserReadsTheSavedReport)
 // folded and unfolded, with a provider's calls and a card's readings, as a table and as a chart.
 TEST_F(ReportWindow, EveryControlHasANameOfItsOwn)
 {
-    report::TForm1 &w = open();
+    report::ReportWindow &w = open();
     w.show();
     ASSERT_NE(QAccessible::queryAccessibleInterface(&w), nullptr) << "the tree is read without a screen reader";
     const auto faults = [&] {
@@ -515,11 +515,11 @@ TEST_F(ReportWindow, EveryControlHasANameOfItsOwn)
         return unnamed_controls(w);
     };
     EXPECT_EQ(faults(), QStringList{}) << "folded";
-    w.Panel1Pop();
+    w.unfold_panel();
     click_provider(1);
     EXPECT_EQ(faults(), QStringList{}) << "a provider's calls";
     control<QRadioButton>(w, "Radio1")->click();
-    ASSERT_GT(LV(w)->rowCount(), 0);
+    ASSERT_GT(listing_table(w)->rowCount(), 0);
     EXPECT_EQ(faults(), QStringList{}) << "a card's readings";
     control<QPushButton>(w, "chart_toggle")->click();
     ASSERT_TRUE(control<QChartView>(w, "chart_view")->isVisible());
@@ -532,9 +532,9 @@ TEST_F(ReportWindow, TwoUnknownCardsAreToldApart)
     report::ReportInputs inputs;
     inputs.names.fill(QStringLiteral("-"));
     inputs.names[0] = QStringLiteral("Дом");
-    report::TForm1 &w = open(inputs);
+    report::ReportWindow &w = open(inputs);
     w.show();
-    w.Panel1Pop();
+    w.unfold_panel();
     QApplication::processEvents();
     EXPECT_EQ(unnamed_controls(w), QStringList{});
 }

@@ -31,26 +31,26 @@ class SettingsPage;
 // The main window of Drovik: a frame over the five pages, with the right-hand column, the status
 // bar, the tray menu and the timers. It starts and ends the program and runs the dial-up monitor;
 // each page owns its controls and gets what it shares with others as small objects.
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
     // `data_folder`: where the five data files are; empty for the current directory.
-    explicit TForm1(platform::Services services, std::filesystem::path data_folder = {});
-    ~TForm1() override;
+    explicit MainWindow(platform::Services services, std::filesystem::path data_folder = {});
+    ~MainWindow() override;
 
     // Start-up and shutdown.
-    void FormCreate();
-    void FormShow();
+    void start_up();
+    void on_first_shown();
     // True when every data file was written.
-    bool FormDestroy();
+    bool shut_down();
     // With "start in tray" the window is not shown when the program starts.
     bool start_hidden() const { return start_hidden_; }
     // Shows the window as the start asks: not at all when started into the tray, minimised when
     // started into a tray the desktop does not have.
     void show_at_start();
 
-    // Ends the application's event loop, also from inside a modal box; FormDestroy follows and
+    // Ends the application's event loop, also from inside a modal box; shut_down follows and
     // tells what it has to tell.
     void end_program();
     // The same when nobody may be there to answer (a stop signal, the end of the desktop
@@ -66,29 +66,29 @@ public:
 
     // The dial-up lock. The window is locked only from ticking the box until the password lifts
     // it; the stored flag alone, after a restart, locks nothing.
-    void dialup123Click();
+    void on_dialup_lock_clicked();
     bool window_locked() const { return window_locked_; }
 
     // Buttons of the frame.
-    void Button21Click();
-    void exitbutClick();
-    void fsBitBtn7Click();
+    void on_hang_up_clicked();
+    void on_exit_clicked();
+    void open_reports();
 
     // Tray and window behaviour.
-    void N1Click();
-    void N23Click();
-    void N3Click();
-    void suiButton12Click();
-    void Hint1Click();
-    void TrayIcon1BalloonHintClick();
+    void on_exit_triggered();
+    void on_check_mail_triggered();
+    void on_show_window_triggered();
+    void on_hide_locked_clicked();
+    void on_forecast_hint_triggered();
+    void on_balloon_clicked();
     void hide_window();
     void show_window();
 
     // System tools.
-    void autopowerTimer();
-    void fsBitBtn6Click();
-    void N18Click();
-    void fsBitBtn17Click();
+    void count_down_power_off();
+    void start_calculator();
+    void start_text_editor();
+    void open_network_settings();
 
     ModemPage &modem_page() { return *modem_page_; }
     NetworkPage &network_page() { return *network_page_; }
@@ -131,38 +131,38 @@ private:
     void show_taskbar_entry();
 
     // The frame's controls, each also named by its objectName.
-    QTabWidget *PageControl1 = nullptr; // the five pages (suiTabSheet1, 2, 5, 6 and 3)
-    QPushButton *suiButton7 = nullptr;  // starts the calculator
-    QPushButton *suiButton8 = nullptr;  // opens the reports
-    QLabel *Image6 = nullptr;           // shown with Label46 while the power-off counts down
-    QLabel *Label46 = nullptr;
-    QLabel *Image12 = nullptr;          // shown while the dial-up lock is on
-    QCheckBox *dialup1 = nullptr;       // the dial-up lock
-    QPushButton *suiButton12 = nullptr; // hides a locked window to the tray
-    QLabel *Image13 = nullptr;          // online
-    QLabel *Image14 = nullptr;          // no session
-    QPushButton *Button21 = nullptr;    // hangs up
-    QPushButton *exitbut = nullptr;     // ends the program
-    QStatusBar *StatusBar1 = nullptr;   // watching states and the clock
-    std::array<QLabel *, 3> status_panels{};
+    QTabWidget *pages_ = nullptr; // the five pages (suiTabSheet1, 2, 5, 6 and 3)
+    QPushButton *calculator_button_ = nullptr;  // starts the calculator
+    QPushButton *reports_button_ = nullptr;  // opens the reports
+    QLabel *power_off_picture_ = nullptr;           // shown with power_off_countdown_label_ while the power-off counts down
+    QLabel *power_off_countdown_label_ = nullptr;
+    QLabel *lock_picture_ = nullptr;          // shown while the dial-up lock is on
+    QCheckBox *dialup_lock_check_ = nullptr;       // the dial-up lock
+    QPushButton *hide_locked_button_ = nullptr; // hides a locked window to the tray
+    QLabel *online_picture_ = nullptr;          // online
+    QLabel *offline_picture_ = nullptr;          // no session
+    QPushButton *hang_up_button_ = nullptr;    // hangs up
+    QPushButton *exit_button_ = nullptr;     // ends the program
+    QStatusBar *status_bar_ = nullptr;   // watching states and the clock
+    std::array<QLabel *, 3> status_panels_{};
 
     // The tray icon's menu.
-    QMenu *PopupMenu1 = nullptr;
-    QMenu *Microsoft1 = nullptr; // the launchers
-    QAction *N1 = nullptr;       // ends the program
-    QAction *N14 = nullptr;      // the calculator
-    QAction *N18 = nullptr;      // the text editor
-    QAction *N23 = nullptr;      // checks mail
-    QAction *Hint1 = nullptr;    // the forecast as a balloon
-    QAction *N3 = nullptr;       // the window
+    QMenu *tray_menu_ = nullptr;
+    QMenu *launchers_menu_ = nullptr; // the launchers
+    QAction *exit_action_ = nullptr;       // ends the program
+    QAction *calculator_action_ = nullptr;      // the calculator
+    QAction *text_editor_action_ = nullptr;      // the text editor
+    QAction *check_mail_action_ = nullptr;      // checks mail
+    QAction *forecast_hint_action_ = nullptr;    // the forecast as a balloon
+    QAction *show_window_action_ = nullptr;       // the window
 
-    QTimer *Timer1 = nullptr;    // the monitor's tick
-    QTimer *Timer2 = nullptr;    // the phonebook's check
-    QTimer *Timer3 = nullptr;    // the cards' figures
-    QTimer *Card1 = nullptr;     // card 1's saves every few hours
-    QTimer *Card2 = nullptr;     // card 2's
-    QTimer *autopower = nullptr; // the power-off
-    QTimer *mail = nullptr;      // mail checks during a session
+    QTimer *tick_ = nullptr;    // the monitor's tick
+    QTimer *phonebook_check_ = nullptr;    // the phonebook's check
+    QTimer *card_refresh_ = nullptr;    // the cards' figures
+    QTimer *card1_reading_save_ = nullptr;     // card 1's saves every few hours
+    QTimer *card2_reading_save_ = nullptr;     // card 2's
+    QTimer *power_off_countdown_ = nullptr; // the power-off
+    QTimer *session_mail_check_ = nullptr;      // mail checks during a session
 
     platform::Services svc_;
     Notices notices_;

@@ -35,28 +35,28 @@ struct ReportInputs {
 using FileOpener = std::function<bool(const QString &path)>;
 
 // The report window: a provider's calls or a card's readings by date range, saved as HTML.
-class TForm1 : public QDialog {
+class ReportWindow : public QDialog {
 public:
     // `clock` gives "today" for the default ranges and the saved reports' names.
-    TForm1(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, platform::Clock &clock,
+    ReportWindow(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, platform::Clock &clock,
            FileOpener open_file);
-    ~TForm1() override;
+    ~ReportWindow() override;
 
     // Reads the three files; what cannot be read is told once and stays zero.
-    void FormCreate();
-    void FormShow();
-    void Panel1Push();
-    void Panel1Pop();
-    void Prov_spisClick();
-    void Radio1Click();
-    void Radio2Click();
-    void DTP11Change();
-    void suiButton2Click();
-    void suiButton4Click();
-    void suiButton3Click();
+    void read_files();
+    void show_start_state();
+    void fold_panel();
+    void unfold_panel();
+    void on_provider_clicked();
+    void on_card1_clicked();
+    void on_card2_clicked();
+    void on_range_changed();
+    void on_whole_history_clicked();
+    void on_last_month_clicked();
+    void on_save_html_clicked();
     // The listing as the HTML report, written to `file`; false when any step failed.
     bool ListViewConfHTML(const QString &file) const;
-    void suiButton1Click();
+    void on_saved_reports_clicked();
     // Beyond the HTML report: the listing as a spreadsheet file beside it.
     void save_csv();
 
@@ -64,20 +64,20 @@ public:
     float listed_cost_total() const { return listed_cost_total_; }
 
 private:
-    QFrame *Panel1 = nullptr;             // the collapsible panel over the listing
+    QFrame *settings_panel_ = nullptr;             // the collapsible panel over the listing
     QLabel *panel_caption = nullptr;      // its caption: what is listed
     QToolButton *panel_button = nullptr;  // folds and unfolds it
     QWidget *panel_body = nullptr;        // what folding hides: the choices below
-    QListWidget *Prov_spis = nullptr;     // the phonebook's provider names
-    QRadioButton *Radio1 = nullptr;       // card 1, by its description
-    QRadioButton *Radio2 = nullptr;       // card 2
-    QDateEdit *DTP11 = nullptr;           // the range's first day
-    QDateEdit *DTP21 = nullptr;           // the range's last day
-    QPushButton *suiButton2 = nullptr;    // "Показать всё": the whole history
-    QPushButton *suiButton4 = nullptr;    // "Прошлый месяц"
-    QTableWidget *LV = nullptr;           // the listing
-    QPushButton *suiButton3 = nullptr;    // saves the listing as HTML
-    QPushButton *suiButton1 = nullptr;    // opens a saved report
+    QListWidget *provider_list_ = nullptr;     // the phonebook's provider names
+    QRadioButton *card1_choice_ = nullptr;       // card 1, by its description
+    QRadioButton *card2_choice_ = nullptr;       // card 2
+    QDateEdit *first_day_edit_ = nullptr;           // the range's first day
+    QDateEdit *last_day_edit_ = nullptr;           // the range's last day
+    QPushButton *whole_history_button_ = nullptr;    // "Показать всё": the whole history
+    QPushButton *last_month_button_ = nullptr;    // "Прошлый месяц"
+    QTableWidget *listing_table_ = nullptr;           // the listing
+    QPushButton *save_html_button_ = nullptr;    // saves the listing as HTML
+    QPushButton *saved_reports_button_ = nullptr;    // opens a saved report
     QPushButton *csv_button = nullptr;    // saves the listing as CSV
     // Beyond the table: the listing's figures as a chart, switched by a toggle.
     QPushButton *chart_toggle = nullptr;
@@ -90,7 +90,7 @@ private:
     void fit_names();
     void build();
     void list_provider();
-    void CB2();
+    void list_card();
     void relist();
     void show_listing(Listing listing);
     void build_chart();

@@ -1,4 +1,4 @@
-#include "drovik/Unit1.h"
+#include "drovik/main_window.h"
 
 #include <QApplication>
 #include <QAction>
@@ -9,7 +9,7 @@
 #include "drovik/adapters/network_page.h"
 #include "drovik/monitor/session_monitor.h"
 
-TForm1::TForm1(platform::Services services, std::filesystem::path data_folder)
+MainWindow::MainWindow(platform::Services services, std::filesystem::path data_folder)
     : svc_(services), notices_(svc_.dialogs), data_(datastore::make_data_set()),
       files_(std::move(data_folder), *data_, notices_), library_(svc_.tariff_library, notices_)
 {
@@ -17,77 +17,77 @@ TForm1::TForm1(platform::Services services, std::filesystem::path data_folder)
     files_.before_settings_written([this] { network_page_->copy_card_save_params(); });
     build_tray_menu();
     svc_.single_instance.on_activation_request([this] { come_forward(); });
-    FormCreate();
+    start_up();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Window managers forget a window's states when it is unmapped (hidden to the tray).
     if (window_locked_)
         show_taskbar_entry();
     if (!event->spontaneous())
-        FormShow();
+        on_first_shown();
 }
 
-void TForm1::end_program()
+void MainWindow::end_program()
 {
     ending_ = true;
     // Ends nested loops too, so an open message box returns without an answer.
     QCoreApplication::exit(0);
 }
 
-void TForm1::end_unattended()
+void MainWindow::end_unattended()
 {
     svc_.dialogs.stop_asking();
     end_program();
 }
 
-void TForm1::exitbutClick()
+void MainWindow::on_exit_clicked()
 {
     end_program();
 }
 
-void TForm1::Button21Click()
+void MainWindow::on_hang_up_clicked()
 {
     monitor_->Inet_disconnect();
 }
 
-void TForm1::show_session_state(bool online)
+void MainWindow::show_session_state(bool online)
 {
-    Button21->setVisible(online);
-    Image13->setVisible(online);
-    Image14->setVisible(!online);
-    Hint1->setEnabled(online);
-    N23->setEnabled(online);
+    hang_up_button_->setVisible(online);
+    online_picture_->setVisible(online);
+    offline_picture_->setVisible(!online);
+    forecast_hint_action_->setEnabled(online);
+    check_mail_action_->setEnabled(online);
 }
 
-void TForm1::show_hang_up_pending(bool pending)
+void MainWindow::show_hang_up_pending(bool pending)
 {
-    Button21->setEnabled(!pending);
-    Button21->setText(pending ? QStringLiteral("Связь разрывается...") : QStringLiteral("Разорвать связь"));
+    hang_up_button_->setEnabled(!pending);
+    hang_up_button_->setText(pending ? QStringLiteral("Связь разрывается...") : QStringLiteral("Разорвать связь"));
     // The hang-up may keep the event loop from painting for seconds: the press shows at once.
     if (pending)
-        Button21->repaint();
+        hang_up_button_->repaint();
 }
 
-void TForm1::come_forward()
+void MainWindow::come_forward()
 {
     // As "Главное окно" does, but only ever taking the tray icon away.
     if (svc_.tray.visible())
-        N3Click();
+        on_show_window_triggered();
     else
         show_window();
 }
 
-QString TForm1::status_text(int panel) const
+QString MainWindow::status_text(int panel) const
 {
-    return status_panels.at(static_cast<std::size_t>(panel))->text();
+    return status_panels_.at(static_cast<std::size_t>(panel))->text();
 }
 
-void TForm1::set_status_text(int panel, const QString &text)
+void MainWindow::set_status_text(int panel, const QString &text)
 {
-    status_panels.at(static_cast<std::size_t>(panel))->setText(text);
+    status_panels_.at(static_cast<std::size_t>(panel))->setText(text);
 }

@@ -1,5 +1,5 @@
 // The report window: its controls, the provider and card listings and the date range.
-#include "report_form.h"
+#include "report_window.h"
 
 #include <algorithm>
 
@@ -71,7 +71,7 @@ void show_card(QRadioButton *radio, int card, const QString &description)
 
 } // namespace
 
-TForm1::TForm1(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, platform::Clock &clock,
+ReportWindow::ReportWindow(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, platform::Clock &clock,
                FileOpener open_file)
     : QDialog(owner), inputs_(std::move(inputs)), dialogs_(dialogs), clock_(clock), open_file_(std::move(open_file)),
       data_(datastore::make_data_set())
@@ -88,74 +88,74 @@ TForm1::TForm1(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, 
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TForm1::~TForm1() = default;
+ReportWindow::~ReportWindow() = default;
 
-void TForm1::build()
+void ReportWindow::build()
 {
     // Made in the order Tab visits them, as they are read: the panel, the listing (or the chart
     // in its place), the buttons under it.
     QWidget *panel = build_panel();
-    LV = named(new QTableWidget(0, 7, this), "LV");
-    LV->setAccessibleName(QStringLiteral("Таблица отчета"));
-    LV->setShowGrid(true);
-    LV->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LV->verticalHeader()->hide();
-    LV->verticalHeader()->setDefaultSectionSize(LV->fontMetrics().height() + 6);
-    LV->setWordWrap(false);
-    platform::keys_as_a_list(LV);
+    listing_table_ = named(new QTableWidget(0, 7, this), "LV");
+    listing_table_->setAccessibleName(QStringLiteral("Таблица отчета"));
+    listing_table_->setShowGrid(true);
+    listing_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listing_table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listing_table_->verticalHeader()->hide();
+    listing_table_->verticalHeader()->setDefaultSectionSize(listing_table_->fontMetrics().height() + 6);
+    listing_table_->setWordWrap(false);
+    platform::keys_as_a_list(listing_table_);
     for (int c = 0; c < 7; ++c)
-        LV->setColumnWidth(c, kColumnWidths[c]);
+        listing_table_->setColumnWidth(c, kColumnWidths[c]);
     build_chart();
 
-    suiButton3 = named(new QPushButton(QStringLiteral("Сохранить данный отчет"), this), "suiButton3");
-    suiButton1 = named(new QPushButton(QStringLiteral("Сохранённые отчеты"), this), "suiButton1");
+    save_html_button_ = named(new QPushButton(QStringLiteral("Сохранить данный отчет"), this), "suiButton3");
+    saved_reports_button_ = named(new QPushButton(QStringLiteral("Сохранённые отчеты"), this), "suiButton1");
     csv_button = named(new QPushButton(QStringLiteral("Сохранить как CSV"), this), "csv_button");
     build_chart_toggle();
 
     auto *column = new QVBoxLayout(this);
     column->addWidget(panel);
     // The table or the chart, whichever is shown, takes the room the window gains.
-    column->addWidget(LV, 1);
+    column->addWidget(listing_table_, 1);
     column->addWidget(chart_view, 1);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {suiButton3, suiButton1, csv_button, chart_toggle})
+    for (QPushButton *b : {save_html_button_, saved_reports_button_, csv_button, chart_toggle})
         buttons->addWidget(b);
     buttons->addStretch();
     column->addLayout(buttons);
 
-    connect(panel_button, &QToolButton::clicked, this, [this] { collapsed_ ? Panel1Pop() : Panel1Push(); });
+    connect(panel_button, &QToolButton::clicked, this, [this] { collapsed_ ? unfold_panel() : fold_panel(); });
     // The arrow keys list as a click does; a click on the current name lists it again (after a card).
-    connect(Prov_spis, &QListWidget::currentRowChanged, this, &TForm1::Prov_spisClick);
-    connect(Prov_spis, &QListWidget::itemClicked, this, [this] {
-        if (report_kind_ != 1 || report_provider_ != Prov_spis->currentRow() + 1)
-            Prov_spisClick();
+    connect(provider_list_, &QListWidget::currentRowChanged, this, &ReportWindow::on_provider_clicked);
+    connect(provider_list_, &QListWidget::itemClicked, this, [this] {
+        if (report_kind_ != 1 || report_provider_ != provider_list_->currentRow() + 1)
+            on_provider_clicked();
     });
-    connect(Radio1, &QRadioButton::clicked, this, &TForm1::Radio1Click);
-    connect(Radio2, &QRadioButton::clicked, this, &TForm1::Radio2Click);
-    connect(DTP11, &QDateEdit::dateChanged, this, &TForm1::DTP11Change);
-    connect(DTP21, &QDateEdit::dateChanged, this, &TForm1::DTP11Change);
-    connect(suiButton2, &QPushButton::clicked, this, &TForm1::suiButton2Click);
-    connect(suiButton4, &QPushButton::clicked, this, &TForm1::suiButton4Click);
-    connect(suiButton3, &QPushButton::clicked, this, &TForm1::suiButton3Click);
-    connect(suiButton1, &QPushButton::clicked, this, &TForm1::suiButton1Click);
-    connect(csv_button, &QPushButton::clicked, this, &TForm1::save_csv);
+    connect(card1_choice_, &QRadioButton::clicked, this, &ReportWindow::on_card1_clicked);
+    connect(card2_choice_, &QRadioButton::clicked, this, &ReportWindow::on_card2_clicked);
+    connect(first_day_edit_, &QDateEdit::dateChanged, this, &ReportWindow::on_range_changed);
+    connect(last_day_edit_, &QDateEdit::dateChanged, this, &ReportWindow::on_range_changed);
+    connect(whole_history_button_, &QPushButton::clicked, this, &ReportWindow::on_whole_history_clicked);
+    connect(last_month_button_, &QPushButton::clicked, this, &ReportWindow::on_last_month_clicked);
+    connect(save_html_button_, &QPushButton::clicked, this, &ReportWindow::on_save_html_clicked);
+    connect(saved_reports_button_, &QPushButton::clicked, this, &ReportWindow::on_saved_reports_clicked);
+    connect(csv_button, &QPushButton::clicked, this, &ReportWindow::save_csv);
 }
 
-QWidget *TForm1::build_panel()
+QWidget *ReportWindow::build_panel()
 {
-    Panel1 = named(new QFrame(this), "Panel1");
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Panel1->setAutoFillBackground(true);
-    panel_caption = label(Panel1, "panel_caption", QStringLiteral("Настройка отображения данных"));
+    settings_panel_ = named(new QFrame(this), "Panel1");
+    settings_panel_->setFrameShape(QFrame::StyledPanel);
+    settings_panel_->setAutoFillBackground(true);
+    panel_caption = label(settings_panel_, "panel_caption", QStringLiteral("Настройка отображения данных"));
     // A long name takes more lines, not more width.
     panel_caption->setWordWrap(true);
-    panel_button = named(new QToolButton(Panel1), "panel_button");
-    panel_body = named(new QWidget(Panel1), "panel_body");
+    panel_button = named(new QToolButton(settings_panel_), "panel_button");
+    panel_body = named(new QWidget(settings_panel_), "panel_body");
     auto *caption_bar = new QHBoxLayout;
     caption_bar->addWidget(panel_caption, 1);
     caption_bar->addWidget(panel_button, 0, Qt::AlignTop);
-    auto *panel = new QVBoxLayout(Panel1);
+    auto *panel = new QVBoxLayout(settings_panel_);
     // Folded, the panel is little more than its caption.
     const int margin = std::max(0, panel->spacing());
     panel->setContentsMargins(margin, margin / 2, margin, margin);
@@ -163,50 +163,50 @@ QWidget *TForm1::build_panel()
     panel->addWidget(panel_body);
 
     auto *prompt = label(panel_body, "Label2", QStringLiteral("Выбирите провайдера или сетевую карту"));
-    Prov_spis = named(new QListWidget(panel_body), "Prov_spis");
-    Prov_spis->setAccessibleName(QStringLiteral("Провайдеры"));
-    platform::keys_as_a_list(Prov_spis);
+    provider_list_ = named(new QListWidget(panel_body), "Prov_spis");
+    provider_list_->setAccessibleName(QStringLiteral("Провайдеры"));
+    platform::keys_as_a_list(provider_list_);
     // Three columns of names, filled column by column, all nine in view.
-    Prov_spis->setFlow(QListView::TopToBottom);
-    Prov_spis->setWrapping(true);
-    Prov_spis->setResizeMode(QListView::Adjust);
-    Prov_spis->setUniformItemSizes(true);
+    provider_list_->setFlow(QListView::TopToBottom);
+    provider_list_->setWrapping(true);
+    provider_list_->setResizeMode(QListView::Adjust);
+    provider_list_->setUniformItemSizes(true);
     // A scroll bar would take the third row's room.
-    Prov_spis->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    provider_list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int i = 1; i <= 9; ++i)
-        Prov_spis->addItem(QString::number(i));
+        provider_list_->addItem(QString::number(i));
     fit_names();
-    Radio1 = named(new QRadioButton(panel_body), "Radio1");
-    Radio2 = named(new QRadioButton(panel_body), "Radio2");
-    show_card(Radio1, 1, {});
-    show_card(Radio2, 2, {});
+    card1_choice_ = named(new QRadioButton(panel_body), "Radio1");
+    card2_choice_ = named(new QRadioButton(panel_body), "Radio2");
+    show_card(card1_choice_, 1, {});
+    show_card(card2_choice_, 2, {});
     auto *range_label = label(panel_body, "Label19", QStringLiteral("Диапазон даты отображения"));
-    DTP11 = date_picker(panel_body, "DTP11");
-    auto *first_label = label_for(DTP11, "Label20", QStringLiteral("Начало"));
-    DTP21 = date_picker(panel_body, "DTP21");
-    auto *last_label = label_for(DTP21, "Label21", QStringLiteral("Окончание"));
-    suiButton2 = named(new QPushButton(QStringLiteral("Показать всё"), panel_body), "suiButton2");
-    suiButton4 = named(new QPushButton(QStringLiteral("Прошлый месяц"), panel_body), "suiButton4");
+    first_day_edit_ = date_picker(panel_body, "DTP11");
+    auto *first_label = label_for(first_day_edit_, "Label20", QStringLiteral("Начало"));
+    last_day_edit_ = date_picker(panel_body, "DTP21");
+    auto *last_label = label_for(last_day_edit_, "Label21", QStringLiteral("Окончание"));
+    whole_history_button_ = named(new QPushButton(QStringLiteral("Показать всё"), panel_body), "suiButton2");
+    last_month_button_ = named(new QPushButton(QStringLiteral("Прошлый месяц"), panel_body), "suiButton4");
 
     // A card's description may be long: the cards have lines of their own under the names.
     auto *body = new QVBoxLayout(panel_body);
     body->setContentsMargins(0, 0, 0, 0);
     body->addWidget(prompt);
-    body->addWidget(Prov_spis);
-    body->addWidget(Radio1);
-    body->addWidget(Radio2);
+    body->addWidget(provider_list_);
+    body->addWidget(card1_choice_);
+    body->addWidget(card2_choice_);
     body->addWidget(range_label);
     auto *range = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{first_label, DTP11, last_label, DTP21})
+    for (QWidget *w : std::initializer_list<QWidget *>{first_label, first_day_edit_, last_label, last_day_edit_})
         range->addWidget(w);
     range->addStretch();
-    range->addWidget(suiButton2);
-    range->addWidget(suiButton4);
+    range->addWidget(whole_history_button_);
+    range->addWidget(last_month_button_);
     body->addLayout(range);
-    return Panel1;
+    return settings_panel_;
 }
 
-void TForm1::FormCreate()
+void ReportWindow::read_files()
 {
     const auto told = [this](const std::optional<datastore::FileError> &error) {
         if (!error)
@@ -222,68 +222,68 @@ void TForm1::FormCreate()
     told(datastore::load_record_strict(data_->adapters));
 }
 
-QDate TForm1::today() const
+QDate ReportWindow::today() const
 {
     const datastore::CivilDate d = datastore::decode_date(clock_.now());
     return QDate(d.year, d.month, d.day);
 }
 
-void TForm1::FormShow()
+void ReportWindow::show_start_state()
 {
     const QDate today = this->today();
     set_range(QDate(today.year(), today.month(), 1), today);
-    Panel1Push();
+    fold_panel();
     show_listing(Listing{provider_captions(), {}, {}});
     draw_chart(ChartData{});
-    Prov_spis->clear();
-    show_card(Radio1, 1, inputs_.card1);
-    show_card(Radio2, 2, inputs_.card2);
+    provider_list_->clear();
+    show_card(card1_choice_, 1, inputs_.card1);
+    show_card(card2_choice_, 2, inputs_.card2);
     for (const QString &name : inputs_.names) {
         if (name != QStringLiteral("-")) {
-            Prov_spis->addItem(name);
+            provider_list_->addItem(name);
             // A name wider than its column shows whole here.
-            Prov_spis->item(Prov_spis->count() - 1)->setToolTip(name);
+            provider_list_->item(provider_list_->count() - 1)->setToolTip(name);
         }
     }
     fit_names();
 }
 
-void TForm1::fit_names()
+void ReportWindow::fit_names()
 {
     // Columns as wide as the widest name, within bounds: a phonebook name may have fifty
     // characters, and three columns of those would not fit a screen.
-    const QFontMetrics metrics(Prov_spis->font());
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Prov_spis) + 1);
+    const QFontMetrics metrics(provider_list_->font());
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, provider_list_) + 1);
     int widest = 0;
-    for (int i = 0; i < Prov_spis->count(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(Prov_spis->item(i)->text()) + margins);
+    for (int i = 0; i < provider_list_->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(provider_list_->item(i)->text()) + margins);
     const QSize cell(std::clamp(widest + metrics.averageCharWidth(), 12 * metrics.averageCharWidth(),
                                 30 * metrics.averageCharWidth()),
                      metrics.height() + 4);
-    Prov_spis->setGridSize(cell);
+    provider_list_->setGridSize(cell);
     // Three rows of three columns in view; a column wraps one pixel before the view's height.
-    const int frame = 2 * Prov_spis->frameWidth();
-    Prov_spis->setMinimumSize(3 * cell.width() + frame, 3 * cell.height() + frame + 1);
-    Prov_spis->setMaximumHeight(Prov_spis->minimumHeight());
+    const int frame = 2 * provider_list_->frameWidth();
+    provider_list_->setMinimumSize(3 * cell.width() + frame, 3 * cell.height() + frame + 1);
+    provider_list_->setMaximumHeight(provider_list_->minimumHeight());
 }
 
-void TForm1::set_range(QDate first, QDate last)
+void ReportWindow::set_range(QDate first, QDate last)
 {
     // The buttons list again themselves: no second listing from the pickers' change signals.
-    const QSignalBlocker quiet_first(DTP11);
-    const QSignalBlocker quiet_last(DTP21);
-    DTP11->setDate(first);
-    DTP21->setDate(last);
+    const QSignalBlocker quiet_first(first_day_edit_);
+    const QSignalBlocker quiet_last(last_day_edit_);
+    first_day_edit_->setDate(first);
+    last_day_edit_->setDate(last);
 }
 
-Range TForm1::range() const
+Range ReportWindow::range() const
 {
-    return day_range(DTP11->date(), DTP21->date());
+    return day_range(first_day_edit_->date(), last_day_edit_->date());
 }
 
 // Folding only makes room: the range stays as listed, or a report saved next would name dates
-// its rows do not come from. The window opens on this month (FormShow).
-void TForm1::Panel1Push()
+// its rows do not come from. The window opens on this month (show_start_state).
+void ReportWindow::fold_panel()
 {
     collapsed_ = true;
     panel_body->hide();
@@ -291,7 +291,7 @@ void TForm1::Panel1Push()
     refit_panel();
 }
 
-void TForm1::Panel1Pop()
+void ReportWindow::unfold_panel()
 {
     collapsed_ = false;
     panel_body->show();
@@ -299,31 +299,31 @@ void TForm1::Panel1Pop()
     refit_panel();
 }
 
-void TForm1::refit_panel()
+void ReportWindow::refit_panel()
 {
     // The button shows only an arrow, which says nothing to a screen reader.
     panel_button->setAccessibleName(collapsed_ ? QStringLiteral("Развернуть настройку отображения данных")
                                                : QStringLiteral("Свернуть настройку отображения данных"));
     // At once, not at the event loop's next pass, and also while the window is not shown: the
     // panel takes its new height, which its own layout then hands to the window's.
-    Panel1->layout()->invalidate();
-    Panel1->layout()->activate();
+    settings_panel_->layout()->invalidate();
+    settings_panel_->layout()->activate();
     layout()->activate();
 }
 
-void TForm1::show_listing(Listing listing)
+void ReportWindow::show_listing(Listing listing)
 {
     listing_ = std::move(listing);
-    LV->setHorizontalHeaderLabels(QStringList(listing_.captions.begin(), listing_.captions.end()));
-    LV->clearContents();
-    LV->setRowCount(static_cast<int>(listing_.rows.size()));
-    for (int r = 0; r < LV->rowCount(); ++r) {
+    listing_table_->setHorizontalHeaderLabels(QStringList(listing_.captions.begin(), listing_.captions.end()));
+    listing_table_->clearContents();
+    listing_table_->setRowCount(static_cast<int>(listing_.rows.size()));
+    for (int r = 0; r < listing_table_->rowCount(); ++r) {
         for (int c = 0; c < 7; ++c)
-            LV->setItem(r, c, new QTableWidgetItem(listing_.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+            listing_table_->setItem(r, c, new QTableWidgetItem(listing_.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
     }
     // The designed widths at least; wider where this font needs it, or a number or a column's
     // caption would be cut.
-    const QFontMetrics metrics(LV->font());
+    const QFontMetrics metrics(listing_table_->font());
     std::array<int, 7> widths{};
     for (const Listing::Row &row : listing_.rows) {
         for (std::size_t c = 0; c < row.size(); ++c)
@@ -331,13 +331,13 @@ void TForm1::show_listing(Listing listing)
     }
     for (std::size_t c = 0; c < widths.size(); ++c) {
         const int column = static_cast<int>(c);
-        LV->setColumnWidth(column, std::max({kColumnWidths[c], widths[c], LV->horizontalHeader()->sectionSizeHint(column)}));
+        listing_table_->setColumnWidth(column, std::max({kColumnWidths[c], widths[c], listing_table_->horizontalHeader()->sectionSizeHint(column)}));
     }
     // The closing rows in view.
-    LV->scrollToBottom();
+    listing_table_->scrollToBottom();
 }
 
-void TForm1::list_provider()
+void ReportWindow::list_provider()
 {
     const int p = report_provider_;
     const QString name = datastore::provider_texts(data_->providers, p).name.text();
@@ -347,60 +347,60 @@ void TForm1::list_provider()
     draw_chart(provider_chart(data_->providers, data_->calls, p, range()));
 }
 
-void TForm1::Prov_spisClick()
+void ReportWindow::on_provider_clicked()
 {
     // A click beside the names selects nothing and changes nothing.
-    const int row = Prov_spis->currentRow();
-    if (row < 0 || row >= datastore::kSlots || Prov_spis->currentItem() == nullptr ||
-        !Prov_spis->currentItem()->isSelected())
+    const int row = provider_list_->currentRow();
+    if (row < 0 || row >= datastore::kSlots || provider_list_->currentItem() == nullptr ||
+        !provider_list_->currentItem()->isSelected())
         return;
     report_kind_ = 1;
     report_provider_ = row + 1;
     list_provider();
 }
 
-int TForm1::ticked_card() const
+int ReportWindow::ticked_card() const
 {
-    return Radio1->isChecked() ? 1 : Radio2->isChecked() ? 2 : 0;
+    return card1_choice_->isChecked() ? 1 : card2_choice_->isChecked() ? 2 : 0;
 }
 
-void TForm1::CB2()
+void ReportWindow::list_card()
 {
     const int n = ticked_card();
     if (n == 0)
         return;
-    const QRadioButton *radio = n == 1 ? Radio1 : Radio2;
+    const QRadioButton *radio = n == 1 ? card1_choice_ : card2_choice_;
     panel_caption->setText(QStringLiteral("Настройка отображения данных <<") + radio->text() + QStringLiteral(">>"));
     show_listing(card_listing(data_->adapters, n, range()));
     draw_chart(card_chart(data_->adapters, n, range()));
 }
 
-void TForm1::Radio1Click()
+void ReportWindow::on_card1_clicked()
 {
     report_kind_ = 2;
-    CB2();
+    list_card();
 }
 
-void TForm1::Radio2Click()
+void ReportWindow::on_card2_clicked()
 {
     report_kind_ = 2;
-    CB2();
+    list_card();
 }
 
-void TForm1::relist()
+void ReportWindow::relist()
 {
     if (report_kind_ == 1)
         list_provider();
     else if (report_kind_ == 2)
-        CB2();
+        list_card();
 }
 
-void TForm1::DTP11Change()
+void ReportWindow::on_range_changed()
 {
     relist();
 }
 
-void TForm1::suiButton2Click()
+void ReportWindow::on_whole_history_clicked()
 {
     const QDate today = this->today();
     datastore::TDateTime first = 0;
@@ -415,7 +415,7 @@ void TForm1::suiButton2Click()
     relist();
 }
 
-void TForm1::suiButton4Click()
+void ReportWindow::on_last_month_clicked()
 {
     if (report_kind_ == 0)
         return;
