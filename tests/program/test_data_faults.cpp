@@ -102,6 +102,26 @@ struct OnOneProcessor {
     bool ok = false;
 };
 
+// This thread ahead of every ordinary one on its processor, for as long as the object lives, where
+// the system allows it (root); what it starts is ordinary again.
+struct AheadOfOrdinaryThreads {
+    AheadOfOrdinaryThreads()
+    {
+        const sched_param first{1};
+        ok = ::sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &first) == 0;
+    }
+    ~AheadOfOrdinaryThreads()
+    {
+        const sched_param ordinary{0};
+        if (ok)
+            ::sched_setscheduler(0, SCHED_OTHER, &ordinary);
+    }
+    AheadOfOrdinaryThreads(const AheadOfOrdinaryThreads &) = delete;
+    AheadOfOrdinaryThreads &operator=(const AheadOfOrdinaryThreads &) = delete;
+
+    bool ok = false;
+};
+
 } // namespace
 
 TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleansUp)
@@ -126,13 +146,16 @@ TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleans
     }
     const auto saved = data_file_bytes(folder);
     ASSERT_EQ(saved.size(), 5u);
-    // The program and this test share one processor, the program at the lowest priority once it
-    // is up (lowered earlier, a busy machine may keep it from starting at all): the moment its
+    // The program and this test share one processor, the test ahead of it: the moment its
     // temporary appears, the test's wake-up takes the processor from it, so a kill at once lands
     // in the save even where a whole save takes microseconds (tmpfs). A kill after a sleep lets
-    // the save go on to the writing, syncing or renaming, or past its end.
+    // the save go on to the writing, syncing or renaming, or past its end. The test goes ahead as
+    // a real-time thread where it may; else the program goes behind at the lowest priority once
+    // it is up, which on a machine busy with a build at an ordinary priority can starve its save
+    // for longer than any wait here (lowered earlier, it may not start at all).
     const OnOneProcessor pinned;
     ASSERT_TRUE(pinned.ok);
+    const AheadOfOrdinaryThreads ahead;
     const auto beside_the_test = [one = pinned.one] { ::sched_setaffinity(0, sizeof one, &one); };
     constexpr int kRounds = 30;
     int interrupted = 0, left_behind = 0;
@@ -147,7 +170,9 @@ TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleans
         ASSERT_TRUE(wait_until_listening(runtime));
         const auto pid = static_cast<pid_t>(process.processId());
         // Its main thread, which saves.
-        ASSERT_EQ(::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), 19), 0);
+        if (!ahead.ok) {
+            ASSERT_EQ(::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), 19), 0);
+        }
         // Each round kills the save at another file: just as its temporary appears, or a moment
         // later, while it is written, synced or renamed.
         const std::string file = kFiles[round % 5];
@@ -158,7 +183,7 @@ TEST(DataFaults, AKillDuringTheExitSaveLeavesEveryFileWholeAndTheNextStartCleans
         const auto is_its_temporary = [&](const std::string &name) {
             return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
         };
-        const bool saving = watch.wait_for(is_its_temporary, 10000);
+        const bool saving = watch.wait_for(is_its_temporary, 30000);
         if (round % 2 == 1) // every file both ways: 5 files, 30 rounds
             ::usleep(static_cast<useconds_t>(delay_us(random)));
         signal_process(pid, SIGKILL); // it may have ended already
