@@ -52,7 +52,7 @@ void MainWindow::on_exit_clicked()
 
 void MainWindow::on_hang_up_clicked()
 {
-    monitor_->Inet_disconnect();
+    monitor_->hang_up();
 }
 
 void MainWindow::show_session_state(bool online)

@@ -130,39 +130,39 @@ private:
     void show_power_off(bool running);
     void show_taskbar_entry();
 
-    // The frame's controls, each also named by its objectName.
-    QTabWidget *pages_ = nullptr; // the five pages (suiTabSheet1, 2, 5, 6 and 3)
-    QPushButton *calculator_button_ = nullptr;  // starts the calculator
-    QPushButton *reports_button_ = nullptr;  // opens the reports
-    QLabel *power_off_picture_ = nullptr;           // shown with power_off_countdown_label_ while the power-off counts down
+    // The frame's controls; drovik/object_names.md pairs each with its objectName.
+    QTabWidget *pages_ = nullptr;
+    QPushButton *calculator_button_ = nullptr;
+    QPushButton *reports_button_ = nullptr;
+    QLabel *power_off_picture_ = nullptr; // shown with the countdown while the power-off runs
     QLabel *power_off_countdown_label_ = nullptr;
-    QLabel *lock_picture_ = nullptr;          // shown while the dial-up lock is on
-    QCheckBox *dialup_lock_check_ = nullptr;       // the dial-up lock
+    QLabel *lock_picture_ = nullptr; // shown while the dial-up lock is on
+    QCheckBox *dialup_lock_check_ = nullptr;
     QPushButton *hide_locked_button_ = nullptr; // hides a locked window to the tray
-    QLabel *online_picture_ = nullptr;          // online
-    QLabel *offline_picture_ = nullptr;          // no session
-    QPushButton *hang_up_button_ = nullptr;    // hangs up
-    QPushButton *exit_button_ = nullptr;     // ends the program
-    QStatusBar *status_bar_ = nullptr;   // watching states and the clock
+    QLabel *online_picture_ = nullptr;
+    QLabel *offline_picture_ = nullptr;
+    QPushButton *hang_up_button_ = nullptr;
+    QPushButton *exit_button_ = nullptr;
+    QStatusBar *status_bar_ = nullptr; // watching states and the clock
     std::array<QLabel *, 3> status_panels_{};
 
     // The tray icon's menu.
     QMenu *tray_menu_ = nullptr;
-    QMenu *launchers_menu_ = nullptr; // the launchers
-    QAction *exit_action_ = nullptr;       // ends the program
-    QAction *calculator_action_ = nullptr;      // the calculator
-    QAction *text_editor_action_ = nullptr;      // the text editor
-    QAction *check_mail_action_ = nullptr;      // checks mail
-    QAction *forecast_hint_action_ = nullptr;    // the forecast as a balloon
-    QAction *show_window_action_ = nullptr;       // the window
+    QMenu *launchers_menu_ = nullptr;
+    QAction *exit_action_ = nullptr;
+    QAction *calculator_action_ = nullptr;
+    QAction *text_editor_action_ = nullptr;
+    QAction *check_mail_action_ = nullptr;
+    QAction *forecast_hint_action_ = nullptr; // the forecast as a balloon
+    QAction *show_window_action_ = nullptr;
 
-    QTimer *tick_ = nullptr;    // the monitor's tick
-    QTimer *phonebook_check_ = nullptr;    // the phonebook's check
-    QTimer *card_refresh_ = nullptr;    // the cards' figures
-    QTimer *card1_reading_save_ = nullptr;     // card 1's saves every few hours
-    QTimer *card2_reading_save_ = nullptr;     // card 2's
-    QTimer *power_off_countdown_ = nullptr; // the power-off
-    QTimer *session_mail_check_ = nullptr;      // mail checks during a session
+    QTimer *tick_ = nullptr; // the monitor's
+    QTimer *phonebook_check_ = nullptr;
+    QTimer *card_refresh_ = nullptr; // the cards' figures
+    QTimer *card1_reading_save_ = nullptr; // every few hours
+    QTimer *card2_reading_save_ = nullptr;
+    QTimer *power_off_countdown_ = nullptr;
+    QTimer *session_mail_check_ = nullptr; // mail checks during a session
 
     platform::Services svc_;
     Notices notices_;

@@ -27,20 +27,35 @@ bool yes(platform::Dialogs &dialogs, const QString &question)
 
 void TariffWindow::on_new_card_clicked()
 {
-    enable({{correction_way_group_, false}, {card_units_label_, true}, {card_unit_price_label_, true}, {card_units_edit_, true}, {card_unit_price_edit_, true}, {top_up_amount_edit_, false},
+    enable({{correction_way_group_, false},
+            {card_units_label_, true},
+            {card_unit_price_label_, true},
+            {card_units_edit_, true},
+            {card_unit_price_edit_, true},
+            {top_up_amount_edit_, false},
             {exact_balance_edit_, false}});
 }
 
 void TariffWindow::on_top_up_clicked()
 {
-    enable({{correction_way_group_, false}, {card_units_label_, false}, {card_unit_price_label_, false}, {card_units_edit_, false}, {card_unit_price_edit_, false}, {top_up_amount_edit_, true},
+    enable({{correction_way_group_, false},
+            {card_units_label_, false},
+            {card_unit_price_label_, false},
+            {card_units_edit_, false},
+            {card_unit_price_edit_, false},
+            {top_up_amount_edit_, true},
             {exact_balance_edit_, false}});
 }
 
 void TariffWindow::on_correction_clicked()
 {
     editor_changed = true;
-    enable({{correction_way_group_, true}, {card_units_label_, false}, {card_unit_price_label_, false}, {card_units_edit_, false}, {card_unit_price_edit_, false}, {top_up_amount_edit_, false},
+    enable({{correction_way_group_, true},
+            {card_units_label_, false},
+            {card_unit_price_label_, false},
+            {card_units_edit_, false},
+            {card_unit_price_edit_, false},
+            {top_up_amount_edit_, false},
             {exact_balance_edit_, true}});
 }
 
@@ -60,11 +75,14 @@ void TariffWindow::on_change_balance_clicked()
     BalanceChange change;
     std::optional<Refusal> refused;
     if (new_card_choice_->isChecked() &&
-        yes(dialogs_, QStringLiteral("Вы хотите начать работу с новой карточкой.\r Все прошлые данные будут утеряны. "
-                                     "Сохранить изменения?"))) {
+        yes(dialogs_,
+            QStringLiteral("Вы хотите начать работу с новой карточкой.\r Все прошлые данные будут утеряны. "
+                           "Сохранить изменения?"))) {
         const QString price_field = QStringLiteral("Стоимость часа или у.е.");
-        const auto units = number(card_units_edit_, QStringLiteral("Количество часов или у.е."), NumberKind::Amount, refused);
-        const auto price = units ? number(card_unit_price_edit_, price_field, NumberKind::Price, refused) : std::nullopt;
+        const auto units =
+            number(card_units_edit_, QStringLiteral("Количество часов или у.е."), NumberKind::Amount, refused);
+        const auto price =
+            units ? number(card_unit_price_edit_, price_field, NumberKind::Price, refused) : std::nullopt;
         if (!price)
             return tell(*refused);
         const auto card = single_product(*units, *price);
@@ -72,13 +90,15 @@ void TariffWindow::on_change_balance_clicked()
             return tell(balance_overflow(card_unit_price_edit_, price_field));
         change = {BalanceChange::NewCard, *card};
     } else if (top_up_choice_->isChecked()) {
-        const auto amount = number(top_up_amount_edit_, QStringLiteral("Пополнение счета"), NumberKind::Amount, refused);
+        const auto amount =
+            number(top_up_amount_edit_, QStringLiteral("Пополнение счета"), NumberKind::Amount, refused);
         if (!amount)
             return tell(*refused);
         change = {BalanceChange::Add, *amount};
     } else if (correction_choice_->isChecked() && exact_balance_choice_->isChecked() && yes(dialogs_, change_amount)) {
         if (exact_balance_edit_->text() != QStringLiteral("0")) {
-            const auto exact = number(exact_balance_edit_, QStringLiteral("Точная сумма счета"), NumberKind::Amount, refused);
+            const auto exact =
+                number(exact_balance_edit_, QStringLiteral("Точная сумма счета"), NumberKind::Amount, refused);
             if (!exact)
                 return tell(*refused);
             change = {BalanceChange::Set, *exact};
@@ -97,7 +117,7 @@ void TariffWindow::on_change_balance_clicked()
         change = {BalanceChange::Set, *amount};
     }
     // Whatever the mode and the answers, the window's values are written.
-    Save_par(change);
+    save_fields(change);
 }
 
 } // namespace kolvane

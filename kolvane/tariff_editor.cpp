@@ -62,7 +62,7 @@ bool TariffWindow::fill_from_files()
     }
     const QString name = provider_texts(data_->providers, provider_).name.text();
     setWindowTitle(QString(QStringLiteral("Настройки провайдера ") + name).left(71));
-    change_tarif_prov(provider_);
+    show_provider_tariff(provider_);
     return true;
 }
 
@@ -79,7 +79,7 @@ void TariffWindow::show_balance()
     balance_edit_->setCursorPosition(0);
 }
 
-void TariffWindow::change_tarif_prov(int p)
+void TariffWindow::show_provider_tariff(int p)
 {
     // Filling is not the user changing anything.
     filling_ = true;
@@ -156,13 +156,17 @@ void TariffWindow::on_row2_in_use_clicked()
 void TariffWindow::on_row3_in_use_clicked()
 {
     editor_changed = true;
-    row_box_clicked({row_in_use_checks_[0], row_in_use_checks_[2], row_start_edits_[2], row_end_edits_[2], hour_price_edits_[2]}, 3, 2);
+    row_box_clicked(
+        {row_in_use_checks_[0], row_in_use_checks_[2], row_start_edits_[2], row_end_edits_[2], hour_price_edits_[2]}, 3,
+        2);
 }
 
 void TariffWindow::on_row4_in_use_clicked()
 {
     editor_changed = true;
-    row_box_clicked({row_in_use_checks_[1], row_in_use_checks_[3], row_start_edits_[3], row_end_edits_[3], hour_price_edits_[3]}, 4, 3);
+    row_box_clicked(
+        {row_in_use_checks_[1], row_in_use_checks_[3], row_start_edits_[3], row_end_edits_[3], hour_price_edits_[3]}, 4,
+        3);
 }
 
 void TariffWindow::on_row5_in_use_clicked()
@@ -221,7 +225,8 @@ void TariffWindow::on_remove_holiday_clicked()
         holiday(data_->tariff, provider_, j) = 0;
     // The stored dates follow the list's order.
     for (int k = 1; k <= holiday_dates_list_->count(); ++k)
-        holiday(data_->tariff, provider_, k) = formats().parse_date(holiday_dates_list_->item(k - 1)->text()).value_or(0);
+        holiday(data_->tariff, provider_, k) =
+            formats().parse_date(holiday_dates_list_->item(k - 1)->text()).value_or(0);
 }
 
 std::optional<TariffWindow::Refusal> TariffWindow::check_times() const
@@ -231,7 +236,8 @@ std::optional<TariffWindow::Refusal> TariffWindow::check_times() const
         if (row_in_use_checks_[static_cast<std::size_t>(n - 2)]->isChecked())
             last = n;
     }
-    if (!whole_seconds_equal(row_end_edits_[static_cast<std::size_t>(last - 1)]->time().addSecs(1), row_start_edits_[0]->time()))
+    if (!whole_seconds_equal(row_end_edits_[static_cast<std::size_t>(last - 1)]->time().addSecs(1),
+                             row_start_edits_[0]->time()))
         return Refusal{QStringLiteral("Ошибка в установке времени на рабочей неделе! Строка ") + QString::number(last),
                        platform::MessageIcon::None};
     if (saturday_check_->isChecked() || sunday_check_->isChecked()) {
@@ -252,11 +258,11 @@ void TariffWindow::on_save_clicked()
     if (const auto refused = check_times())
         tell(*refused);
     else
-        Save_par();
+        save_fields();
 }
 
 std::optional<float> TariffWindow::number(const QLineEdit *box, const QString &field, NumberKind kind,
-                                    std::optional<Refusal> &refused)
+                                          std::optional<Refusal> &refused)
 {
     const TypedNumber typed = read_number(box->text(), kind);
     QString text;
@@ -281,10 +287,12 @@ std::optional<EditorValues> TariffWindow::read_values(std::optional<Refusal> &re
 {
     EditorValues v;
     v.credit = credit_check_->isChecked();
-    const auto in = number(received_mb_price_edit_, QStringLiteral("Стоимость 1 Мб принятого"), NumberKind::Price, refused);
+    const auto in =
+        number(received_mb_price_edit_, QStringLiteral("Стоимость 1 Мб принятого"), NumberKind::Price, refused);
     if (!in)
         return std::nullopt;
-    const auto out = number(sent_mb_price_edit_, QStringLiteral("Стоимость 1 Мб отправленого"), NumberKind::Price, refused);
+    const auto out =
+        number(sent_mb_price_edit_, QStringLiteral("Стоимость 1 Мб отправленого"), NumberKind::Price, refused);
     if (!out)
         return std::nullopt;
     v.price_mb_in = *in;
@@ -292,8 +300,8 @@ std::optional<EditorValues> TariffWindow::read_values(std::optional<Refusal> &re
     v.saturday = saturday_check_->isChecked();
     v.sunday = sunday_check_->isChecked();
     for (std::size_t i = 0; i < v.rows.size(); ++i) {
-        const auto price = number(hour_price_edits_[i], QStringLiteral("Стоимость часа, строка %1").arg(i + 1), NumberKind::Price,
-                                  refused);
+        const auto price = number(hour_price_edits_[i], QStringLiteral("Стоимость часа, строка %1").arg(i + 1),
+                                  NumberKind::Price, refused);
         if (!price)
             return std::nullopt;
         v.rows[i] = {value_of(row_start_edits_[i]), value_of(row_end_edits_[i]), *price};
@@ -307,7 +315,7 @@ std::optional<EditorValues> TariffWindow::read_values(std::optional<Refusal> &re
     return v;
 }
 
-bool TariffWindow::Save_par(const BalanceChange &balance)
+bool TariffWindow::save_fields(const BalanceChange &balance)
 {
     const auto refused = write(balance);
     if (refused)

@@ -32,8 +32,7 @@ namespace {
 // Every time picker holds this date; only its time of day is shown and edited.
 const QDate kPickerDate(2005, 3, 1);
 
-template <class Widget>
-Widget *named(Widget *widget, const QString &name)
+template <class Widget> Widget *named(Widget *widget, const QString &name)
 {
     widget->setObjectName(name);
     return widget;
@@ -102,7 +101,7 @@ QLabel *label_for(QWidget *field, const QString &text, const QString &name = {})
 int radio_text_indent(const QWidget *w)
 {
     return w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
-           w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+        w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
 }
 
 // Widgets side by side from the left, the rest of the row empty.
@@ -234,7 +233,8 @@ QGroupBox *TariffWindow::build_holiday_group()
 {
     auto *group = new QGroupBox(QStringLiteral("Тарификация праздничного дня"), this);
     auto *grid = new QGridLayout(group);
-    holiday_tariff_check_ = named(new QCheckBox(QStringLiteral("Включить проверку"), group), QStringLiteral("suiCheckBox1"));
+    holiday_tariff_check_ =
+        named(new QCheckBox(QStringLiteral("Включить проверку"), group), QStringLiteral("suiCheckBox1"));
     grid->addWidget(holiday_tariff_check_, 0, 0, 1, 3);
     row_start_edits_[7] = time_picker(group, QStringLiteral("AH8"), QTime(0, 0, 0));
     row_end_edits_[7] = time_picker(group, QStringLiteral("AE8"), QTime(23, 59, 59));
@@ -284,7 +284,8 @@ QGroupBox *TariffWindow::build_traffic_group()
     auto *group = new QGroupBox(QStringLiteral("Плата за принятое/отправленное"), this);
     auto *form = new QFormLayout(group);
     received_mb_price_edit_ = edit(group, QStringLiteral("Edit8"), QStringLiteral("0"), 9);
-    form->addRow(label_for(received_mb_price_edit_, QStringLiteral("Стоимость 1 Мб принятого")), received_mb_price_edit_);
+    form->addRow(label_for(received_mb_price_edit_, QStringLiteral("Стоимость 1 Мб принятого")),
+                 received_mb_price_edit_);
     sent_mb_price_edit_ = edit(group, QStringLiteral("Edit9"), QStringLiteral("0"), 9);
     form->addRow(label_for(sent_mb_price_edit_, QStringLiteral("Стоимость 1 Мб отправленого")), sent_mb_price_edit_);
 
@@ -299,7 +300,8 @@ QGroupBox *TariffWindow::build_balance_group()
     auto *grid = new QGridLayout(group);
     // A balance is shown with all its digits.
     balance_edit_ = edit(group, QStringLiteral("Bank"), QStringLiteral("100"), 14);
-    grid->addWidget(label_for(balance_edit_, QStringLiteral("Количество денег на счете, у.е."), QStringLiteral("Label30")), 0, 0);
+    grid->addWidget(
+        label_for(balance_edit_, QStringLiteral("Количество денег на счете, у.е."), QStringLiteral("Label30")), 0, 0);
     balance_edit_->setEnabled(false);
     grid->addWidget(balance_edit_, 1, 0);
     credit_check_ = named(new QCheckBox(QStringLiteral("В кредит"), group), QStringLiteral("creditbox"));
@@ -312,12 +314,14 @@ QGroupBox *TariffWindow::build_balance_group()
     new_card_choice_->setChecked(true);
     grid->addWidget(new_card_choice_, 0, 1, 1, 2);
     card_units_edit_ = edit(group, QStringLiteral("Edit3"), QStringLiteral("5"), 6);
-    card_units_label_ = label_for(card_units_edit_, QStringLiteral("Количество часов или у.е."), QStringLiteral("Label25"));
+    card_units_label_ =
+        label_for(card_units_edit_, QStringLiteral("Количество часов или у.е."), QStringLiteral("Label25"));
     card_units_label_->setIndent(indent);
     grid->addWidget(card_units_label_, 1, 1);
     grid->addWidget(card_units_edit_, 1, 2);
     card_unit_price_edit_ = edit(group, QStringLiteral("Edit4"), QStringLiteral("20"), 6);
-    card_unit_price_label_ = label_for(card_unit_price_edit_, QStringLiteral("Стоимость часа или у.е."), QStringLiteral("Label26"));
+    card_unit_price_label_ =
+        label_for(card_unit_price_edit_, QStringLiteral("Стоимость часа или у.е."), QStringLiteral("Label26"));
     card_unit_price_label_->setIndent(indent);
     grid->addWidget(card_unit_price_label_, 2, 1);
     grid->addWidget(card_unit_price_edit_, 2, 2);
@@ -341,14 +345,16 @@ QGroupBox *TariffWindow::build_balance_group()
     // card's and the top-up's lines beside it.
     auto *correction = new QGridLayout(correction_way_group_);
     correction->setContentsMargins(indent / 2, indent / 2, indent / 2, indent / 2);
-    exact_balance_choice_ = named(new QRadioButton(QStringLiteral("Точная сумма счета"), correction_way_group_), QStringLiteral("RB11"));
+    exact_balance_choice_ =
+        named(new QRadioButton(QStringLiteral("Точная сумма счета"), correction_way_group_), QStringLiteral("RB11"));
     exact_balance_choice_->setChecked(true);
     correction->addWidget(exact_balance_choice_, 0, 0);
     exact_balance_edit_ = edit(correction_way_group_, QStringLiteral("Edit6"), QStringLiteral("0"), 9);
     exact_balance_edit_->setAccessibleName(QStringLiteral("Новая сумма на счете"));
     exact_balance_edit_->setEnabled(false);
     correction->addWidget(exact_balance_edit_, 0, 1);
-    time_left_choice_ = named(new QRadioButton(QStringLiteral("Остаток времени"), correction_way_group_), QStringLiteral("RB12"));
+    time_left_choice_ =
+        named(new QRadioButton(QStringLiteral("Остаток времени"), correction_way_group_), QStringLiteral("RB12"));
     correction->addWidget(time_left_choice_, 1, 0);
     time_left_edit_ = time_picker(correction_way_group_, QStringLiteral("DTP1"), QTime(0, 10, 0));
     time_left_edit_->setAccessibleName(QStringLiteral("Оставшееся время"));
@@ -357,7 +363,8 @@ QGroupBox *TariffWindow::build_balance_group()
     time_left_edit_->setEnabled(false);
     correction->addWidget(time_left_edit_, 1, 1, Qt::AlignLeft);
     time_left_price_edit_ = edit(correction_way_group_, QStringLiteral("Edit7"), QStringLiteral("0"), 6);
-    QLabel *hour_price = label_for(time_left_price_edit_, QStringLiteral("Стоимость одного часа"), QStringLiteral("Label32"));
+    QLabel *hour_price =
+        label_for(time_left_price_edit_, QStringLiteral("Стоимость одного часа"), QStringLiteral("Label32"));
     hour_price->setIndent(indent);
     correction->addWidget(hour_price, 2, 0);
     time_left_price_edit_->setEnabled(false);

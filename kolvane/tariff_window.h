@@ -32,7 +32,7 @@ public:
     // Reads the editor's files and fills the window; false when one cannot be read (the error is
     // then set).
     bool fill_from_files();
-    void change_tarif_prov(int p);
+    void show_provider_tariff(int p);
 
     // The tariff rows, holidays and prices.
     void on_price_changed();
@@ -50,7 +50,7 @@ public:
     void on_save_clicked();
     // Writes the window's fields; false when a field holds no number the files can keep or a file
     // failed (told).
-    bool Save_par(const BalanceChange &balance = {});
+    bool save_fields(const BalanceChange &balance = {});
 
     // The balance group.
     void on_new_card_clicked();
@@ -75,37 +75,37 @@ private:
     std::array<QDateTimeEdit *, 8> row_start_edits_{};
     std::array<QDateTimeEdit *, 8> row_end_edits_{};
     std::array<QLineEdit *, 8> hour_price_edits_{};
-    std::array<QCheckBox *, 4> row_in_use_checks_{}; // CheckBox6..CheckBox9: weekday rows 2 to 5 in use
-    QCheckBox *saturday_check_ = nullptr;         // the weekend rows apply on Saturdays
-    QCheckBox *sunday_check_ = nullptr;         // ... and on Sundays
-    QCheckBox *row7_in_use_check_ = nullptr;         // weekend row 7 in use
-    QCheckBox *holiday_tariff_check_ = nullptr;       // the holiday row and dates in use
-    QListWidget *holiday_dates_list_ = nullptr;           // the holiday dates
-    QDateEdit *holiday_date_edit_ = nullptr;             // the date "Добавить" adds
-    QPushButton *add_holiday_button_ = nullptr;       // "Добавить": a holiday
-    QPushButton *remove_holiday_button_ = nullptr;       // "Удалить": the selected holiday
-    QLineEdit *received_mb_price_edit_ = nullptr;              // price of a megabyte received
-    QLineEdit *sent_mb_price_edit_ = nullptr;              // price of a megabyte sent
-    QPushButton *save_button_ = nullptr;       // "Сохранить изменения": checks the times, then saves
+    std::array<QCheckBox *, 4> row_in_use_checks_{}; // weekday rows 2 to 5 in use
+    QCheckBox *saturday_check_ = nullptr;
+    QCheckBox *sunday_check_ = nullptr;
+    QCheckBox *row7_in_use_check_ = nullptr;
+    QCheckBox *holiday_tariff_check_ = nullptr;
+    QListWidget *holiday_dates_list_ = nullptr;
+    QDateEdit *holiday_date_edit_ = nullptr;
+    QPushButton *add_holiday_button_ = nullptr;
+    QPushButton *remove_holiday_button_ = nullptr;
+    QLineEdit *received_mb_price_edit_ = nullptr;
+    QLineEdit *sent_mb_price_edit_ = nullptr;
+    QPushButton *save_button_ = nullptr; // checks the times, then saves
 
     // The balance group.
-    QLineEdit *balance_edit_ = nullptr;          // the balance, shown as the main window shows it
-    QCheckBox *credit_check_ = nullptr;     // the provider is used on credit
-    QRadioButton *new_card_choice_ = nullptr;        // mode: a new card
-    QLabel *card_units_label_ = nullptr;          // "Количество часов или у.е."
-    QLineEdit *card_units_edit_ = nullptr;         // hours or units on the new card
-    QLabel *card_unit_price_label_ = nullptr;          // "Стоимость часа или у.е."
-    QLineEdit *card_unit_price_edit_ = nullptr;         // price of an hour or unit on the new card
-    QRadioButton *top_up_choice_ = nullptr;        // mode: a top-up
-    QLineEdit *top_up_amount_edit_ = nullptr;         // the top-up's amount
-    QRadioButton *correction_choice_ = nullptr;        // mode: a correction
-    QGroupBox *correction_way_group_ = nullptr;     // the correction's two ways
-    QRadioButton *exact_balance_choice_ = nullptr;       // correction to an exact balance
-    QLineEdit *exact_balance_edit_ = nullptr;         // the exact balance
-    QRadioButton *time_left_choice_ = nullptr;       // correction from the time left
-    QDateTimeEdit *time_left_edit_ = nullptr;      // the time left
-    QLineEdit *time_left_price_edit_ = nullptr;         // price of an hour for the time left
-    QPushButton *change_balance_button_ = nullptr;  // "Изменить": applies the mode and saves
+    QLineEdit *balance_edit_ = nullptr; // the balance, shown as the main window shows it
+    QCheckBox *credit_check_ = nullptr;
+    QRadioButton *new_card_choice_ = nullptr;
+    QLabel *card_units_label_ = nullptr;
+    QLineEdit *card_units_edit_ = nullptr;
+    QLabel *card_unit_price_label_ = nullptr;
+    QLineEdit *card_unit_price_edit_ = nullptr;
+    QRadioButton *top_up_choice_ = nullptr;
+    QLineEdit *top_up_amount_edit_ = nullptr;
+    QRadioButton *correction_choice_ = nullptr;
+    QGroupBox *correction_way_group_ = nullptr;
+    QRadioButton *exact_balance_choice_ = nullptr;
+    QLineEdit *exact_balance_edit_ = nullptr;
+    QRadioButton *time_left_choice_ = nullptr;
+    QDateTimeEdit *time_left_edit_ = nullptr;
+    QLineEdit *time_left_price_edit_ = nullptr;
+    QPushButton *change_balance_button_ = nullptr; // applies the mode and saves
 
     // Why the window's values cannot be saved: the box that says so.
     struct Refusal {

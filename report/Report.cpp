@@ -68,7 +68,7 @@ REPORT_EXPORT void show_report_form(std::intptr_t app_window, const std::uint8_t
         platform::LinuxClock clock;
         // Deleted before returning: the host unloads the library right after.
         report::ReportWindow window(reinterpret_cast<QWidget *>(app_window), std::move(inputs), dialogs, clock,
-                              open_with_desktop);
+                                    open_with_desktop);
         window.read_files();
         window.show_start_state();
         window.exec();

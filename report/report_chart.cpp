@@ -32,20 +32,20 @@ QValueAxis *value_axis(QChart *chart, const QString &title, Qt::Alignment side)
 
 void ReportWindow::build_chart()
 {
-    chart_view = new QChartView(new QChart, this);
-    chart_view->setObjectName(QStringLiteral("chart_view"));
-    chart_view->setAccessibleName(QStringLiteral("График отчета"));
-    chart_view->setRenderHint(QPainter::Antialiasing);
-    chart_view->hide();
+    chart_view_ = new QChartView(new QChart, this);
+    chart_view_->setObjectName(QStringLiteral("chart_view"));
+    chart_view_->setAccessibleName(QStringLiteral("График отчета"));
+    chart_view_->setRenderHint(QPainter::Antialiasing);
+    chart_view_->hide();
 }
 
 void ReportWindow::build_chart_toggle()
 {
-    chart_toggle = new QPushButton(QStringLiteral("Таблица / График"), this);
-    chart_toggle->setObjectName(QStringLiteral("chart_toggle"));
-    chart_toggle->setCheckable(true);
-    connect(chart_toggle, &QPushButton::toggled, this, [this](bool chart) {
-        chart_view->setVisible(chart);
+    chart_toggle_button_ = new QPushButton(QStringLiteral("Таблица / График"), this);
+    chart_toggle_button_->setObjectName(QStringLiteral("chart_toggle"));
+    chart_toggle_button_->setCheckable(true);
+    connect(chart_toggle_button_, &QPushButton::toggled, this, [this](bool chart) {
+        chart_view_->setVisible(chart);
         listing_table_->setVisible(!chart);
     });
 }
@@ -75,8 +75,8 @@ void ReportWindow::draw_chart(const ChartData &data)
         for (const auto &[when, value] : s.points)
             axis->setMax(std::max(axis->max(), value * 1.1));
     }
-    QChart *old = chart_view->chart();
-    chart_view->setChart(chart);
+    QChart *old = chart_view_->chart();
+    chart_view_->setChart(chart);
     delete old;
     fit_chart_height();
 }
@@ -87,7 +87,7 @@ void ReportWindow::draw_chart(const ChartData &data)
 // holds them whole.
 void ReportWindow::fit_chart_height()
 {
-    QChart *chart = chart_view->chart();
+    QChart *chart = chart_view_->chart();
     qreal plot = 0;
     for (const QAbstractAxis *axis : chart->axes(Qt::Vertical)) {
         const QFontMetricsF title(axis->titleFont());
@@ -105,7 +105,7 @@ void ReportWindow::fit_chart_height()
     const qreal frame = probe.height() - chart->plotArea().height();
     chart->resize(before);
     chart->layout()->activate();
-    chart_view->setMinimumHeight(qCeil(frame + plot));
+    chart_view_->setMinimumHeight(qCeil(frame + plot));
 }
 
 } // namespace report

@@ -16,11 +16,13 @@ QString ReportWindow::report_name() const
     if (report_kind_ == 1)
         return datastore::provider_texts(data_->providers, report_provider_).name.text();
     if (report_kind_ == 2)
-        return card1_choice_->isChecked() ? card1_choice_->text() : card2_choice_->isChecked() ? card2_choice_->text() : QString();
+        return card1_choice_->isChecked() ? card1_choice_->text()
+            : card2_choice_->isChecked()  ? card2_choice_->text()
+                                          : QString();
     return {};
 }
 
-bool ReportWindow::ListViewConfHTML(const QString &file) const
+bool ReportWindow::write_html_report(const QString &file) const
 {
     ReportHeading heading;
     heading.kind = report_kind_ == 1 ? ReportHeading::Provider : report_kind_ == 2 ? ReportHeading::Card : ReportHeading::Nothing;
@@ -48,7 +50,7 @@ void ReportWindow::save_as(const QString &suffix, const std::function<bool(const
 
 void ReportWindow::on_save_html_clicked()
 {
-    save_as(QStringLiteral(".html"), [this](const QString &file) { return ListViewConfHTML(file); });
+    save_as(QStringLiteral(".html"), [this](const QString &file) { return write_html_report(file); });
 }
 
 void ReportWindow::save_csv()

@@ -72,7 +72,7 @@ void show_card(QRadioButton *radio, int card, const QString &description)
 } // namespace
 
 ReportWindow::ReportWindow(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, platform::Clock &clock,
-               FileOpener open_file)
+                           FileOpener open_file)
     : QDialog(owner), inputs_(std::move(inputs)), dialogs_(dialogs), clock_(clock), open_file_(std::move(open_file)),
       data_(datastore::make_data_set())
 {
@@ -110,21 +110,21 @@ void ReportWindow::build()
 
     save_html_button_ = named(new QPushButton(QStringLiteral("Сохранить данный отчет"), this), "suiButton3");
     saved_reports_button_ = named(new QPushButton(QStringLiteral("Сохранённые отчеты"), this), "suiButton1");
-    csv_button = named(new QPushButton(QStringLiteral("Сохранить как CSV"), this), "csv_button");
+    save_csv_button_ = named(new QPushButton(QStringLiteral("Сохранить как CSV"), this), "csv_button");
     build_chart_toggle();
 
     auto *column = new QVBoxLayout(this);
     column->addWidget(panel);
     // The table or the chart, whichever is shown, takes the room the window gains.
     column->addWidget(listing_table_, 1);
-    column->addWidget(chart_view, 1);
+    column->addWidget(chart_view_, 1);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {save_html_button_, saved_reports_button_, csv_button, chart_toggle})
+    for (QPushButton *b : {save_html_button_, saved_reports_button_, save_csv_button_, chart_toggle_button_})
         buttons->addWidget(b);
     buttons->addStretch();
     column->addLayout(buttons);
 
-    connect(panel_button, &QToolButton::clicked, this, [this] { collapsed_ ? unfold_panel() : fold_panel(); });
+    connect(fold_button_, &QToolButton::clicked, this, [this] { collapsed_ ? unfold_panel() : fold_panel(); });
     // The arrow keys list as a click does; a click on the current name lists it again (after a card).
     connect(provider_list_, &QListWidget::currentRowChanged, this, &ReportWindow::on_provider_clicked);
     connect(provider_list_, &QListWidget::itemClicked, this, [this] {
@@ -139,7 +139,7 @@ void ReportWindow::build()
     connect(last_month_button_, &QPushButton::clicked, this, &ReportWindow::on_last_month_clicked);
     connect(save_html_button_, &QPushButton::clicked, this, &ReportWindow::on_save_html_clicked);
     connect(saved_reports_button_, &QPushButton::clicked, this, &ReportWindow::on_saved_reports_clicked);
-    connect(csv_button, &QPushButton::clicked, this, &ReportWindow::save_csv);
+    connect(save_csv_button_, &QPushButton::clicked, this, &ReportWindow::save_csv);
 }
 
 QWidget *ReportWindow::build_panel()
@@ -147,23 +147,23 @@ QWidget *ReportWindow::build_panel()
     settings_panel_ = named(new QFrame(this), "Panel1");
     settings_panel_->setFrameShape(QFrame::StyledPanel);
     settings_panel_->setAutoFillBackground(true);
-    panel_caption = label(settings_panel_, "panel_caption", QStringLiteral("Настройка отображения данных"));
+    panel_caption_label_ = label(settings_panel_, "panel_caption", QStringLiteral("Настройка отображения данных"));
     // A long name takes more lines, not more width.
-    panel_caption->setWordWrap(true);
-    panel_button = named(new QToolButton(settings_panel_), "panel_button");
-    panel_body = named(new QWidget(settings_panel_), "panel_body");
+    panel_caption_label_->setWordWrap(true);
+    fold_button_ = named(new QToolButton(settings_panel_), "panel_button");
+    panel_body_ = named(new QWidget(settings_panel_), "panel_body");
     auto *caption_bar = new QHBoxLayout;
-    caption_bar->addWidget(panel_caption, 1);
-    caption_bar->addWidget(panel_button, 0, Qt::AlignTop);
+    caption_bar->addWidget(panel_caption_label_, 1);
+    caption_bar->addWidget(fold_button_, 0, Qt::AlignTop);
     auto *panel = new QVBoxLayout(settings_panel_);
     // Folded, the panel is little more than its caption.
     const int margin = std::max(0, panel->spacing());
     panel->setContentsMargins(margin, margin / 2, margin, margin);
     panel->addLayout(caption_bar);
-    panel->addWidget(panel_body);
+    panel->addWidget(panel_body_);
 
-    auto *prompt = label(panel_body, "Label2", QStringLiteral("Выбирите провайдера или сетевую карту"));
-    provider_list_ = named(new QListWidget(panel_body), "Prov_spis");
+    auto *prompt = label(panel_body_, "Label2", QStringLiteral("Выбирите провайдера или сетевую карту"));
+    provider_list_ = named(new QListWidget(panel_body_), "Prov_spis");
     provider_list_->setAccessibleName(QStringLiteral("Провайдеры"));
     platform::keys_as_a_list(provider_list_);
     // Three columns of names, filled column by column, all nine in view.
@@ -176,20 +176,20 @@ QWidget *ReportWindow::build_panel()
     for (int i = 1; i <= 9; ++i)
         provider_list_->addItem(QString::number(i));
     fit_names();
-    card1_choice_ = named(new QRadioButton(panel_body), "Radio1");
-    card2_choice_ = named(new QRadioButton(panel_body), "Radio2");
+    card1_choice_ = named(new QRadioButton(panel_body_), "Radio1");
+    card2_choice_ = named(new QRadioButton(panel_body_), "Radio2");
     show_card(card1_choice_, 1, {});
     show_card(card2_choice_, 2, {});
-    auto *range_label = label(panel_body, "Label19", QStringLiteral("Диапазон даты отображения"));
-    first_day_edit_ = date_picker(panel_body, "DTP11");
+    auto *range_label = label(panel_body_, "Label19", QStringLiteral("Диапазон даты отображения"));
+    first_day_edit_ = date_picker(panel_body_, "DTP11");
     auto *first_label = label_for(first_day_edit_, "Label20", QStringLiteral("Начало"));
-    last_day_edit_ = date_picker(panel_body, "DTP21");
+    last_day_edit_ = date_picker(panel_body_, "DTP21");
     auto *last_label = label_for(last_day_edit_, "Label21", QStringLiteral("Окончание"));
-    whole_history_button_ = named(new QPushButton(QStringLiteral("Показать всё"), panel_body), "suiButton2");
-    last_month_button_ = named(new QPushButton(QStringLiteral("Прошлый месяц"), panel_body), "suiButton4");
+    whole_history_button_ = named(new QPushButton(QStringLiteral("Показать всё"), panel_body_), "suiButton2");
+    last_month_button_ = named(new QPushButton(QStringLiteral("Прошлый месяц"), panel_body_), "suiButton4");
 
     // A card's description may be long: the cards have lines of their own under the names.
-    auto *body = new QVBoxLayout(panel_body);
+    auto *body = new QVBoxLayout(panel_body_);
     body->setContentsMargins(0, 0, 0, 0);
     body->addWidget(prompt);
     body->addWidget(provider_list_);
@@ -286,23 +286,23 @@ Range ReportWindow::range() const
 void ReportWindow::fold_panel()
 {
     collapsed_ = true;
-    panel_body->hide();
-    panel_button->setArrowType(Qt::DownArrow);
+    panel_body_->hide();
+    fold_button_->setArrowType(Qt::DownArrow);
     refit_panel();
 }
 
 void ReportWindow::unfold_panel()
 {
     collapsed_ = false;
-    panel_body->show();
-    panel_button->setArrowType(Qt::UpArrow);
+    panel_body_->show();
+    fold_button_->setArrowType(Qt::UpArrow);
     refit_panel();
 }
 
 void ReportWindow::refit_panel()
 {
     // The button shows only an arrow, which says nothing to a screen reader.
-    panel_button->setAccessibleName(collapsed_ ? QStringLiteral("Развернуть настройку отображения данных")
+    fold_button_->setAccessibleName(collapsed_ ? QStringLiteral("Развернуть настройку отображения данных")
                                                : QStringLiteral("Свернуть настройку отображения данных"));
     // At once, not at the event loop's next pass, and also while the window is not shown: the
     // panel takes its new height, which its own layout then hands to the window's.
@@ -319,7 +319,8 @@ void ReportWindow::show_listing(Listing listing)
     listing_table_->setRowCount(static_cast<int>(listing_.rows.size()));
     for (int r = 0; r < listing_table_->rowCount(); ++r) {
         for (int c = 0; c < 7; ++c)
-            listing_table_->setItem(r, c, new QTableWidgetItem(listing_.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+            listing_table_->setItem(
+                r, c, new QTableWidgetItem(listing_.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
     }
     // The designed widths at least; wider where this font needs it, or a number or a column's
     // caption would be cut.
@@ -331,7 +332,9 @@ void ReportWindow::show_listing(Listing listing)
     }
     for (std::size_t c = 0; c < widths.size(); ++c) {
         const int column = static_cast<int>(c);
-        listing_table_->setColumnWidth(column, std::max({kColumnWidths[c], widths[c], listing_table_->horizontalHeader()->sectionSizeHint(column)}));
+        listing_table_->setColumnWidth(
+            column,
+            std::max({kColumnWidths[c], widths[c], listing_table_->horizontalHeader()->sectionSizeHint(column)}));
     }
     // The closing rows in view.
     listing_table_->scrollToBottom();
@@ -341,7 +344,7 @@ void ReportWindow::list_provider()
 {
     const int p = report_provider_;
     const QString name = datastore::provider_texts(data_->providers, p).name.text();
-    panel_caption->setText(QString(QStringLiteral("Настройка отображения данных <<") + name).left(81) +
+    panel_caption_label_->setText(QString(QStringLiteral("Настройка отображения данных <<") + name).left(81) +
                            QStringLiteral(">>"));
     show_listing(provider_listing(data_->providers, data_->calls, p, range(), listed_cost_total_));
     draw_chart(provider_chart(data_->providers, data_->calls, p, range()));
@@ -370,7 +373,7 @@ void ReportWindow::list_card()
     if (n == 0)
         return;
     const QRadioButton *radio = n == 1 ? card1_choice_ : card2_choice_;
-    panel_caption->setText(QStringLiteral("Настройка отображения данных <<") + radio->text() + QStringLiteral(">>"));
+    panel_caption_label_->setText(QStringLiteral("Настройка отображения данных <<") + radio->text() + QStringLiteral(">>"));
     show_listing(card_listing(data_->adapters, n, range()));
     draw_chart(card_chart(data_->adapters, n, range()));
 }

@@ -39,7 +39,7 @@ class ReportWindow : public QDialog {
 public:
     // `clock` gives "today" for the default ranges and the saved reports' names.
     ReportWindow(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, platform::Clock &clock,
-           FileOpener open_file);
+                 FileOpener open_file);
     ~ReportWindow() override;
 
     // Reads the three files; what cannot be read is told once and stays zero.
@@ -55,7 +55,7 @@ public:
     void on_last_month_clicked();
     void on_save_html_clicked();
     // The listing as the HTML report, written to `file`; false when any step failed.
-    bool ListViewConfHTML(const QString &file) const;
+    bool write_html_report(const QString &file) const;
     void on_saved_reports_clicked();
     // Beyond the HTML report: the listing as a spreadsheet file beside it.
     void save_csv();
@@ -64,24 +64,24 @@ public:
     float listed_cost_total() const { return listed_cost_total_; }
 
 private:
-    QFrame *settings_panel_ = nullptr;             // the collapsible panel over the listing
-    QLabel *panel_caption = nullptr;      // its caption: what is listed
-    QToolButton *panel_button = nullptr;  // folds and unfolds it
-    QWidget *panel_body = nullptr;        // what folding hides: the choices below
-    QListWidget *provider_list_ = nullptr;     // the phonebook's provider names
-    QRadioButton *card1_choice_ = nullptr;       // card 1, by its description
-    QRadioButton *card2_choice_ = nullptr;       // card 2
-    QDateEdit *first_day_edit_ = nullptr;           // the range's first day
-    QDateEdit *last_day_edit_ = nullptr;           // the range's last day
-    QPushButton *whole_history_button_ = nullptr;    // "Показать всё": the whole history
-    QPushButton *last_month_button_ = nullptr;    // "Прошлый месяц"
-    QTableWidget *listing_table_ = nullptr;           // the listing
-    QPushButton *save_html_button_ = nullptr;    // saves the listing as HTML
-    QPushButton *saved_reports_button_ = nullptr;    // opens a saved report
-    QPushButton *csv_button = nullptr;    // saves the listing as CSV
+    QFrame *settings_panel_ = nullptr; // the collapsible panel over the listing
+    QLabel *panel_caption_label_ = nullptr;      // its caption: what is listed
+    QToolButton *fold_button_ = nullptr;  // folds and unfolds it
+    QWidget *panel_body_ = nullptr;        // what folding hides: the choices below
+    QListWidget *provider_list_ = nullptr; // the phonebook's provider names
+    QRadioButton *card1_choice_ = nullptr;
+    QRadioButton *card2_choice_ = nullptr;
+    QDateEdit *first_day_edit_ = nullptr;
+    QDateEdit *last_day_edit_ = nullptr;
+    QPushButton *whole_history_button_ = nullptr;
+    QPushButton *last_month_button_ = nullptr;
+    QTableWidget *listing_table_ = nullptr;
+    QPushButton *save_html_button_ = nullptr;
+    QPushButton *saved_reports_button_ = nullptr;
+    QPushButton *save_csv_button_ = nullptr;    // saves the listing as CSV
     // Beyond the table: the listing's figures as a chart, switched by a toggle.
-    QPushButton *chart_toggle = nullptr;
-    QChartView *chart_view = nullptr;
+    QPushButton *chart_toggle_button_ = nullptr;
+    QChartView *chart_view_ = nullptr;
 
     QWidget *build_panel();
     // The panel folded or unfolded, and the listing moved to match.

@@ -21,7 +21,7 @@ const QString kNoCard = QStringLiteral("Сетевая карта не опре�
 
 void NetworkPage::show_card_caption(int index, const QString &caption)
 {
-    cards[static_cast<std::size_t>(index)].box->set_full_title(caption);
+    cards_[static_cast<std::size_t>(index)].box->set_full_title(caption);
 }
 
 InterfaceSnapshot NetworkPage::take_snapshot()
@@ -40,7 +40,7 @@ void NetworkPage::adapter_startup()
     }
 
     for (int n = 1; n <= 2; ++n) {
-        CardControls &card = cards[static_cast<std::size_t>(n - 1)];
+        CardControls &card = cards_[static_cast<std::size_t>(n - 1)];
         const bool every_hours = datastore::save_mode(data_.adapters, n).bytes() == kSaveEveryHours;
         if (every_hours) {
             // A parameter left unreadable by an interrupted run: every hour, the text kept as it is.
@@ -57,8 +57,8 @@ void NetworkPage::adapter_startup()
     bool number = false;
     const int stored = index.text().toInt(&number);
     const int item = !number || stored < 0 ? 0 : std::min(stored, 3);
-    if (item != refresh_rates->checkedId()) {
-        refresh_rates->button(item)->setChecked(true);
+    if (item != refresh_rates_->checkedId()) {
+        refresh_rates_->button(item)->setChecked(true);
         apply_refresh_rate();
     }
 
@@ -71,7 +71,7 @@ void NetworkPage::show_net_watch_state()
     emit watch_state_shown(off ? QStringLiteral("Слежение за сетью отключено")
                                : QStringLiteral("Слежение за сетью включено"));
     set_running(card_refresh_, !off);
-    for (CardControls &card : cards)
+    for (CardControls &card : cards_)
         card.off_picture->setVisible(off);
 }
 
@@ -79,7 +79,7 @@ void NetworkPage::refresh_cards()
 {
     const InterfaceSnapshot snapshot = take_snapshot();
     for (int n = 1; n <= 2; ++n) {
-        CardControls &card = cards[static_cast<std::size_t>(n - 1)];
+        CardControls &card = cards_[static_cast<std::size_t>(n - 1)];
         const auto &description = datastore::card_description(data_.adapters, n);
         const int k = find_card(snapshot, data_.adapters, n);
         // A card that is gone keeps the last figures it showed.
@@ -97,7 +97,7 @@ void NetworkPage::refresh_cards()
 
 void NetworkPage::apply_refresh_rate()
 {
-    const int item = refresh_rates->checkedId();
+    const int item = refresh_rates_->checkedId();
     if (item < 0 || item > 3)
         return;
     card_refresh_->setInterval(kRefreshMs[item]);

@@ -37,15 +37,27 @@ void NetworkPage::price_changed(QLineEdit *box, bool in)
     // box that would interrupt the typing. The price keeps its last good value meanwhile.
     const auto value = datastore::Formats::russian().parse_float(box->text());
     if (!value) {
-        price_error->setText(QStringLiteral("Цена — число, например 0,5"));
+        price_error_label_->setText(QStringLiteral("Цена — число, например 0,5"));
         return;
     }
-    price_error->clear();
+    price_error_label_->clear();
     datastore::CardPrices &prices = datastore::card_prices(data_.adapters, card2_prices_choice_->isChecked() ? 2 : 1);
     (in ? prices.price_in_mb : prices.price_out_mb) = static_cast<float>(*value);
 }
 
-void NetworkPage::on_price_in_changed() { price_changed(price_in_edit_, true); }
-void NetworkPage::on_price_out_changed() { price_changed(price_out_edit_, false); }
-void NetworkPage::on_card1_prices_clicked() { show_card_prices(1); }
-void NetworkPage::on_card2_prices_clicked() { show_card_prices(2); }
+void NetworkPage::on_price_in_changed()
+{
+    price_changed(price_in_edit_, true);
+}
+void NetworkPage::on_price_out_changed()
+{
+    price_changed(price_out_edit_, false);
+}
+void NetworkPage::on_card1_prices_clicked()
+{
+    show_card_prices(1);
+}
+void NetworkPage::on_card2_prices_clicked()
+{
+    show_card_prices(2);
+}

@@ -44,8 +44,8 @@ NetworkPage::NetworkPage(datastore::DataSet &data, const platform::Services &ser
     : QWidget(parent), data_(data), svc_(services), notices_(notices), card_refresh_(&refresh)
 {
     build();
-    cards[0].timer = card_timers[0];
-    cards[1].timer = card_timers[1];
+    cards_[0].timer = card_timers[0];
+    cards_[1].timer = card_timers[1];
     connect_handlers();
 }
 
@@ -73,7 +73,7 @@ void NetworkPage::build()
     layout->setContentsMargins(6, 4, 6, 4);
     for (int c = 0; c < 2; ++c) {
         const CardNames &n = kCardNames[c];
-        CardControls &card = cards[static_cast<std::size_t>(c)];
+        CardControls &card = cards_[static_cast<std::size_t>(c)];
         card.box = named(new ElidingGroupBox(page), n.box);
         card.box->set_full_title(QStringLiteral("Сетевая карта не определена"));
         // A long description must not widen the page.
@@ -137,21 +137,21 @@ void NetworkPage::build()
     add(prices, label_for(price_in_edit_, QStringLiteral("1 Мб входящего трафика"), prices_group_), 1, 0);
     price_out_edit_ = add(prices, named(new QLineEdit(QStringLiteral("0"), prices_group_), "Edit2"), 2, 1);
     add(prices, label_for(price_out_edit_, QStringLiteral("1 Мб исходящего трафика"), prices_group_), 2, 0);
-    price_error = add(prices, named(new QLabel(prices_group_), "price_error"), 3, 0, 2);
-    price_error->setStyleSheet(QStringLiteral("color: #b00000;"));
+    price_error_label_ = add(prices, named(new QLabel(prices_group_), "price_error"), 3, 0, 2);
+    price_error_label_->setStyleSheet(QStringLiteral("color: #b00000;"));
     layout->addWidget(prices_group_, 1, 0);
 
     refresh_rate_group_ = named(new QGroupBox(QStringLiteral("Скорость обновления"), page), "RadioGroup1");
     auto *rates = new QGridLayout(refresh_rate_group_);
-    refresh_rates = named(new QButtonGroup(refresh_rate_group_), "refresh_rates");
+    refresh_rates_ = named(new QButtonGroup(refresh_rate_group_), "refresh_rates");
     const QString items[] = {QStringLiteral("1 секунда"), QStringLiteral("1 минута"), QStringLiteral("5 минут"),
                              QStringLiteral("30 минут")};
     for (int i = 0; i < 4; ++i) {
         auto *item = new QRadioButton(items[i], refresh_rate_group_);
-        refresh_rates->addButton(item, i);
+        refresh_rates_->addButton(item, i);
         rates->addWidget(item, i % 2, i / 2);
     }
-    refresh_rates->button(0)->setChecked(true);
+    refresh_rates_->button(0)->setChecked(true);
     layout->addWidget(refresh_rate_group_, 1, 1, Qt::AlignTop);
     layout->setRowStretch(0, 1);
 }
@@ -161,13 +161,14 @@ void NetworkPage::connect_handlers()
     using Handler = void (NetworkPage::*)();
     const Handler every[] = {&NetworkPage::on_card1_save_every_clicked, &NetworkPage::on_card2_save_every_clicked};
     const Handler daily[] = {&NetworkPage::on_card1_save_daily_clicked, &NetworkPage::on_card2_save_daily_clicked};
-    const Handler at_exit[] = {&NetworkPage::on_card1_save_at_exit_clicked, &NetworkPage::on_card2_save_at_exit_clicked};
+    const Handler at_exit[] = {&NetworkPage::on_card1_save_at_exit_clicked,
+                               &NetworkPage::on_card2_save_at_exit_clicked};
     const Handler hours[] = {&NetworkPage::on_card1_hours_activated, &NetworkPage::on_card2_hours_activated};
     const Handler time[] = {&NetworkPage::on_card1_time_changed, &NetworkPage::on_card2_time_changed};
     const Handler clear[] = {&NetworkPage::on_card1_clear_clicked, &NetworkPage::on_card2_clear_clicked};
     const Handler timer[] = {&NetworkPage::save_card1_reading, &NetworkPage::save_card2_reading};
     for (std::size_t c = 0; c < 2; ++c) {
-        const CardControls &card = cards[c];
+        const CardControls &card = cards_[c];
         connect(card.every, &QRadioButton::clicked, this, every[c]);
         connect(card.daily, &QRadioButton::clicked, this, daily[c]);
         connect(card.at_exit, &QRadioButton::clicked, this, at_exit[c]);
@@ -180,6 +181,6 @@ void NetworkPage::connect_handlers()
     connect(card2_prices_choice_, &QRadioButton::clicked, this, &NetworkPage::on_card2_prices_clicked);
     connect(price_in_edit_, &QLineEdit::textChanged, this, &NetworkPage::on_price_in_changed);
     connect(price_out_edit_, &QLineEdit::textChanged, this, &NetworkPage::on_price_out_changed);
-    connect(refresh_rates, &QButtonGroup::idClicked, this, &NetworkPage::apply_refresh_rate);
+    connect(refresh_rates_, &QButtonGroup::idClicked, this, &NetworkPage::apply_refresh_rate);
     connect(card_refresh_, &QTimer::timeout, this, &NetworkPage::refresh_figures);
 }

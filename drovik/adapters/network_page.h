@@ -26,8 +26,8 @@ class NetworkPage : public QWidget {
     Q_OBJECT
 
 public:
-    // `refresh` (card_refresh_) refreshes the figures; `card_timers` (card1_reading_save_, card2_reading_save_) save readings every
-    // few hours. The frame owns them; the page starts, stops and answers them.
+    // `refresh` refreshes the figures; `card_timers` save each card's readings every few hours. The
+    // frame owns them; the page starts, stops and answers them.
     NetworkPage(datastore::DataSet &data, const platform::Services &services, Notices &notices, QTimer &refresh,
                 std::array<QTimer *, 2> card_timers, QWidget *parent = nullptr);
 
@@ -91,7 +91,7 @@ private:
         QTimeEdit *time = nullptr;        // at what time
         QRadioButton *at_exit = nullptr;  // save when the program ends
         QPushButton *clear = nullptr;     // forgets the saved readings
-        QTimer *timer = nullptr;          // card1_reading_save_, card2_reading_save_
+        QTimer *timer = nullptr;          // saves its readings every few hours
     };
 
     void build();
@@ -118,13 +118,13 @@ private:
     bool figures_stale_ = false;
     std::array<bool, 2> store_warning_told_{};
 
-    std::array<CardControls, 2> cards{};
-    QGroupBox *prices_group_;   // the traffic prices
-    QRadioButton *card1_prices_choice_;           // of card 1
-    QRadioButton *card2_prices_choice_;           // of card 2
-    QLineEdit *price_in_edit_;            // a megabyte received
-    QLineEdit *price_out_edit_;            // a megabyte sent
-    QLabel *price_error;         // why a typed price is not taken
-    QGroupBox *refresh_rate_group_;      // the refresh rate
-    QButtonGroup *refresh_rates; // 1 second, 1 minute, 5 minutes, 30 minutes
+    std::array<CardControls, 2> cards_{};
+    QGroupBox *prices_group_;
+    QRadioButton *card1_prices_choice_;
+    QRadioButton *card2_prices_choice_;
+    QLineEdit *price_in_edit_;
+    QLineEdit *price_out_edit_;
+    QLabel *price_error_label_;         // why a typed price is not taken
+    QGroupBox *refresh_rate_group_;
+    QButtonGroup *refresh_rates_; // 1 second, 1 minute, 5 minutes, 30 minutes
 };

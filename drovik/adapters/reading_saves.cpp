@@ -29,7 +29,7 @@ void NetworkPage::save_card_reading(int card, bool at_exit)
     const datastore::TDateTime now = svc_.clock.now();
     const int entry =
         keep_reading(adapters, card, snapshot.rows[static_cast<std::size_t>(position - 1)], now, at_exit);
-    cards[static_cast<std::size_t>(card - 1)].saved->setText(QStringLiteral("Запись сохранена ") +
+    cards_[static_cast<std::size_t>(card - 1)].saved->setText(QStringLiteral("Запись сохранена ") +
                                                              datastore::Formats::russian().date_time_text(now));
     card_saved[static_cast<std::size_t>(card - 1)] = true;
     svc_.tray.show_balloon(QStringLiteral("Запись информации"), QStringLiteral("для сетевой карты проведена успешно"),
@@ -62,7 +62,7 @@ void NetworkPage::adapter_save_schedule()
     const QString now = datastore::Formats::russian().time_text(svc_.clock.now());
     for (int n = 1; n <= 2; ++n) {
         const std::string_view mode = datastore::save_mode(data_.adapters, n).bytes();
-        set_running(cards[static_cast<std::size_t>(n - 1)].timer, mode == kSaveEveryHours);
+        set_running(cards_[static_cast<std::size_t>(n - 1)].timer, mode == kSaveEveryHours);
         if (mode == kSaveDaily && datastore::card_save_param(settings(), n).text() == now)
             save_card_reading(n, false);
         else
@@ -95,7 +95,7 @@ void NetworkPage::save_at_exit(int n)
 
 void NetworkPage::hours_changed(int n)
 {
-    const CardControls &card = cards[static_cast<std::size_t>(n - 1)];
+    const CardControls &card = cards_[static_cast<std::size_t>(n - 1)];
     datastore::card_save_param(settings(), n).assign(card.hours->currentText());
     if (const auto hours = save_hours(card.hours->currentText()))
         card.timer->setInterval(*hours * 3600000);
@@ -103,26 +103,56 @@ void NetworkPage::hours_changed(int n)
 
 void NetworkPage::time_changed(int n)
 {
-    const CardControls &card = cards[static_cast<std::size_t>(n - 1)];
+    const CardControls &card = cards_[static_cast<std::size_t>(n - 1)];
     datastore::card_save_param(settings(), n).assign(
         datastore::Formats::russian().time_text(datastore::to_tdatetime(card.time->time())));
 }
 
-void NetworkPage::on_card1_save_every_clicked() { save_every_hours(1); }
-void NetworkPage::on_card1_save_daily_clicked() { save_daily(1); }
-void NetworkPage::on_card1_save_at_exit_clicked() { save_at_exit(1); }
-void NetworkPage::on_card1_hours_activated() { hours_changed(1); }
-void NetworkPage::on_card1_time_changed() { time_changed(1); }
-void NetworkPage::on_card2_save_every_clicked() { save_every_hours(2); }
-void NetworkPage::on_card2_save_daily_clicked() { save_daily(2); }
-void NetworkPage::on_card2_save_at_exit_clicked() { save_at_exit(2); }
-void NetworkPage::on_card2_hours_activated() { hours_changed(2); }
-void NetworkPage::on_card2_time_changed() { time_changed(2); }
+void NetworkPage::on_card1_save_every_clicked()
+{
+    save_every_hours(1);
+}
+void NetworkPage::on_card1_save_daily_clicked()
+{
+    save_daily(1);
+}
+void NetworkPage::on_card1_save_at_exit_clicked()
+{
+    save_at_exit(1);
+}
+void NetworkPage::on_card1_hours_activated()
+{
+    hours_changed(1);
+}
+void NetworkPage::on_card1_time_changed()
+{
+    time_changed(1);
+}
+void NetworkPage::on_card2_save_every_clicked()
+{
+    save_every_hours(2);
+}
+void NetworkPage::on_card2_save_daily_clicked()
+{
+    save_daily(2);
+}
+void NetworkPage::on_card2_save_at_exit_clicked()
+{
+    save_at_exit(2);
+}
+void NetworkPage::on_card2_hours_activated()
+{
+    hours_changed(2);
+}
+void NetworkPage::on_card2_time_changed()
+{
+    time_changed(2);
+}
 
 void NetworkPage::on_page_shown()
 {
     for (int n = 1; n <= 2; ++n) {
-        const CardControls &card = cards[static_cast<std::size_t>(n - 1)];
+        const CardControls &card = cards_[static_cast<std::size_t>(n - 1)];
         const std::string_view mode = datastore::save_mode(data_.adapters, n).bytes();
         const QString param = datastore::card_save_param(settings(), n).text();
         if (mode == kSaveEveryHours) {
@@ -141,7 +171,7 @@ void NetworkPage::on_page_shown()
 void NetworkPage::copy_card_save_params()
 {
     for (int n = 1; n <= 2; ++n) {
-        const CardControls &card = cards[static_cast<std::size_t>(n - 1)];
+        const CardControls &card = cards_[static_cast<std::size_t>(n - 1)];
         if (card.every->isChecked())
             datastore::card_save_param(settings(), n).assign(card.hours->currentText());
         else if (card.daily->isChecked())
@@ -157,5 +187,11 @@ void NetworkPage::clear_card(int n)
                          platform::MessageButtons::Ok);
 }
 
-void NetworkPage::on_card1_clear_clicked() { clear_card(1); }
-void NetworkPage::on_card2_clear_clicked() { clear_card(2); }
+void NetworkPage::on_card1_clear_clicked()
+{
+    clear_card(1);
+}
+void NetworkPage::on_card2_clear_clicked()
+{
+    clear_card(2);
+}

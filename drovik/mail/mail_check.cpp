@@ -66,8 +66,8 @@ bool MailPage::new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
 void MailPage::mail_failed(const QString &reason)
 {
     mail_status_ = QStringLiteral("\rОшибка проверки почты!");
-    check_status_label_->setText(QStringLiteral("Проверка почты: ошибка соединения с сервером!\n") + reason.left(1).toUpper() +
-                     reason.mid(1) + std::exchange(mail_note_, QString()));
+    check_status_label_->setText(QStringLiteral("Проверка почты: ошибка соединения с сервером!\n") +
+                                 reason.left(1).toUpper() + reason.mid(1) + std::exchange(mail_note_, QString()));
     // What was listed may be another mailbox's by now, or gone: nothing stays to be ticked and deleted.
     mail_rows_->assign({});
     listing_rows_ = {};
@@ -79,8 +79,9 @@ void MailPage::start_mail_check()
         return;
     auto dialogue = std::make_unique<platform::Pop3Dialogue>(platform::Pop3Dialogue::listing(
         datastore::pop3_user(data_.providers).text().toUtf8(), password_of(data_.providers), true));
-    dialogue->on_mailbox_open(
-        [this] { check_status_label_->setText(QStringLiteral("Проверка почты: обработка принятых писем... Подождите")); });
+    dialogue->on_mailbox_open([this] {
+        check_status_label_->setText(QStringLiteral("Проверка почты: обработка принятых писем... Подождите"));
+    });
     // Each message becomes a row as it comes, and its headers are let go.
     dialogue->on_message([this, own = datastore::mail_address(data_.providers).text()](platform::ListedMessage m) {
         listing_rows_.add(mail_row(parse_headers(m.headers), m.size, own), m.uidl);
@@ -107,11 +108,12 @@ void MailPage::show_listing(const platform::Pop3Dialogue &listing, bool count_bo
         notices_.inform(QStringLiteral("Сообщений на сервере: ") + count, platform::MessageIcon::None);
     mail_status_ = QStringLiteral("\rСообщений на сервере: ") + count;
     const bool numbered = !mail_rows_->rows().identified();
-    check_status_label_->setText(QStringLiteral("Проверка почты: обработка закончена.") +
-                     (numbered ? QStringLiteral("\nСервер не сообщает идентификаторы писем (UIDL): отмеченные письма "
-                                                "будут удалены по их номерам, если число писем не изменится.")
-                               : QString()) +
-                     note);
+    check_status_label_->setText(
+        QStringLiteral("Проверка почты: обработка закончена.") +
+        (numbered ? QStringLiteral("\nСервер не сообщает идентификаторы писем (UIDL): отмеченные письма "
+                                   "будут удалены по их номерам, если число писем не изменится.")
+                  : QString()) +
+        note);
     emit listing_shown();
 }
 
@@ -163,14 +165,16 @@ void MailPage::on_delete_ticked_clicked()
     auto dialogue = std::make_unique<platform::Pop3Dialogue>(platform::Pop3Dialogue::deletion(
         datastore::pop3_user(data_.providers).text().toUtf8(), password_of(data_.providers), true, std::move(ticked),
         mail_rows_->rowCount()));
-    dialogue->on_mailbox_open(
-        [this] { check_status_label_->setText(QStringLiteral("Проверка почты: Идет удаление писем с сервера... Подождите")); });
+    dialogue->on_mailbox_open([this] {
+        check_status_label_->setText(QStringLiteral("Проверка почты: Идет удаление писем с сервера... Подождите"));
+    });
     new_mail(std::move(dialogue), [this](const platform::Pop3Dialogue &deletion) {
         // The listing and its ticks stay: the user may try again, or check afresh.
         if (deletion.uidl_missing()) {
-            check_status_label_->setText(QStringLiteral("Проверка почты: ничего не удалено - сервер не сообщил идентификаторы писем "
-                                            "(UIDL), а без них нельзя убедиться, что удаляются те же письма, что в "
-                                            "списке."));
+            check_status_label_->setText(
+                QStringLiteral("Проверка почты: ничего не удалено - сервер не сообщил идентификаторы писем "
+                               "(UIDL), а без них нельзя убедиться, что удаляются те же письма, что в "
+                               "списке."));
             return;
         }
         if (deletion.count_changed()) {

@@ -69,7 +69,8 @@ void MailPage::build()
     warning->setWordWrap(true);
     auto *actions = new QVBoxLayout;
     actions->setSpacing(2);
-    for (QWidget *w : std::initializer_list<QWidget *>{via_lan_check_, mail_in_session_check_, check_now_button_, delete_ticked_button_, warning})
+    for (QWidget *w : std::initializer_list<QWidget *>{via_lan_check_, mail_in_session_check_, check_now_button_,
+                                                       delete_ticked_button_, warning})
         actions->addWidget(w);
     actions->addStretch(1);
 

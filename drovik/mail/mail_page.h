@@ -76,17 +76,17 @@ private:
     QString mail_note_; // messages a deletion skipped: said when the listing after it ends, however it ends
     QString mail_status_;
 
-    QLineEdit *server_edit_;       // the POP3 server
-    QLineEdit *user_edit_;       // the user name
-    QLineEdit *password_edit_;       // the password, shown as stars once stored
-    QLineEdit *port_edit_;       // the port
-    QLineEdit *own_address_edit_;       // the user's own address, whose messages are ticked for deletion
-    QPushButton *save_settings_button_; // stores the settings
-    QLabel *check_status_label_;          // how the last check went, with the server's words
-    QCheckBox *via_lan_check_;         // mail is reached through the network card
-    QCheckBox *mail_in_session_check_; // check mail during a session
-    QPushButton *check_now_button_; // checks now
-    QPushButton *delete_ticked_button_; // deletes the ticked messages
-    QTableView *messages_table_;       // the listed messages
+    QLineEdit *server_edit_;
+    QLineEdit *user_edit_;
+    QLineEdit *password_edit_; // the password, shown as stars once stored
+    QLineEdit *port_edit_;
+    QLineEdit *own_address_edit_; // the user's own address, whose messages are ticked for deletion
+    QPushButton *save_settings_button_;
+    QLabel *check_status_label_; // how the last check went, with the server's words
+    QCheckBox *via_lan_check_; // mail is reached through the network card
+    QCheckBox *mail_in_session_check_;
+    QPushButton *check_now_button_;
+    QPushButton *delete_ticked_button_;
+    QTableView *messages_table_;
     MailListModel *mail_rows_; // their rows, as messages_table_ shows them
 };

@@ -63,21 +63,26 @@ void ModemPage::build()
     };
     pair(0, "Label5", QStringLiteral("Потраченое время:"), logged_time_label_, "Label6", QStringLiteral("00:00:00"));
     pair(1, "Label7", QStringLiteral("Cумма на счете:"), balance_label_, "Label8", QStringLiteral("0"));
-    pair(2, "Label42", QStringLiteral("Предполагаемый остаток времени*:"), time_left_label_, "Label43", QStringLiteral("0"));
+    pair(2, "Label42", QStringLiteral("Предполагаемый остаток времени*:"), time_left_label_, "Label43",
+         QStringLiteral("0"));
     pair(3, "Label11", QStringLiteral("Число звонков:"), call_count_label_, "Label12", QStringLiteral("0"));
-    pair(4, "Label44", QStringLiteral("Дата и время последнего звонка:"), last_call_label_, "Label45", QStringLiteral("3"));
+    pair(4, "Label44", QStringLiteral("Дата и время последнего звонка:"), last_call_label_, "Label45",
+         QStringLiteral("3"));
     server_ip_label_ = label(provider_group_, "Label62", QStringLiteral("IP адрес:"));
     info->addWidget(server_ip_label_, 5, 0, 1, 3);
     info->addWidget(label(provider_group_, "Label53", QStringLiteral("* Расчет по максимальному тарифу")), 6, 0, 1, 3);
     balance_warning_picture_ = named(new WarningPicture(20, provider_group_), "Image9");
     balance_warning_picture_->setAccessibleName(QStringLiteral("Сумма на счете не больше нуля"));
     info->addWidget(balance_warning_picture_, 1, 3);
-    month_bill_check_ = named(new QCheckBox(QStringLiteral("Показ счета за текущий месяц"), provider_group_), "suiCheckBox3");
+    month_bill_check_ =
+        named(new QCheckBox(QStringLiteral("Показ счета за текущий месяц"), provider_group_), "suiCheckBox3");
     info->addWidget(month_bill_check_, 7, 0, 1, 3);
     info->setColumnStretch(1, 1);
     rename_button_ = named(new QPushButton(QStringLiteral("Переименовать"), provider_group_), "suiButton11");
-    tariff_settings_button_ = named(new QPushButton(QStringLiteral("Настройки тарифов"), provider_group_), "suiButton22");
-    entry_properties_button_ = named(new QPushButton(QStringLiteral("Свойства подключения"), provider_group_), "suiButton4");
+    tariff_settings_button_ =
+        named(new QPushButton(QStringLiteral("Настройки тарифов"), provider_group_), "suiButton22");
+    entry_properties_button_ =
+        named(new QPushButton(QStringLiteral("Свойства подключения"), provider_group_), "suiButton4");
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     for (QPushButton *b : {rename_button_, tariff_settings_button_, entry_properties_button_})
@@ -93,7 +98,8 @@ void ModemPage::build()
     const std::tuple<const char *, QString, QLabel **, const char *, QString> timers[] = {
         {"GroupBox3", QStringLiteral("Время сеанса"), &session_time_label_, "Label14", QStringLiteral("0:00:00")},
         {"GroupBox4", QStringLiteral("Полное время"), &total_time_label_, "Label13", QStringLiteral("0:00:00")},
-        {"GroupBox5", QStringLiteral("Прогноз отключения"), &forecast_label_, "Label15", QStringLiteral("0 сут. 0:00:00")},
+        {"GroupBox5", QStringLiteral("Прогноз отключения"), &forecast_label_, "Label15",
+         QStringLiteral("0 сут. 0:00:00")},
     };
     int column = 0;
     for (const auto &[group_name, caption, value, value_name, start] : timers) {
@@ -110,7 +116,8 @@ void ModemPage::build()
     rate_label_ = label(session_group_, "Label18", QStringLiteral("Текущий тариф - 0"));
     live->addWidget(session_balance_label_, 2, 0);
     live->addWidget(rate_label_, 2, 1);
-    five_minute_warning_check_ = named(new QCheckBox(QStringLiteral("Предупредить за 5 минут до отключения"), session_group_), "CheckBox1");
+    five_minute_warning_check_ =
+        named(new QCheckBox(QStringLiteral("Предупредить за 5 минут до отключения"), session_group_), "CheckBox1");
     live->addWidget(five_minute_warning_check_, 3, 0, 1, 2);
     modem_watch_off_picture_ = named(new WarningPicture(20, session_group_), "Image5");
     modem_watch_off_picture_->setAccessibleName(QStringLiteral("Слежение за модемом отключено"));
@@ -218,8 +225,8 @@ QString grouped(std::int64_t value)
 
 void ModemPage::show_traffic(std::int64_t bytes_in, std::int64_t bytes_out)
 {
-    traffic_label_->setText(QStringLiteral("Байт принято: ") + grouped(bytes_in) + QStringLiteral("   Байт отправлено: ") +
-                     grouped(bytes_out));
+    traffic_label_->setText(QStringLiteral("Байт принято: ") + grouped(bytes_in) +
+                            QStringLiteral("   Байт отправлено: ") + grouped(bytes_out));
 }
 
 void ModemPage::show_times(datastore::TDateTime session, datastore::TDateTime total)

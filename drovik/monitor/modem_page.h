@@ -41,7 +41,7 @@ public:
     void tell_phonebook_notice();
 
     // The panel of slot p, its entry selected.
-    void Change_prov(int p);
+    void show_provider(int p);
     void show_current_provider();
     // The list, the panel and the buttons under it always name one provider, also when a session
     // or a rebuild changes it.
@@ -86,30 +86,30 @@ private:
     // Why the platform's dialog did not open, as the dialup layer told it (once a run).
     std::optional<QString> dialog_failure_;
 
-    QListWidget *entries_list_;  // the phonebook's entries; a long name ends in "..." with a tooltip
-    QGroupBox *provider_group_;     // the provider's panel, titled with its name
-    QLabel *logged_time_label_;           // the time of all its logged calls
-    QLabel *balance_label_;           // its balance, or this month's bill
-    QLabel *time_left_label_;          // the time the balance lasts at the dearest rate
-    QLabel *call_count_label_;          // how many calls are logged
-    QLabel *last_call_label_;          // when the last one began
-    QLabel *server_ip_label_;          // the server's address
-    QLabel *balance_warning_picture_;           // a warning while the balance is not above zero
-    QCheckBox *month_bill_check_;  // this month's bill instead of the balance
-    QPushButton *rename_button_; // renames the entry
-    QPushButton *tariff_settings_button_; // opens the tariff window
-    QPushButton *entry_properties_button_;  // the entry's properties
-    QPushButton *create_entry_button_;  // creates an entry
-    QGroupBox *session_group_;     // the running session, titled with its provider
-    QLabel *traffic_label_;          // bytes received and sent
-    QLabel *session_time_label_;          // the session's time
-    QLabel *total_time_label_;          // the provider's time with this session
-    QLabel *forecast_label_;          // when the balance runs out
-    QLabel *session_balance_label_;          // the balance as the session spends it
-    QLabel *rate_label_;          // the rate now
-    QCheckBox *five_minute_warning_check_;     // warn five minutes before the balance runs out
-    QLabel *modem_watch_off_picture_;           // a warning while the modem is not watched
-    QLabel *modem_label_;          // the modem
-    QLabel *modem_port_label_;          // its port
-    QPushButton *browser_options_button_;  // the system's network settings
+    QListWidget *entries_list_; // the phonebook's entries; a long name ends in "..." with a tooltip
+    QGroupBox *provider_group_; // the provider's panel, titled with its name
+    QLabel *logged_time_label_; // the time of all its logged calls
+    QLabel *balance_label_; // its balance, or this month's bill
+    QLabel *time_left_label_; // the time the balance lasts at the dearest rate
+    QLabel *call_count_label_;
+    QLabel *last_call_label_; // when the last one began
+    QLabel *server_ip_label_;
+    QLabel *balance_warning_picture_; // a warning while the balance is not above zero
+    QCheckBox *month_bill_check_; // this month's bill instead of the balance
+    QPushButton *rename_button_;
+    QPushButton *tariff_settings_button_;
+    QPushButton *entry_properties_button_;
+    QPushButton *create_entry_button_;
+    QGroupBox *session_group_; // the running session, titled with its provider
+    QLabel *traffic_label_; // bytes received and sent
+    QLabel *session_time_label_;
+    QLabel *total_time_label_; // the provider's time with this session
+    QLabel *forecast_label_; // when the balance runs out
+    QLabel *session_balance_label_; // the balance as the session spends it
+    QLabel *rate_label_;
+    QCheckBox *five_minute_warning_check_; // warn five minutes before the balance runs out
+    QLabel *modem_watch_off_picture_; // a warning while the modem is not watched
+    QLabel *modem_label_;
+    QLabel *modem_port_label_;
+    QPushButton *browser_options_button_; // the system's network settings
 };

@@ -37,7 +37,7 @@ void SessionMonitor::run_provider_calibration()
                                  platform::MessageIcon::None, platform::MessageButtons::Ok);
         }
     }
-    files_.Save_ini();
+    files_.save_settings();
 }
 
 void SessionMonitor::open_tariff_window()

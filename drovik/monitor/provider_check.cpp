@@ -15,7 +15,7 @@ const QString kHangUpRefused = QStringLiteral("Не удалось разорв�
 
 } // namespace
 
-void SessionMonitor::check_prov()
+void SessionMonitor::check_phonebook()
 {
     const std::vector<QString> entries = svc_.dialup.phonebook_entries();
     // NetworkManager restarting, or slow to answer, is no change of the phonebook: the panel
@@ -47,22 +47,22 @@ void SessionMonitor::check_prov()
             library_.tell_tariff_failure();
             library_.unloaddll();
         }
-        files_.load_dat();
+        files_.load();
         // Slot 1 as before, unless a session holds the panel on its provider; the buttons then act
         // on what is shown.
         if (!session_.online)
             session_.current_provider = 1;
-        modem_page_.Change_prov(session_.current_provider);
+        modem_page_.show_provider(session_.current_provider);
     }
 }
 
-QString SessionMonitor::GetServerIP()
+QString SessionMonitor::server_address()
 {
     const auto projection = svc_.dialup.ip_projection(session_.conn_handle);
     return projection ? projection->server_ip : QString();
 }
 
-QString SessionMonitor::Name_prov()
+QString SessionMonitor::identify_active_connection()
 {
     const std::vector<platform::ActiveConnection> connections = svc_.dialup.active_connections();
     if (connections.empty())
@@ -71,11 +71,11 @@ QString SessionMonitor::Name_prov()
     session_.conn_handle = connections.front().handle;
     session_.link_handle = svc_.dialup.first_link(session_.conn_handle);
     svc_.clock.wait(2000);
-    const QString server = GetServerIP();
+    const QString server = server_address();
 
     int slot = slot_of_name(data_.providers, entry);
     if (slot == 0) {
-        check_prov();
+        check_phonebook();
         slot = slot_of_name(data_.providers, entry);
     }
     session_.current_provider = static_cast<std::uint8_t>(slot);
@@ -95,7 +95,7 @@ QString SessionMonitor::Name_prov()
         datastore::provider_texts(data_.providers, slot).server_ip.assign(server);
     };
     const QString stored = datastore::provider_texts(data_.providers, slot).server_ip.text();
-    if (settings().foreign_call_guard == 1 && !Check_IP(server, stored)) {
+    if (settings().foreign_call_guard == 1 && !same_network(server, stored)) {
         // A refused hang-up (NetworkManager: "Not authorized") leaves the line up: say so.
         const auto refused = svc_.dialup.hang_up(session_.link_handle);
         const QString outcome =
@@ -111,8 +111,7 @@ QString SessionMonitor::Name_prov()
     return entry;
 }
 
-
-void SessionMonitor::Inet_disconnect()
+void SessionMonitor::hang_up()
 {
     const std::vector<platform::ActiveConnection> connections = svc_.dialup.active_connections();
     if (connections.empty())

@@ -15,7 +15,7 @@ QString network_key(const QString &address)
     return part(0) + u'.' + part(1) + u'.' + part(2);
 }
 
-bool Check_IP(const QString &a, const QString &b)
+bool same_network(const QString &a, const QString &b)
 {
     return network_key(a) == network_key(b);
 }

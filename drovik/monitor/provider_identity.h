@@ -13,7 +13,7 @@
 // The first three parts of a dotted address ("a.b.c" of "a.b.c.d"), each only when a full stop
 // follows it; a text without full stops gives "..". Two servers of one network share it.
 QString network_key(const QString &address);
-bool Check_IP(const QString &a, const QString &b);
+bool same_network(const QString &a, const QString &b);
 
 // A phonebook entry name as the slots store it: Windows-1251, cut to 50 characters. Comparing in
 // this form identifies also entries whose names are longer or hold other characters.

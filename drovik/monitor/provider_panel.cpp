@@ -12,7 +12,7 @@
 #include "drovik/monitor/forecast.h"
 #include "drovik/monitor/month_bill.h"
 
-void ModemPage::Change_prov(int p)
+void ModemPage::show_provider(int p)
 {
     using namespace datastore;
     if (p < 1 || p > kSlots)
@@ -21,7 +21,8 @@ void ModemPage::Change_prov(int p)
     const Formats &f = Formats::russian();
     ProviderRecord &providers = data_.providers;
     const ProviderNumbers &n = provider_numbers(providers, p);
-    provider_group_->setTitle(QString(QStringLiteral("Информация о ") + provider_texts(providers, p).name.text()).left(63));
+    provider_group_->setTitle(
+        QString(QStringLiteral("Информация о ") + provider_texts(providers, p).name.text()).left(63));
     balance_warning_picture_->setVisible(!(n.balance > 0));
     month_bill_check_->setChecked(provider_flags(providers, p).show_month_bill != 0);
     QString amount_suffix;
@@ -50,7 +51,8 @@ void ModemPage::Change_prov(int p)
     } else {
         time_left_label_->setText(hour_pay(static_cast<float>(n.balance / dearest)).text);
     }
-    server_ip_label_->setText(QString(QStringLiteral("IP адрес: ") + provider_texts(providers, p).server_ip.text()).left(60));
+    server_ip_label_->setText(
+        QString(QStringLiteral("IP адрес: ") + provider_texts(providers, p).server_ip.text()).left(60));
 }
 
 // The list, the panel and the buttons under it (which act on the selected entry or on
@@ -73,7 +75,7 @@ int ModemPage::row_of_slot(int p) const
 
 void ModemPage::show_current_provider()
 {
-    Change_prov(session_.current_provider);
+    show_provider(session_.current_provider);
 }
 
 void ModemPage::on_entries_changed()
@@ -89,7 +91,7 @@ void ModemPage::on_entries_changed()
     if (position > datastore::kSlots)
         return;
     session_.current_provider = static_cast<std::uint8_t>(datastore::slot_of_entry(data_.providers, position));
-    Change_prov(session_.current_provider);
+    show_provider(session_.current_provider);
 }
 
 void ModemPage::on_month_bill_clicked()
@@ -98,7 +100,7 @@ void ModemPage::on_month_bill_clicked()
         return;
     datastore::provider_flags(data_.providers, session_.current_provider).show_month_bill =
         month_bill_check_->isChecked() ? 1 : 0;
-    Change_prov(session_.current_provider);
+    show_provider(session_.current_provider);
 }
 
 void ModemPage::on_five_minute_warning_clicked()

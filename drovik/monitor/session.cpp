@@ -41,11 +41,11 @@ void SessionMonitor::session_start_steps()
     session_.session_start = svc_.clock.now();
     svc_.tray.set_image(platform::TrayImage::Online);
     library_.forget_told_tariff_failure();
-    const QString name = Name_prov();
+    const QString name = identify_active_connection();
     modem_page_.show_session_provider(name);
     // The panel follows the session's provider; without one, no provider's buttons may act for it.
     if (session_.current_provider != 0) {
-        modem_page_.Change_prov(session_.current_provider);
+        modem_page_.show_provider(session_.current_provider);
     } else {
         modem_page_.select_entry_of(0);
         modem_page_.enable_panel(false);
@@ -61,7 +61,7 @@ void SessionMonitor::show_balloon_forecast(const QString &title, bool error)
                            error ? platform::BalloonIcon::Error : platform::BalloonIcon::Information, 10);
 }
 
-void SessionMonitor::WorkInet()
+void SessionMonitor::update_session()
 {
     using namespace datastore;
     const int p = session_.current_provider;
@@ -135,7 +135,7 @@ void SessionMonitor::WorkInet()
                 show_balloon_forecast(forecast.text, forecast.time < ten);
         }
     } else {
-        modem_page_.Change_prov(p);
+        modem_page_.show_provider(p);
         modem_page_.show_balance(realtostr(3, provider_numbers(providers, p).balance));
     }
     mail_page_.check_mail_in_session();
@@ -151,7 +151,7 @@ void SessionMonitor::session_end_steps()
     mail_page_.mail_session_ended();
     modem_page_.show_no_session();
     svc_.tray.set_image(platform::TrayImage::Idle);
-    Workwithoutinet();
+    end_session();
 }
 
 void SessionMonitor::reset_session_state()
@@ -168,7 +168,7 @@ void SessionMonitor::reset_session_state()
 
 // The session is over before anything here can wait in a box: a handler that runs meanwhile (a
 // power-off, the exit) finds no session left to end a second time.
-void SessionMonitor::Workwithoutinet()
+void SessionMonitor::end_session()
 {
     svc_.tray.hide_balloon();
     const RunningSession &s = session_;
@@ -179,7 +179,7 @@ void SessionMonitor::Workwithoutinet()
         modem_page_.reset_session_labels();
         modem_page_.enable_panel(true);
         session_.current_provider = 1;
-        modem_page_.Change_prov(session_.current_provider);
+        modem_page_.show_provider(session_.current_provider);
         return;
     }
     if (call.figures.speed == 0)
@@ -205,7 +205,7 @@ void SessionMonitor::log_ended_call(const EndedCall &call)
         library_.unloaddll();
     }
     log_call(data_.providers, data_.calls, p, entry.entry, call.figures, cost);
-    modem_page_.Change_prov(p);
+    modem_page_.show_provider(p);
     // The balance moves on disk only with the call that moved it. What stays in memory is saved
     // with the next save of all the files, at the latest at exit.
     if (const auto why_not = files_.save_call_and_prov()) {

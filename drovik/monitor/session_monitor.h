@@ -48,19 +48,19 @@ public:
     void tick();
     void schedule_tick();
     // The phonebook as the dial-up layer has it now, slots rebuilt when it grew or shrank.
-    void check_prov();
+    void check_phonebook();
     void run_provider_calibration();
     void open_tariff_window();
-    QString Name_prov();
-    QString GetServerIP();
-    void Inet_disconnect();
+    QString identify_active_connection();
+    QString server_address();
+    void hang_up();
     void restore_hang_up_button();
     // Ends the watched session as a hang-up does, from a tick or a power-off.
     void session_end_steps();
     // No session: the state the monitor starts from and returns to at each hang-up.
     void reset_session_state();
     // The session is logged and forgotten, at exit or at its end.
-    void Workwithoutinet();
+    void end_session();
 
 signals:
     void session_started();
@@ -76,7 +76,7 @@ private:
     int count_connections();
     void tick_steps();
     void session_start_steps();
-    void WorkInet();
+    void update_session();
     void log_ended_call(const EndedCall &call);
     void show_balloon_forecast(const QString &title, bool error);
     float price_now(int p, std::uint8_t call, datastore::TDateTime start, datastore::TDateTime end);

@@ -80,7 +80,7 @@ void SessionMonitor::tick_steps()
             session_start_steps();
             session_.online = true;
         }
-        WorkInet();
+        update_session();
     } else if (session_.online) {
         session_end_steps();
     }

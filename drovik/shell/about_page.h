@@ -12,7 +12,7 @@ public:
     explicit AboutPage(QWidget *parent = nullptr);
 
 private:
-    QLabel *title_label_; // the product's name
+    QLabel *title_label_;
     QLabel *title_shadow_label_; // the same name in grey, two pixels lower and to the right, as its shadow
-    QLabel *product_picture_;  // the product's picture
+    QLabel *product_picture_;
 };

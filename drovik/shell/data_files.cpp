@@ -21,7 +21,7 @@ void DataFiles::load(Record &rec)
         keep_unread(datastore::load_record(rec, folder_));
 }
 
-void DataFiles::load_dat()
+void DataFiles::load()
 {
     keep_apart_names_of_one_file();
     load(data_.providers);
@@ -113,7 +113,7 @@ bool DataFiles::write_together(const std::vector<datastore::FileWrite> &files)
     return false;
 }
 
-bool DataFiles::Save_ini()
+bool DataFiles::save_settings()
 {
     if (before_settings_)
         before_settings_();

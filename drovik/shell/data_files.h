@@ -24,12 +24,12 @@ public:
     const std::filesystem::path &folder() const { return folder_; }
     // Leftovers of cut writes are removed, and a folder that cannot be written is told.
     void check_data_folder();
-    void load_dat();
+    void load();
     // Reads back what the tariff window writes: providers, tariff, call log.
     void load_library_files();
     bool unread(const char *file_name) const { return unread_.count(file_name) != 0; }
 
-    bool Save_ini();
+    bool save_settings();
     // The call log and the providers as a session's end leaves them, as one commit: both or
     // neither, and neither when one of them could not be read at the start. Returns why not.
     std::optional<QString> save_call_and_prov();

@@ -74,7 +74,8 @@ void MainWindow::build_frame()
 
     pages_ = named(new PageTabs(this), "PageControl1");
     modem_page_ = new ModemPage(*data_, svc_, notices_, session_, pages_);
-    network_page_ = new NetworkPage(*data_, svc_, notices_, *card_refresh_, {card1_reading_save_, card2_reading_save_}, pages_);
+    network_page_ =
+        new NetworkPage(*data_, svc_, notices_, *card_refresh_, {card1_reading_save_, card2_reading_save_}, pages_);
     mail_page_ = new MailPage(*data_, svc_, notices_, session_, *session_mail_check_, pages_);
     settings_page_ = new SettingsPage(*data_, svc_, notices_, *power_off_countdown_, pages_);
     const std::tuple<QWidget *, const char *, QString> pages[] = {
@@ -98,15 +99,15 @@ void MainWindow::build_frame()
     outer->addLayout(top, 1);
     outer->addWidget(status_bar_);
 
-    monitor_ = new SessionMonitor({svc_, *data_, files_, library_, notices_, session_, *modem_page_, *mail_page_,
-                                   *network_page_, *this, *tick_},
-                                  this);
+    monitor_ = new SessionMonitor(
+        {svc_, *data_, files_, library_, notices_, session_, *modem_page_, *mail_page_, *network_page_, *this, *tick_},
+        this);
     connect(tick_, &QTimer::timeout, monitor_, [this] {
         // Armed again first, so that ticks keep coming while this one waits in a box.
         monitor_->schedule_tick();
         monitor_->tick();
     });
-    connect(phonebook_check_, &QTimer::timeout, monitor_, &SessionMonitor::check_prov);
+    connect(phonebook_check_, &QTimer::timeout, monitor_, &SessionMonitor::check_phonebook);
     connect_monitor();
     connect(power_off_countdown_, &QTimer::timeout, this, &MainWindow::count_down_power_off);
     connect_settings_page();
@@ -200,8 +201,10 @@ QWidget *MainWindow::build_right_column()
     layout->addWidget(reports_button_);
 
     auto *power_row = new QHBoxLayout;
-    power_off_picture_ = picture(pictures::power_off(), QStringLiteral("Идет отсчет до автовыключения"), "Image6", column);
-    power_off_countdown_label_ = named(new QLabel(QStringLiteral("Включен режим автовыключения компьютера."), column), "Label46");
+    power_off_picture_ =
+        picture(pictures::power_off(), QStringLiteral("Идет отсчет до автовыключения"), "Image6", column);
+    power_off_countdown_label_ =
+        named(new QLabel(QStringLiteral("Включен режим автовыключения компьютера."), column), "Label46");
     power_off_countdown_label_->setWordWrap(true);
     power_row->addWidget(power_off_picture_);
     power_row->addWidget(power_off_countdown_label_, 1);
@@ -225,7 +228,8 @@ QWidget *MainWindow::build_right_column()
     auto *activity_row = new QHBoxLayout;
     activity_row->addWidget(named(new QLabel(QStringLiteral("Активность"), column), "Label47"));
     online_picture_ = picture(pictures::activity(true), QStringLiteral("Есть активное подключение"), "Image13", column);
-    offline_picture_ = picture(pictures::activity(false), QStringLiteral("Нет активного подключения"), "Image14", column);
+    offline_picture_ =
+        picture(pictures::activity(false), QStringLiteral("Нет активного подключения"), "Image14", column);
     activity_row->addWidget(online_picture_);
     activity_row->addWidget(offline_picture_);
     activity_row->addStretch(1);
@@ -248,7 +252,7 @@ QWidget *MainWindow::build_right_column()
 void MainWindow::connect_settings_page()
 {
     const SettingsPage *page = settings_page_;
-    connect(page, &SettingsPage::settings_to_save, this, [this] { files_.Save_ini(); });
+    connect(page, &SettingsPage::settings_to_save, this, [this] { files_.save_settings(); });
     connect(page, &SettingsPage::net_watch_switched, network_page_, &NetworkPage::show_net_watch_state);
     connect(page, &SettingsPage::modem_watch_switched, this, &MainWindow::show_modem_watch_state);
     connect(page, &SettingsPage::provider_watch_switched, this,

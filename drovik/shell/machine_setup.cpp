@@ -31,7 +31,7 @@ void MainWindow::new_machine_check(const QString &identity)
     if (scrambled == datastore::machine_id(providers).bytes())
         return;
 
-    monitor_->Inet_disconnect();
+    monitor_->hang_up();
     const platform::Answer answer =
         svc_.dialogs.message(QStringLiteral("Вы запустили эту копию первый раз на этой машине!\rЗапустить калибровку?"),
                              platform::MessageIcon::Confirmation, platform::MessageButtons::YesNo);
@@ -51,7 +51,7 @@ void MainWindow::new_machine_check(const QString &identity)
         datastore::lock_password(providers).clear();
         dialup_lock_check_->setChecked(false);
         lock_picture_->hide();
-        monitor_->check_prov();
+        monitor_->check_phonebook();
         monitor_->run_provider_calibration();
         network_page_->calibrate_cards();
     }

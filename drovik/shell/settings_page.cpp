@@ -60,7 +60,7 @@ std::uint8_t flag(const QCheckBox *box)
 
 SettingsPage::SettingsPage(datastore::DataSet &data, const platform::Services &services, Notices &notices,
                            QTimer &autopower, QWidget *parent)
-    : QWidget(parent), data_(data), svc_(services), notices_(notices), autopower_(autopower)
+    : QWidget(parent), data_(data), svc_(services), notices_(notices), power_off_countdown_(autopower)
 {
     use_small_type(this);
     // Made in reading order, which Tab follows: the options, the power-off and the lock beside
@@ -93,11 +93,16 @@ SettingsPage::SettingsPage(datastore::DataSet &data, const platform::Services &s
     grid->setColumnStretch(0, 1);
 
     const std::pair<QCheckBox *, void (SettingsPage::*)()> boxes[] = {
-        {close_to_tray_check_, &SettingsPage::on_close_to_tray_clicked},   {start_in_tray_check_, &SettingsPage::on_start_in_tray_clicked},
-        {net_watch_off_check_, &SettingsPage::on_net_watch_off_clicked},   {modem_watch_off_check_, &SettingsPage::on_modem_watch_off_clicked},
-        {provider_watch_off_check_, &SettingsPage::on_provider_watch_off_clicked},   {live_calc_off_check_, &SettingsPage::on_live_calc_off_clicked},
-        {clock_hint_check_, &SettingsPage::on_clock_hint_clicked}, {foreign_call_guard_check_, &SettingsPage::on_foreign_call_guard_clicked},
-        {unload_dlls_check_, &SettingsPage::on_unload_dlls_clicked},             {kernel_paging_check_, &SettingsPage::on_kernel_paging_clicked},
+        {close_to_tray_check_, &SettingsPage::on_close_to_tray_clicked},
+        {start_in_tray_check_, &SettingsPage::on_start_in_tray_clicked},
+        {net_watch_off_check_, &SettingsPage::on_net_watch_off_clicked},
+        {modem_watch_off_check_, &SettingsPage::on_modem_watch_off_clicked},
+        {provider_watch_off_check_, &SettingsPage::on_provider_watch_off_clicked},
+        {live_calc_off_check_, &SettingsPage::on_live_calc_off_clicked},
+        {clock_hint_check_, &SettingsPage::on_clock_hint_clicked},
+        {foreign_call_guard_check_, &SettingsPage::on_foreign_call_guard_clicked},
+        {unload_dlls_check_, &SettingsPage::on_unload_dlls_clicked},
+        {kernel_paging_check_, &SettingsPage::on_kernel_paging_clicked},
         {large_cache_check_, &SettingsPage::on_large_cache_clicked}};
     for (const auto &[box, handler] : boxes)
         connect(box, &QCheckBox::clicked, this, handler);
@@ -118,7 +123,8 @@ QGroupBox *SettingsPage::build_options()
     start_in_tray_check_ = option(group, options, "suiCheckBox5", QStringLiteral("Запускать свернутым в tray"));
     net_watch_off_check_ = option(group, options, "suiCheckBox6", QStringLiteral("Отключить слежение за сетью"));
     modem_watch_off_check_ = option(group, options, "suiCheckBox7", QStringLiteral("Отключить слежение за модемом"));
-    provider_watch_off_check_ = option(group, options, "suiCheckBox8", QStringLiteral("Отключить слежение за провайдерами"));
+    provider_watch_off_check_ =
+        option(group, options, "suiCheckBox8", QStringLiteral("Отключить слежение за провайдерами"));
     live_calc_off_check_ = option(group, options, "suiCheckBox9", QStringLiteral("Отключить расчет \"на лету\""));
     clock_hint_check_ = option(group, options, "suiCheckBox10", QStringLiteral("Показывать Hint у часов"));
     foreign_call_guard_check_ = option(group, options, "suiCheckBox11", QStringLiteral("Защита от \"левого\" звонка"));
@@ -135,7 +141,8 @@ QGroupBox *SettingsPage::build_switches()
         option(group, switches, "Reestr1", QStringLiteral("Освобождать память от неиспользуемых DLL. Совет: включить"));
     kernel_paging_check_ =
         option(group, switches, "suiCheckBox1", QStringLiteral("Оставлять ядро системы в памяти. Совет: включить"));
-    large_cache_check_ = option(group, switches, "suiCheckBox2", QStringLiteral("Большой системный кэш. Совет: включить"));
+    large_cache_check_ =
+        option(group, switches, "suiCheckBox2", QStringLiteral("Большой системный кэш. Совет: включить"));
     return group;
 }
 
@@ -143,15 +150,15 @@ QGroupBox *SettingsPage::build_power_off()
 {
     power_off_group_ = named(new QGroupBox(QStringLiteral("Автовыключение компьютера"), this), "PDJXPRadioGroup1");
     auto *power = new QGridLayout(power_off_group_);
-    power_delays = named(new QButtonGroup(power_off_group_), "power_delays");
+    power_delays_ = named(new QButtonGroup(power_off_group_), "power_delays");
     const QString items[] = {QStringLiteral("5 минут"), QStringLiteral("10 минут"), QStringLiteral("20 минут "),
                              QStringLiteral("30 минут"), QStringLiteral("1 час")};
     for (int i = 0; i < 5; ++i) {
         auto *item = new QRadioButton(items[i], power_off_group_);
-        power_delays->addButton(item, i);
+        power_delays_->addButton(item, i);
         power->addWidget(item, i % 3, i / 3);
     }
-    power_delays->button(0)->setChecked(true);
+    power_delays_->button(0)->setChecked(true);
     power_off_button_ = named(new QPushButton(QStringLiteral("Старт!"), power_off_group_), "suiButton10");
     power->addWidget(power_off_button_, 2, 1);
     power_off_group_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
@@ -163,7 +170,8 @@ QGroupBox *SettingsPage::build_lock()
     auto *group = named(new QGroupBox(QStringLiteral("Блокировка Dial-up"), this), "GroupBox9");
     auto *grid = new QGridLayout(group);
     password_edit_ = password_line(group, "pass");
-    grid->addWidget(named(label_for(password_edit_, QStringLiteral("Пароль для разблокирования"), group), "Label60"), 0, 0, 1, 2);
+    grid->addWidget(named(label_for(password_edit_, QStringLiteral("Пароль для разблокирования"), group), "Label60"), 0,
+                    0, 1, 2);
     unlock_button_ = named(new QPushButton(QStringLiteral("Разблокировать"), group), "suiButton18");
     new_password_edit_ = password_line(group, "fsEdit5");
     // The second line has no label of its own; the instructions beside the group call it so.
@@ -174,11 +182,12 @@ QGroupBox *SettingsPage::build_lock()
     grid->addWidget(new_password_edit_, 2, 0);
     grid->addWidget(set_password_button_, 2, 1);
 
-    password_help_label_ = named(new QLabel(QStringLiteral("Для смены пароля:\n1) Введите старый код в верхнюю строку,\n"
-                                              "2) Введите новый код во вторую строку,\n"
-                                              "3) Нажмите кнопку \"Установить\""),
-                               this),
-                    "Label63");
+    password_help_label_ =
+        named(new QLabel(QStringLiteral("Для смены пароля:\n1) Введите старый код в верхнюю строку,\n"
+                                        "2) Введите новый код во вторую строку,\n"
+                                        "3) Нажмите кнопку \"Установить\""),
+                         this),
+              "Label63");
     return group;
 }
 
@@ -286,22 +295,22 @@ void SettingsPage::on_large_cache_clicked()
 
 void SettingsPage::on_power_off_clicked()
 {
-    if (autopower_.isActive()) {
+    if (power_off_countdown_.isActive()) {
         power_off_button_->setText(QStringLiteral("Старт!"));
-        autopower_.stop();
+        power_off_countdown_.stop();
     } else {
         power_off_button_->setText(QStringLiteral("Стоп"));
-        const int item = power_delays->checkedId();
+        const int item = power_delays_->checkedId();
         if (item >= 0 && item < 5)
-            autopower_.setInterval(kPowerDelaysMs[item]);
-        autopower_.start();
+            power_off_countdown_.setInterval(kPowerDelaysMs[item]);
+        power_off_countdown_.start();
     }
-    emit power_off_switched(autopower_.isActive());
+    emit power_off_switched(power_off_countdown_.isActive());
 }
 
 void SettingsPage::power_off_stopped()
 {
-    autopower_.stop();
+    power_off_countdown_.stop();
     power_off_button_->setText(QStringLiteral("Старт!"));
     emit power_off_switched(false);
 }

@@ -74,27 +74,27 @@ private:
     datastore::DataSet &data_;
     platform::Services svc_;
     Notices &notices_;
-    QTimer &autopower_;
+    QTimer &power_off_countdown_;
 
-    QCheckBox *close_to_tray_check_;  // minimise, not end, on the window's close button
-    QCheckBox *start_in_tray_check_;  // start in the tray
-    QCheckBox *net_watch_off_check_;  // network cards not watched
-    QCheckBox *modem_watch_off_check_;  // modem not watched
-    QCheckBox *provider_watch_off_check_;  // phonebook not watched
-    QCheckBox *live_calc_off_check_;  // no live calculation
+    QCheckBox *close_to_tray_check_; // minimise, not end, on the window's close button
+    QCheckBox *start_in_tray_check_;
+    QCheckBox *net_watch_off_check_;
+    QCheckBox *modem_watch_off_check_;
+    QCheckBox *provider_watch_off_check_;
+    QCheckBox *live_calc_off_check_;
     QCheckBox *clock_hint_check_; // the forecast as a balloon by the clock
     QCheckBox *foreign_call_guard_check_; // refuse calls to unknown servers
-    QCheckBox *unload_dlls_check_;       // the system unloads unused libraries
-    QCheckBox *kernel_paging_check_;  // the kernel may be paged out (inverted switch)
-    QCheckBox *large_cache_check_;  // large system cache
+    QCheckBox *unload_dlls_check_; // the system unloads unused libraries
+    QCheckBox *kernel_paging_check_; // the kernel may be paged out (inverted switch)
+    QCheckBox *large_cache_check_;
     QGroupBox *power_off_group_; // the power-off's delays
-    QButtonGroup *power_delays;  // 5, 10, 20, 30 minutes, 1 hour
-    QPushButton *power_off_button_;    // starts and stops the power-off
-    QPushButton *provider_calibration_button_;     // calibrates the providers
-    QPushButton *card_calibration_button_;     // calibrates the network cards
-    QLineEdit *password_edit_;             // the lock's password, to lift it or to change it
-    QPushButton *unlock_button_;    // lifts the lock
-    QLineEdit *new_password_edit_;          // a new password
-    QPushButton *set_password_button_;    // stores the new password
-    QLabel *password_help_label_;             // how to change the password
+    QButtonGroup *power_delays_;  // 5, 10, 20, 30 minutes, 1 hour
+    QPushButton *power_off_button_; // starts and stops the power-off
+    QPushButton *provider_calibration_button_;
+    QPushButton *card_calibration_button_;
+    QLineEdit *password_edit_; // the lock's password, to lift it or to change it
+    QPushButton *unlock_button_;
+    QLineEdit *new_password_edit_;
+    QPushButton *set_password_button_;
+    QLabel *password_help_label_;
 };

@@ -24,7 +24,7 @@ void MainWindow::start_up()
     svc_.tray.set_hint(product_caption());
 
     files_.check_data_folder();
-    files_.load_dat();
+    files_.load();
 
     if (settings().start_in_tray == 1) {
         // Without a notification area a hidden start could never be found: it starts minimised,
@@ -68,7 +68,7 @@ void MainWindow::show_modem_watch_state()
 
 void MainWindow::on_first_shown()
 {
-    monitor_->check_prov();
+    monitor_->check_phonebook();
     if (!session_.online) {
         if (session_.current_provider == 0)
             session_.current_provider = 1;
@@ -85,7 +85,7 @@ bool MainWindow::shut_down()
     notices_.hold();
     network_page_->save_exit_readings();
     if (session_.online)
-        monitor_->Workwithoutinet();
+        monitor_->end_session();
     const bool written = files_.write_at_exit();
     notices_.release();
     return written;

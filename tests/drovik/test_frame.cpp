@@ -171,7 +171,7 @@ TEST_F(FormTest, AnExitSaveThatFailsIsToldOnceAndTheFileOnce)
     EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("Настройки.ini")))
         << fakes.dialogs.messages[0].text.toStdString();
     EXPECT_EQ(fakes.dialogs.messages[0].icon, platform::MessageIcon::Error);
-    EXPECT_FALSE(f.files().Save_ini());
+    EXPECT_FALSE(f.files().save_settings());
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u) << "a file is reported once per run";
 }
 
@@ -220,7 +220,7 @@ TEST_F(FormTest, AFileThatCannotBeReadIsToldOnceAndNeverWritten)
     EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("Провайдер инфо.dat")));
     EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("not a regular file")));
 
-    f.files().load_dat();
+    f.files().load();
     EXPECT_TRUE(f.files().save_call_and_prov().has_value()) << "no call is logged against an unread balance";
     EXPECT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_FALSE(f.shut_down()) << "the exit says that not everything was saved";
@@ -266,7 +266,7 @@ TEST_F(FormTest, AStopWhileAFailureBoxIsOpenStillSavesAtExit)
         fs::remove_all(folder() / "Настройки.ini"); // and the cause went away meanwhile
         return Answer::None;
     };
-    EXPECT_FALSE(f.files().Save_ini());
+    EXPECT_FALSE(f.files().save_settings());
     EXPECT_TRUE(f.ending());
     EXPECT_TRUE(fakes.dialogs.stopped);
     EXPECT_TRUE(f.shut_down());

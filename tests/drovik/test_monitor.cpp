@@ -331,7 +331,7 @@ TEST_F(Monitor, TheTariffWindowKeepsTheLibraryWhenASessionWithoutAProviderEnds)
 TEST_F(Monitor, AGrownPhonebookRebuildsTheSlotsOnce)
 {
     fakes.dialup.entries.push_back(QStringLiteral("Новый"));
-    form->monitor().check_prov();
+    form->monitor().check_phonebook();
     ASSERT_EQ(fakes.tariff_library.name_lists.size(), 1u);
     EXPECT_EQ(fakes.tariff_library.name_lists[0],
               (std::vector<QByteArray>{QByteArray(to_cp1251(QStringLiteral("Дом")).c_str()),
@@ -341,11 +341,11 @@ TEST_F(Monitor, AGrownPhonebookRebuildsTheSlotsOnce)
     EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->item(2)->toolTip(), QStringLiteral("Новый")) << "a name the list cuts shows whole";
 
     form->settings().provider_count = 0;
-    form->monitor().check_prov();
+    form->monitor().check_phonebook();
     EXPECT_EQ(fakes.tariff_library.name_lists.size(), 1u) << "never calibrated: nothing rebuilt";
 
     fakes.dialup.entries.clear();
-    form->monitor().check_prov();
+    form->monitor().check_phonebook();
     EXPECT_TRUE(child<QGroupBox>(*form, "GroupBox1")->isHidden());
 }
 
@@ -356,7 +356,7 @@ TEST_F(Monitor, NamesNoSlotCanHoldStayOutOfTheRebuildAndTheirSessionsAreToldWhy)
     const QString mobile = QStringLiteral("Связь 移动"), unicom = QStringLiteral("Связь 联通");
     fakes.dialup.entries.push_back(mobile);
     fakes.dialup.entries.push_back(unicom);
-    form->monitor().check_prov();
+    form->monitor().check_phonebook();
     ASSERT_EQ(fakes.tariff_library.name_lists.size(), 1u);
     EXPECT_EQ(fakes.tariff_library.name_lists[0],
               (std::vector<QByteArray>{QByteArray(to_cp1251(QStringLiteral("Дом")).c_str()),
@@ -395,7 +395,7 @@ protected:
 
 TEST_F(Panel, ShowsTheProvidersFigures)
 {
-    form->modem_page().Change_prov(1);
+    form->modem_page().show_provider(1);
     EXPECT_EQ(child<QGroupBox>(*form, "GroupBox1")->title(), QStringLiteral("Информация о Дом"));
     EXPECT_EQ(text("Label12"), QStringLiteral("3"));
     EXPECT_EQ(text("Label45"), QStringLiteral("07.12.2026 21:15:00"));
@@ -407,7 +407,7 @@ TEST_F(Panel, ShowsTheProvidersFigures)
 
     provider_numbers(form->data().providers, 1).balance = 0;
     provider_flags(form->data().providers, 1).credit = 1;
-    form->modem_page().Change_prov(1);
+    form->modem_page().show_provider(1);
     EXPECT_FALSE(child<QLabel>(*form, "Image9")->isHidden());
     EXPECT_EQ(text("Label43"), QStringLiteral("В кредит"));
 }
@@ -420,7 +420,7 @@ TEST_F(Panel, TheMonthsBillAndClicksDuringASession)
     EXPECT_EQ(provider_flags(form->data().providers, 2).show_month_bill, 0);
     EXPECT_EQ(text("Label8"), QStringLiteral("0 >> за текущий месяц <<"));
 
-    form->monitor().check_prov();
+    form->monitor().check_phonebook();
     connect_line();
     tick();
     child<QListWidget>(*form, "lstEntries")->setCurrentRow(0);
@@ -445,7 +445,7 @@ TEST_F(Monitor, TheListThePanelAndItsButtonsNameOneProvider)
 
     // A rebuild shows slot 1, and the buttons act on it.
     fakes.dialup.entries.push_back(QStringLiteral("Новый"));
-    form->monitor().check_prov();
+    form->monitor().check_phonebook();
     EXPECT_EQ(form->session().current_provider, 1);
     EXPECT_EQ(child<QListWidget>(*form, "lstEntries")->currentRow(), 0);
     EXPECT_EQ(child<QGroupBox>(*form, "GroupBox1")->title(), QStringLiteral("Информация о Дом"));
@@ -678,7 +678,7 @@ INSTANTIATE_TEST_SUITE_P(Library, WithoutPrices, ::testing::Values(false, true),
 
 TEST_F(Monitor, ShowingTheModemPageSelectsTheFirstEntryQuietly)
 {
-    form->monitor().check_prov();
+    form->monitor().check_phonebook();
     form->session().current_provider = 2;
     child<QTabWidget>(*form, "PageControl1")->setCurrentIndex(1);
     child<QTabWidget>(*form, "PageControl1")->setCurrentIndex(0);
@@ -705,8 +705,8 @@ TEST_F(Monitor, AnUnreadablePhonebookIsExplainedOnce)
 {
     fakes.dialup.entries.clear();
     fakes.dialup.phonebook_notice = QStringLiteral("join the dip group");
-    form->monitor().check_prov();
-    form->monitor().check_prov();
+    form->monitor().check_phonebook();
+    form->monitor().check_phonebook();
     ASSERT_EQ(fakes.dialogs.messages.size(), 1u);
     EXPECT_EQ(fakes.dialogs.messages[0].text, QStringLiteral("join the dip group"));
 }

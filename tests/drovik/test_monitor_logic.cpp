@@ -142,10 +142,10 @@ TEST(LogCall, TheLogWrapsAfterEntry497)
 
 TEST(ServerGuard, NetworkKeys)
 {
-    EXPECT_TRUE(Check_IP(QStringLiteral("195.34.10.200"), QStringLiteral("195.34.10.7")));
-    EXPECT_FALSE(Check_IP(QStringLiteral("195.34.11.7"), QStringLiteral("195.34.10.7")));
-    EXPECT_FALSE(Check_IP(QStringLiteral("195.34.10.7"), QString()));
-    EXPECT_TRUE(Check_IP(QString(), QStringLiteral("localhost"))) << "no full stops: both keys are \"..\"";
+    EXPECT_TRUE(same_network(QStringLiteral("195.34.10.200"), QStringLiteral("195.34.10.7")));
+    EXPECT_FALSE(same_network(QStringLiteral("195.34.11.7"), QStringLiteral("195.34.10.7")));
+    EXPECT_FALSE(same_network(QStringLiteral("195.34.10.7"), QString()));
+    EXPECT_TRUE(same_network(QString(), QStringLiteral("localhost"))) << "no full stops: both keys are \"..\"";
     EXPECT_EQ(network_key(QStringLiteral("10.1")), QStringLiteral("10.."));
     EXPECT_EQ(network_key(QStringLiteral("10.1.2")), QStringLiteral("10.1."));
 }

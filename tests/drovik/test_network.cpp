@@ -196,7 +196,7 @@ TEST_F(Network, TheControlsFollowTheStoredModesAndTheSettingsFollowTheControls)
     form->settings().card1_save_param.assign(QStringLiteral("9:00:00"));
     time->setTime(QTime(18, 30));
     form->settings().card2_save_param.assign(QStringLiteral("4"));
-    form->files().Save_ini();
+    form->files().save_settings();
     EXPECT_EQ(form->settings().card1_save_param.bytes(), "6");
     EXPECT_EQ(form->settings().card2_save_param.bytes(), "18:30:00");
 

@@ -227,7 +227,7 @@ TEST_F(Monitor, ARebuildOfTheSlotsDuringASessionKeepsItsPricing)
     connect_line();
     tick();
     fakes.dialup.entries.push_back(QStringLiteral("Третий"));
-    form->monitor().check_prov();
+    form->monitor().check_phonebook();
     ASSERT_EQ(fakes.tariff_library.name_lists.size(), 1u);
     EXPECT_TRUE(fakes.tariff_library.loaded()) << "the session still holds the library";
     minutes(30);

@@ -81,7 +81,7 @@ TEST_F(PhonebookOnTheBus, NetworkManagerRestartingLeavesTheSlotsAloneAndADeleted
     mocks.front()->kill();
     mocks.front()->waitForFinished(5000);
     ASSERT_TRUE(wait_until([&] { return !joined->phonebook_known(); }, 10000));
-    form->monitor().check_prov();
+    form->monitor().check_phonebook();
     EXPECT_TRUE(fakes.tariff_library.name_lists.empty()) << "the slots were rebuilt for the peer alone";
     EXPECT_EQ(shown(), (std::vector<QString>{QStringLiteral("MTS"), QStringLiteral("provider")}));
     form->open_reports();
@@ -92,7 +92,7 @@ TEST_F(PhonebookOnTheBus, NetworkManagerRestartingLeavesTheSlotsAloneAndADeleted
     start_template(kNetworkManager, QStringLiteral("networkmanager"));
     const QString again = nm_mock({QStringLiteral("profile"), QStringLiteral("MTS"), QStringLiteral("gsm")});
     ASSERT_TRUE(listed(2));
-    form->monitor().check_prov();
+    form->monitor().check_phonebook();
     EXPECT_TRUE(fakes.tariff_library.name_lists.empty());
     EXPECT_EQ(provider_numbers(form->data().providers, 1).balance, 123.45f);
     EXPECT_EQ(hour_price(form->data().tariff, 1, 1), 7.5f);
@@ -104,7 +104,7 @@ TEST_F(PhonebookOnTheBus, NetworkManagerRestartingLeavesTheSlotsAloneAndADeleted
                                              QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection"),
                                              QStringLiteral("Delete")));
     ASSERT_TRUE(listed(1));
-    form->monitor().check_prov();
+    form->monitor().check_phonebook();
     ASSERT_EQ(fakes.tariff_library.name_lists.size(), 1u);
     EXPECT_EQ(fakes.tariff_library.name_lists[0], std::vector<QByteArray>{QByteArray("provider")});
 }

@@ -71,7 +71,9 @@ TEST_P(WhileATickWaits, AnEndedSessionStaysEnded)
             return Answer::Ok;
         fakes.dialup.connections.clear(); // the line goes down with the machine
         switch (c.ending) {
-        case Ending::PowerOff: form->count_down_power_off(); break;
+        case Ending::PowerOff:
+            form->count_down_power_off();
+            break;
         case Ending::StopSignal: form->end_unattended(); break;
         case Ending::UserExit: form->end_program(); break;
         }
@@ -250,6 +252,6 @@ TEST_F(Monitor, AKillDuringTheExitSaveLeavesAllFilesBeforeOrAfter)
     hour_price(form->data().tariff, 1, 1) = 12;
     form->data().settings.clock_hint = 1;
     call_cost(form->data().calls, 1, 1) = 5;
-    expect_each_kill_leaves_before_or_after(folder(), [&] { form->shut_down(); },
-                                            [&] { form->files().check_data_folder(); });
+    expect_each_kill_leaves_before_or_after(
+        folder(), [&] { form->shut_down(); }, [&] { form->files().check_data_folder(); });
 }

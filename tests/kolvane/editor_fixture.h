@@ -31,9 +31,18 @@ using platform::Answer;
 constexpr int kP = 2;
 
 // The window's controls by their names; rows are numbered from 1.
-inline QDateTimeEdit *row_start_edit(const QWidget &f, int row) { return control<QDateTimeEdit>(f, QStringLiteral("AH%1").arg(row)); }
-inline QDateTimeEdit *row_end_edit(const QWidget &f, int row) { return control<QDateTimeEdit>(f, QStringLiteral("AE%1").arg(row)); }
-inline QLineEdit *hour_price_edit(const QWidget &f, int row) { return control<QLineEdit>(f, QStringLiteral("pay%1").arg(row)); }
+inline QDateTimeEdit *row_start_edit(const QWidget &f, int row)
+{
+    return control<QDateTimeEdit>(f, QStringLiteral("AH%1").arg(row));
+}
+inline QDateTimeEdit *row_end_edit(const QWidget &f, int row)
+{
+    return control<QDateTimeEdit>(f, QStringLiteral("AE%1").arg(row));
+}
+inline QLineEdit *hour_price_edit(const QWidget &f, int row)
+{
+    return control<QLineEdit>(f, QStringLiteral("pay%1").arg(row));
+}
 inline QCheckBox *box(const QWidget &f, const char *name) { return control<QCheckBox>(f, name); }
 inline QLineEdit *field(const QWidget &f, const char *name) { return control<QLineEdit>(f, name); }
 inline QRadioButton *radio(const QWidget &f, const char *name) { return control<QRadioButton>(f, name); }

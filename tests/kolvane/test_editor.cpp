@@ -190,12 +190,15 @@ TEST_F(Editor, ABadNumberStopsTheSaveAtItsField)
         std::function<void(kolvane::TariffWindow &)> spoil;
         std::function<void(kolvane::TariffWindow &)> press;
     } cases[] = {
-        {"Стоимость часа, строка 1", [](kolvane::TariffWindow &f) { type(hour_price_edit(f, 1), QStringLiteral("1,5 р.")); },
+        {"Стоимость часа, строка 1",
+         [](kolvane::TariffWindow &f) { type(hour_price_edit(f, 1), QStringLiteral("1,5 р.")); },
          [](kolvane::TariffWindow &f) { button(f, "suiButton1")->click(); }},
         // Numbers a single cannot hold, negative prices, products that overflow.
-        {"Стоимость часа, строка 1", [](kolvane::TariffWindow &f) { type(hour_price_edit(f, 1), QStringLiteral("1e39")); },
+        {"Стоимость часа, строка 1",
+         [](kolvane::TariffWindow &f) { type(hour_price_edit(f, 1), QStringLiteral("1e39")); },
          [](kolvane::TariffWindow &f) { button(f, "suiButton1")->click(); }},
-        {"Стоимость часа, строка 8", [](kolvane::TariffWindow &f) { type(hour_price_edit(f, 8), QStringLiteral("-2")); },
+        {"Стоимость часа, строка 8",
+         [](kolvane::TariffWindow &f) { type(hour_price_edit(f, 8), QStringLiteral("-2")); },
          [](kolvane::TariffWindow &f) { button(f, "suiButton1")->click(); }},
         {"Стоимость 1 Мб принятого", [](kolvane::TariffWindow &f) { type(field(f, "Edit8"), QStringLiteral("-0,5")); },
          [](kolvane::TariffWindow &f) { button(f, "suiButton1")->click(); }},
@@ -240,7 +243,8 @@ TEST_F(Editor, ABadNumberStopsTheSaveAtItsField)
              field(f, "Edit7")->setText(QStringLiteral("-30"));
          },
          [](kolvane::TariffWindow &f) { button(f, "suiButton2")->click(); }},
-        {"Стоимость 1 Мб отправленого", [](kolvane::TariffWindow &f) { field(f, "Edit9")->setText(QStringLiteral("abc")); },
+        {"Стоимость 1 Мб отправленого",
+         [](kolvane::TariffWindow &f) { field(f, "Edit9")->setText(QStringLiteral("abc")); },
          [](kolvane::TariffWindow &f) { button(f, "suiButton1")->click(); }},
         {"Стоимость часа или у.е.", [](kolvane::TariffWindow &f) { field(f, "Edit4")->setText(QStringLiteral("")); },
          [](kolvane::TariffWindow &f) { button(f, "suiButton2")->click(); }},
@@ -330,34 +334,56 @@ TEST_P(Balance, ThePressAppliesItsModeAndSaves)
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, Balance,
-    ::testing::Values(
-        BalanceCase{"new card", [](kolvane::TariffWindow &) {}, {Answer::Yes}, 100, 0, true},
-        BalanceCase{"new card declined", [](kolvane::TariffWindow &f) { field(f, "Edit3")->setText(QStringLiteral("7")); },
-                    {Answer::No}, 100, 4, false},
-        BalanceCase{"top-up", [](kolvane::TariffWindow &f) { radio(f, "RB2")->click(); }, {}, 105, 4, false},
-        BalanceCase{"exact amount",
-                    [](kolvane::TariffWindow &f) {
-                        radio(f, "RB3")->click();
-                        field(f, "Edit6")->setText(QStringLiteral("250"));
-                    },
-                    {Answer::Yes}, 250, 4, false},
-        BalanceCase{"zero, reset", [](kolvane::TariffWindow &f) { radio(f, "RB3")->click(); }, {Answer::Yes, Answer::Yes}, 0, 0, true},
-        BalanceCase{"zero, kept data", [](kolvane::TariffWindow &f) { radio(f, "RB3")->click(); }, {Answer::Yes, Answer::No}, 0, 4,
-                    false},
-        BalanceCase{"0,0 asks nothing more",
-                    [](kolvane::TariffWindow &f) {
-                        radio(f, "RB3")->click();
-                        field(f, "Edit6")->setText(QStringLiteral("0,0"));
-                    },
-                    {Answer::Yes}, 0, 4, false},
-        BalanceCase{"time left",
-                    [](kolvane::TariffWindow &f) {
-                        radio(f, "RB3")->click();
-                        radio(f, "RB12")->click();
-                        control<QDateTimeEdit>(f, "DTP1")->setTime(QTime(1, 30, 0));
-                        field(f, "Edit7")->setText(QStringLiteral("30"));
-                    },
-                    {Answer::Yes}, 45, 4, false}),
+    ::testing::Values(BalanceCase{"new card", [](kolvane::TariffWindow &) {}, {Answer::Yes}, 100, 0, true},
+                      BalanceCase{"new card declined",
+                                  [](kolvane::TariffWindow &f) { field(f, "Edit3")->setText(QStringLiteral("7")); },
+                                  {Answer::No},
+                                  100,
+                                  4,
+                                  false},
+                      BalanceCase{
+                          "top-up", [](kolvane::TariffWindow &f) { radio(f, "RB2")->click(); }, {}, 105, 4, false},
+                      BalanceCase{"exact amount",
+                                  [](kolvane::TariffWindow &f) {
+                                      radio(f, "RB3")->click();
+                                      field(f, "Edit6")->setText(QStringLiteral("250"));
+                                  },
+                                  {Answer::Yes},
+                                  250,
+                                  4,
+                                  false},
+                      BalanceCase{"zero, reset",
+                                  [](kolvane::TariffWindow &f) { radio(f, "RB3")->click(); },
+                                  {Answer::Yes, Answer::Yes},
+                                  0,
+                                  0,
+                                  true},
+                      BalanceCase{"zero, kept data",
+                                  [](kolvane::TariffWindow &f) { radio(f, "RB3")->click(); },
+                                  {Answer::Yes, Answer::No},
+                                  0,
+                                  4,
+                                  false},
+                      BalanceCase{"0,0 asks nothing more",
+                                  [](kolvane::TariffWindow &f) {
+                                      radio(f, "RB3")->click();
+                                      field(f, "Edit6")->setText(QStringLiteral("0,0"));
+                                  },
+                                  {Answer::Yes},
+                                  0,
+                                  4,
+                                  false},
+                      BalanceCase{"time left",
+                                  [](kolvane::TariffWindow &f) {
+                                      radio(f, "RB3")->click();
+                                      radio(f, "RB12")->click();
+                                      control<QDateTimeEdit>(f, "DTP1")->setTime(QTime(1, 30, 0));
+                                      field(f, "Edit7")->setText(QStringLiteral("30"));
+                                  },
+                                  {Answer::Yes},
+                                  45,
+                                  4,
+                                  false}),
     [](const auto &info) {
         std::string name = info.param.what;
         std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });

@@ -31,7 +31,9 @@ TEST_F(Editor, EnterInAFieldPressesNoButton)
     button(f, "suiButton1")->click();
     ASSERT_TRUE(dialogs.messages.empty());
     const FileState before = file_state("Тариф.dat");
-    for (QWidget *field : std::initializer_list<QWidget *>{hour_price_edit(f, 1), hour_price_edit(f, 8), field(f, "Edit8"), field(f, "Edit5"), row_start_edit(f, 1), control<QDateEdit>(f, "HDDate")}) {
+    for (QWidget *field :
+         std::initializer_list<QWidget *>{hour_price_edit(f, 1), hour_price_edit(f, 8), field(f, "Edit8"),
+                                          field(f, "Edit5"), row_start_edit(f, 1), control<QDateEdit>(f, "HDDate")}) {
         SCOPED_TRACE(field->objectName().toStdString());
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Return);
@@ -105,7 +107,8 @@ TEST_F(Editor, EveryChangeByKeyboardCountsOnClosing)
          },
          [](TariffWindow &f) { key_in(hour_price_edit(f, 7), QStringLiteral("3")); },
          [](const DataSet &d) { return hour_price(d.tariff, kP, 7) == 3.0f; }},
-        {"pay8", [](TariffWindow &f) { box(f, "suiCheckBox1")->click(); }, [](TariffWindow &f) { key_in(hour_price_edit(f, 8), QStringLiteral("4")); },
+        {"pay8", [](TariffWindow &f) { box(f, "suiCheckBox1")->click(); },
+         [](TariffWindow &f) { key_in(hour_price_edit(f, 8), QStringLiteral("4")); },
          [](const DataSet &d) { return hour_price(d.tariff, kP, 8) == 4.0f; }},
         {"Edit8", [](TariffWindow &) {}, [](TariffWindow &f) { key_in(field(f, "Edit8"), QStringLiteral("0,25")); },
          [](const DataSet &d) { return provider_numbers(d.providers, kP).price_mb_in == 0.25f; }},

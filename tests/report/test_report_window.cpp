@@ -46,7 +46,10 @@ inline void PrintTo(const QDate &date, std::ostream *os)
 
 namespace {
 
-QTableWidget *listing_table(const QWidget &w) { return control<QTableWidget>(w, "LV"); }
+QTableWidget *listing_table(const QWidget &w)
+{
+    return control<QTableWidget>(w, "LV");
+}
 
 class ReportWindow : public ::testing::Test {
 protected:
