@@ -4,13 +4,15 @@
 #include <cstring>
 
 #include <QApplication>
+#include <QLocale>
+#include <QProcessEnvironment>
 #include <QSessionManager>
 
 #include "drovik/main_window.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/linux_startup.h"
-#include "platform/linux/qt_translations.h"
 #include "platform/linux/stop_signals.h"
+#include "platform/linux/translations.h"
 
 int main(int argc, char *argv[])
 {
@@ -29,8 +31,12 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("velmora-xp"));
     // The window may hide to the tray; only an explicit end stops the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Qt's own dialogs and menus (the file dialog of saved reports, a field's menu) in Russian.
-    const platform::QtTranslations qt_texts;
+    // The user's language where the program has it: its own texts, and Qt's dialogs and menus
+    // (the file dialog of saved reports, a field's menu) with them.
+    const platform::Translations texts(
+        platform::interface_language(platform::messages_locale(QProcessEnvironment::systemEnvironment()),
+                                     QLocale::system().uiLanguages()),
+        platform::translation_folders(QCoreApplication::applicationDirPath()));
 
     platform::LinuxServices linux_services;
 

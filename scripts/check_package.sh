@@ -27,6 +27,9 @@ desktop-file-validate "$work/prefix/share/applications/velmora-xp.desktop" || fa
 appstreamcli validate --no-net "$work/prefix/share/metainfo/"*.metainfo.xml >/dev/null \
     || { appstreamcli validate --no-net "$work/prefix/share/metainfo/"*.metainfo.xml; fail "AppStream file"; }
 
+# The English catalogue where the installed program looks for it.
+[[ -s "$work/prefix/share/velmora-xp/translations/velmora_en.qm" ]] || fail "no English catalogue in the install tree"
+
 echo "build flags" >&2
 # Debian's hardening flags reach the package's tree, also one made before, and no flag of the
 # build type comes after them.

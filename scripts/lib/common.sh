@@ -3,7 +3,7 @@
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgmime-3.0-dev libgl-dev libxcb1-dev fonts-dejavu-core librsvg2-bin qt6-translations-l10n libudev-dev)
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgmime-3.0-dev libgl-dev libxcb1-dev fonts-dejavu-core librsvg2-bin qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libudev-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev dbus-daemon python3-dbusmock iproute2 perl python3 chromium dovecot-core dovecot-pop3d openssl dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin xvfb weston qt6-wayland udev at-spi2-core python3-pyatspi python3-dbus openbox x11-utils xdotool locales faketime)
 
 # Installs the Debian packages that are not installed yet; quick when all are there.

@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -36,7 +38,7 @@
 #include "platform/linux/linux_single_instance.h"
 #include "platform/linux/linux_startup.h"
 #include "platform/linux/linux_tray.h"
-#include "platform/linux/qt_translations.h"
+#include "platform/linux/translations.h"
 
 using namespace platform;
 
@@ -309,10 +311,81 @@ TEST(LinuxDialogs, NoBoxOnceTheProgramIsEnding)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Ошибка записи\n");
 }
 
-// Qt's own dialogs and menus, which the program does not caption itself, speak its language.
-TEST(QtTranslations, TheFileDialogAndAFieldsMenuAreInRussian)
+TEST(Translations, TheLanguageIsRussianUnderTheCLocaleOrWhereRussianComesFirst)
 {
-    QtTranslations translations;
+    const struct {
+        const char *locale; // LC_ALL, else LC_MESSAGES, else LANG
+        QStringList ui_languages;
+        Language expected;
+    } cases[] = {
+        {"", {QStringLiteral("en-US")}, Language::Russian},
+        {"C", {QStringLiteral("en-US")}, Language::Russian},
+        {"C.UTF-8", {QStringLiteral("en")}, Language::Russian},
+        {"POSIX", {QStringLiteral("de")}, Language::Russian}, // the C library ignores LANGUAGE there
+        {"ru_RU.UTF-8", {QStringLiteral("ru-RU"), QStringLiteral("ru")}, Language::Russian},
+        {"en_US.UTF-8", {QStringLiteral("ru"), QStringLiteral("en")}, Language::Russian}, // LANGUAGE=ru:en
+        {"en_US.UTF-8", {QStringLiteral("en-US"), QStringLiteral("en")}, Language::English},
+        {"de_DE.UTF-8", {QStringLiteral("de-DE"), QStringLiteral("de")}, Language::English},
+        {"ru_RU.UTF-8", {QStringLiteral("en-GB"), QStringLiteral("ru")}, Language::English}, // LANGUAGE=en_GB:ru
+        {"uk_UA.UTF-8", {QStringLiteral("uk-UA"), QStringLiteral("ru")}, Language::English},
+        {"rue_UA.UTF-8", {QStringLiteral("rue-UA")}, Language::English},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.ui_languages.join(u':').toStdString());
+        EXPECT_EQ(interface_language(QString::fromLatin1(c.locale), c.ui_languages), c.expected);
+    }
+
+    QProcessEnvironment environment;
+    EXPECT_EQ(messages_locale(environment), QString());
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    EXPECT_EQ(messages_locale(environment), QStringLiteral("de_DE.UTF-8"));
+    environment.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("en_GB.UTF-8"));
+    EXPECT_EQ(messages_locale(environment), QStringLiteral("en_GB.UTF-8"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    EXPECT_EQ(messages_locale(environment), QStringLiteral("C"));
+}
+
+// English comes from a catalogue beside the program, with Qt's own texts as Qt writes them; where
+// the catalogue is missing or holds nothing, the program stays Russian throughout.
+TEST(Translations, EnglishNeedsTheProgramsCatalogue)
+{
+    const QStringList folders = translation_folders(QStringLiteral(VELMORA_BIN_DIR));
+    EXPECT_TRUE(QFile::exists(folders.front() + QStringLiteral("/velmora_en.qm"))) << "the build puts it there";
+    EXPECT_EQ(folders.back(), QDir::cleanPath(QStringLiteral(VELMORA_BIN_DIR "/../../share/velmora-xp/translations")));
+
+    QTemporaryDir one;
+    QFile ts(one.filePath(QStringLiteral("velmora_en.ts")));
+    ASSERT_TRUE(ts.open(QIODevice::WriteOnly));
+    ts.write(R"(<?xml version="1.0" encoding="utf-8"?><!DOCTYPE TS><TS version="2.1" language="en" sourcelanguage="ru">
+<context><name>Probe</name><message><source>Да</source><translation>Yes</translation></message></context></TS>)");
+    ts.close();
+    ASSERT_EQ(QProcess::execute(QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/lrelease"),
+                                {QStringLiteral("-silent"), ts.fileName()}),
+              0);
+    const auto first_menu_item = [] {
+        QLineEdit field;
+        std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        return menu->actions().front()->text().section(u'\t', 0, 0);
+    };
+    {
+        QTemporaryDir none;
+        Translations translations(Language::English, {none.path(), one.path()});
+        EXPECT_EQ(translations.language(), Language::English);
+        EXPECT_EQ(QCoreApplication::translate("Probe", "Да"), QStringLiteral("Yes"));
+        EXPECT_EQ(first_menu_item(), QStringLiteral("&Undo"));
+    }
+    {
+        QTemporaryDir none;
+        Translations translations(Language::English, {none.path()});
+        EXPECT_EQ(translations.language(), Language::Russian);
+        EXPECT_EQ(first_menu_item(), QStringLiteral("&Отменить действие"));
+    }
+}
+
+// Qt's own dialogs and menus, which the program does not caption itself, speak its language.
+TEST(Translations, TheFileDialogAndAFieldsMenuAreInRussian)
+{
+    Translations translations(Language::Russian);
     ASSERT_TRUE(translations.loaded()) << "Qt's Russian texts come with qt6-translations-l10n";
 
     // The dialog of "Сохранённые отчеты", looked at without its own event loop.
@@ -340,9 +413,9 @@ TEST(QtTranslations, TheFileDialogAndAFieldsMenuAreInRussian)
 }
 
 // Without the object the texts are Qt's own again, so one test does not change another's.
-TEST(QtTranslations, EndWithTheirObject)
+TEST(Translations, EndWithTheirObject)
 {
-    { QtTranslations translations; }
+    { Translations translations(Language::Russian); }
     QLineEdit field;
     std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
     EXPECT_EQ(menu->actions().front()->text().section(u'\t', 0, 0), QStringLiteral("&Undo"));
