@@ -281,8 +281,19 @@ def press(node, action="Press"):
 def press_by_keyboard(node):
     """Focus on the control, then Space, as a keyboard user presses it. Unlike the Press action
     (a click Qt animates and makes a moment later), keys typed next come after the press."""
-    press(node, "SetFocus")
-    wait_for(f'the focus on "{node.name}"', lambda: node.getState().contains(_atspi().STATE_FOCUSED))
+    # Asked again each second: a request made while the window was not yet active (a loaded
+    # machine, a notice just shown) can be lost.
+    asked = [0.0]
+
+    def focused():
+        if node.getState().contains(_atspi().STATE_FOCUSED):
+            return True
+        if time.monotonic() - asked[0] >= 1.0:
+            press(node, "SetFocus")
+            asked[0] = time.monotonic()
+        return False
+
+    wait_for(f'the focus on "{node.name}"', focused)
     keys("space")
 
 
