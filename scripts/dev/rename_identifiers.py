@@ -28,7 +28,7 @@ TOKEN = re.compile(r'(?P<comment>//[^\n]*|/\*.*?\*/)|(?P<literal>R"([^(\s]*)\(.*
 WORD = re.compile(r"[A-Za-z_]\w*")
 
 
-def piece_of(cls, path):
+def piece_of(path):
     for piece, prefixes in PIECES.items():
         if any(path.startswith(p) for p in prefixes):
             return piece
@@ -63,7 +63,7 @@ def main(argv):
         for cls, old, new in rows:
             piece = class_piece(cls)
             bare = cls.split("::")[-1]
-            if piece_of(cls, rel) != piece or old not in tokens:
+            if piece_of(rel) != piece or old not in tokens:
                 continue
             # A member is reached only where its class is named (or from the class's own files).
             if old != bare and bare not in tokens and not (everywhere and not (old.isalpha() and old.islower())):
