@@ -35,11 +35,13 @@ QString unsound_price_text(const datastore::DataSet &data, int p, int row)
     const float price = datastore::hour_price(data.tariff, p, row);
     QString value = QString::number(price, 'g', 7).replace(u'.', u',');
     if (std::isnan(price))
-        value = QStringLiteral("не число");
+        value = QCoreApplication::translate("Kolvane", "не число");
     else if (std::isinf(price))
-        value = price < 0 ? QStringLiteral("минус бесконечность") : QStringLiteral("бесконечность");
-    return QStringLiteral("%1: цена строки %2 тарифа провайдера «%3» недопустима (%4). Файл тарифа поврежден: "
-                          "задайте цены этого тарифа заново.")
+        value = price < 0 ? QCoreApplication::translate("Kolvane", "минус бесконечность")
+                          : QCoreApplication::translate("Kolvane", "бесконечность");
+    return QCoreApplication::translate("Kolvane",
+                                       "%1: цена строки %2 тарифа провайдера «%3» недопустима (%4). Файл тарифа поврежден: "
+                                       "задайте цены этого тарифа заново.")
         .arg(QString::fromUtf8(datastore::RecordFile<datastore::TariffRecord>::name), QString::number(row),
              datastore::provider_texts(data.providers, p).name.text(), value);
 }
@@ -121,8 +123,9 @@ KOLVANE_EXPORT float money_on_time(std::uint8_t ProviderIndex, std::uint8_t, std
         const float cost = price_span(data->providers, data->tariff, ProviderIndex, row, StartTime, EndTime, datastore::to_tdatetime(QDateTime::currentDateTime()));
         // Sound prices can still make a cost no single holds (3e38 an hour for two hours).
         if (!std::isfinite(cost)) {
-            set_last_error(QStringLiteral("%1: стоимость сеанса по тарифу провайдера «%2» слишком велика. Проверьте "
-                                          "цены этого тарифа.")
+            set_last_error(QCoreApplication::translate("Kolvane",
+                                                       "%1: стоимость сеанса по тарифу провайдера «%2» слишком велика. "
+                                                       "Проверьте цены этого тарифа.")
                                .arg(QString::fromUtf8(datastore::RecordFile<datastore::TariffRecord>::name),
                                     datastore::provider_texts(data->providers, ProviderIndex).name.text()));
             return 0;

@@ -71,16 +71,16 @@ void TariffWindow::on_time_left_clicked()
 
 void TariffWindow::on_change_balance_clicked()
 {
-    const QString change_amount = QStringLiteral("Вы хотите изменить сумму счета. Сохранить изменения?");
+    const QString change_amount = tr("Вы хотите изменить сумму счета. Сохранить изменения?");
     BalanceChange change;
     std::optional<Refusal> refused;
     if (new_card_choice_->isChecked() &&
         yes(dialogs_,
-            QStringLiteral("Вы хотите начать работу с новой карточкой.\r Все прошлые данные будут утеряны. "
-                           "Сохранить изменения?"))) {
-        const QString price_field = QStringLiteral("Стоимость часа или у.е.");
+            tr("Вы хотите начать работу с новой карточкой.\r Все прошлые данные будут утеряны. "
+               "Сохранить изменения?"))) {
+        const QString price_field = tr("Стоимость часа или у.е.");
         const auto units =
-            number(card_units_edit_, QStringLiteral("Количество часов или у.е."), NumberKind::Amount, refused);
+            number(card_units_edit_, tr("Количество часов или у.е."), NumberKind::Amount, refused);
         const auto price =
             units ? number(card_unit_price_edit_, price_field, NumberKind::Price, refused) : std::nullopt;
         if (!price)
@@ -91,22 +91,22 @@ void TariffWindow::on_change_balance_clicked()
         change = {BalanceChange::NewCard, *card};
     } else if (top_up_choice_->isChecked()) {
         const auto amount =
-            number(top_up_amount_edit_, QStringLiteral("Пополнение счета"), NumberKind::Amount, refused);
+            number(top_up_amount_edit_, tr("Пополнение счета"), NumberKind::Amount, refused);
         if (!amount)
             return tell(*refused);
         change = {BalanceChange::Add, *amount};
     } else if (correction_choice_->isChecked() && exact_balance_choice_->isChecked() && yes(dialogs_, change_amount)) {
         if (exact_balance_edit_->text() != QStringLiteral("0")) {
             const auto exact =
-                number(exact_balance_edit_, QStringLiteral("Точная сумма счета"), NumberKind::Amount, refused);
+                number(exact_balance_edit_, tr("Точная сумма счета"), NumberKind::Amount, refused);
             if (!exact)
                 return tell(*refused);
             change = {BalanceChange::Set, *exact};
         } else {
-            change = {yes(dialogs_, QStringLiteral("Обнулить все данные?")) ? BalanceChange::Reset : BalanceChange::Set, 0};
+            change = {yes(dialogs_, tr("Обнулить все данные?")) ? BalanceChange::Reset : BalanceChange::Set, 0};
         }
     } else if (correction_choice_->isChecked() && time_left_choice_->isChecked() && yes(dialogs_, change_amount)) {
-        const QString price_field = QStringLiteral("Стоимость одного часа");
+        const QString price_field = tr("Стоимость одного часа");
         const auto price = number(time_left_price_edit_, price_field, NumberKind::Price, refused);
         if (!price)
             return tell(*refused);

@@ -61,7 +61,7 @@ bool TariffWindow::fill_from_files()
         return false;
     }
     const QString name = provider_texts(data_->providers, provider_).name.text();
-    setWindowTitle(QString(QStringLiteral("Настройки провайдера ") + name).left(71));
+    setWindowTitle(QString(tr("Настройки провайдера ") + name).left(71));
     show_provider_tariff(provider_);
     return true;
 }
@@ -238,12 +238,12 @@ std::optional<TariffWindow::Refusal> TariffWindow::check_times() const
     }
     if (!whole_seconds_equal(row_end_edits_[static_cast<std::size_t>(last - 1)]->time().addSecs(1),
                              row_start_edits_[0]->time()))
-        return Refusal{QStringLiteral("Ошибка в установке времени на рабочей неделе! Строка ") + QString::number(last),
+        return Refusal{tr("Ошибка в установке времени на рабочей неделе! Строка %1").arg(last),
                        platform::MessageIcon::None};
     if (saturday_check_->isChecked() || sunday_check_->isChecked()) {
         const std::size_t weekend_last = row7_in_use_check_->isChecked() ? 6 : 5;
         if (!whole_seconds_equal(row_end_edits_[weekend_last]->time().addSecs(1), row_start_edits_[5]->time()))
-            return Refusal{QStringLiteral("Ошибка в установке времени на выходные дни!"), platform::MessageIcon::None};
+            return Refusal{tr("Ошибка в установке времени на выходные дни!"), platform::MessageIcon::None};
     }
     return std::nullopt;
 }
@@ -268,9 +268,9 @@ std::optional<float> TariffWindow::number(const QLineEdit *box, const QString &f
     QString text;
     switch (typed.fault) {
     case TypedNumber::None: return typed.value;
-    case TypedNumber::NotANumber: text = QStringLiteral("Введите число в поле \""); break;
-    case TypedNumber::TooLarge: text = QStringLiteral("Слишком большое число в поле \""); break;
-    case TypedNumber::Negative: text = QStringLiteral("Введите число не меньше нуля в поле \""); break;
+    case TypedNumber::NotANumber: text = tr("Введите число в поле \""); break;
+    case TypedNumber::TooLarge: text = tr("Слишком большое число в поле \""); break;
+    case TypedNumber::Negative: text = tr("Введите число не меньше нуля в поле \""); break;
     }
     refused = Refusal{text + field + QStringLiteral("\": ") + box->text(), platform::MessageIcon::Error};
     return std::nullopt;
@@ -278,8 +278,7 @@ std::optional<float> TariffWindow::number(const QLineEdit *box, const QString &f
 
 TariffWindow::Refusal TariffWindow::balance_overflow(const QLineEdit *box, const QString &field)
 {
-    return {QStringLiteral("Слишком большая сумма на счете: проверьте поле \"") + field + QStringLiteral("\": ") +
-                box->text(),
+    return {tr("Слишком большая сумма на счете: проверьте поле \"%1\": %2").arg(field, box->text()),
             platform::MessageIcon::Error};
 }
 
@@ -288,11 +287,11 @@ std::optional<EditorValues> TariffWindow::read_values(std::optional<Refusal> &re
     EditorValues v;
     v.credit = credit_check_->isChecked();
     const auto in =
-        number(received_mb_price_edit_, QStringLiteral("Стоимость 1 Мб принятого"), NumberKind::Price, refused);
+        number(received_mb_price_edit_, tr("Стоимость 1 Мб принятого"), NumberKind::Price, refused);
     if (!in)
         return std::nullopt;
     const auto out =
-        number(sent_mb_price_edit_, QStringLiteral("Стоимость 1 Мб отправленого"), NumberKind::Price, refused);
+        number(sent_mb_price_edit_, tr("Стоимость 1 Мб отправленого"), NumberKind::Price, refused);
     if (!out)
         return std::nullopt;
     v.price_mb_in = *in;
@@ -300,7 +299,7 @@ std::optional<EditorValues> TariffWindow::read_values(std::optional<Refusal> &re
     v.saturday = saturday_check_->isChecked();
     v.sunday = sunday_check_->isChecked();
     for (std::size_t i = 0; i < v.rows.size(); ++i) {
-        const auto price = number(hour_price_edits_[i], QStringLiteral("Стоимость часа, строка %1").arg(i + 1),
+        const auto price = number(hour_price_edits_[i], tr("Стоимость часа, строка %1").arg(i + 1),
                                   NumberKind::Price, refused);
         if (!price)
             return std::nullopt;
@@ -340,7 +339,7 @@ std::optional<TariffWindow::Refusal> TariffWindow::write(const BalanceChange &ba
     if (!error) {
         apply_edits(*values, fresh->providers, fresh->tariff, provider_);
         if (!apply_balance(balance, fresh->providers, provider_))
-            return balance_overflow(top_up_amount_edit_, QStringLiteral("Пополнение счета"));
+            return balance_overflow(top_up_amount_edit_, tr("Пополнение счета"));
         std::vector<datastore::FileWrite> files{datastore::file_write(fresh->tariff),
                                                 datastore::file_write(fresh->providers)};
         if (balance.clears_calls()) {
@@ -351,7 +350,7 @@ std::optional<TariffWindow::Refusal> TariffWindow::write(const BalanceChange &ba
         error = datastore::commit_files(files);
     }
     if (error)
-        return Refusal{QStringLiteral("Не удалось сохранить настройки: ") + error->text(), platform::MessageIcon::Error};
+        return Refusal{tr("Не удалось сохранить настройки: %1").arg(error->text()), platform::MessageIcon::Error};
     // Until now a refused save left the change pending, so that closing asks.
     editor_changed = false;
     data_->providers = fresh->providers;
@@ -368,7 +367,7 @@ void TariffWindow::reject()
         std::optional<Refusal> refused = check_times();
         if (!refused)
             refused = write({});
-        if (refused && dialogs_.message(refused->text + QStringLiteral("\rЗакрыть окно без сохранения изменений?"),
+        if (refused && dialogs_.message(tr("%1\rЗакрыть окно без сохранения изменений?").arg(refused->text),
                                         platform::MessageIcon::Confirmation,
                                         platform::MessageButtons::YesNo) == platform::Answer::No)
             return;

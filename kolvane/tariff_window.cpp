@@ -180,22 +180,22 @@ TariffWindow::~TariffWindow() = default;
 
 QGroupBox *TariffWindow::build_time_group()
 {
-    auto *group = new QGroupBox(QStringLiteral("Тарификация по времени"), this);
+    auto *group = new QGroupBox(tr("Тарификация по времени"), this);
     auto *grid = new QGridLayout(group);
-    grid->addWidget(label(group, QStringLiteral("Начало")), 0, 1);
-    grid->addWidget(label(group, QStringLiteral("Конец")), 0, 2);
-    grid->addWidget(label(group, QStringLiteral("Стоимость часа")), 0, 3);
+    grid->addWidget(label(group, tr("Начало")), 0, 1);
+    grid->addWidget(label(group, tr("Конец")), 0, 2);
+    grid->addWidget(label(group, tr("Стоимость часа")), 0, 3);
     // The column captions stand over seven rows: each field says its column and its row, in the
     // words the save's messages use.
     auto row = [&](int n, int line) {
         const auto i = static_cast<std::size_t>(n - 1);
-        const QString row_words = QStringLiteral(", строка %1").arg(n);
+        const QString row_words = tr(", строка %1").arg(n);
         row_start_edits_[i] = time_picker(group, QStringLiteral("AH%1").arg(n), QTime(0, 0, 0));
-        row_start_edits_[i]->setAccessibleName(QStringLiteral("Начало") + row_words);
+        row_start_edits_[i]->setAccessibleName(tr("Начало") + row_words);
         row_end_edits_[i] = time_picker(group, QStringLiteral("AE%1").arg(n), QTime(23, 59, 59));
-        row_end_edits_[i]->setAccessibleName(QStringLiteral("Конец") + row_words);
+        row_end_edits_[i]->setAccessibleName(tr("Конец") + row_words);
         hour_price_edits_[i] = edit(group, QStringLiteral("pay%1").arg(n), QStringLiteral("1"), 9);
-        hour_price_edits_[i]->setAccessibleName(QStringLiteral("Стоимость часа") + row_words);
+        hour_price_edits_[i]->setAccessibleName(tr("Стоимость часа") + row_words);
         grid->addWidget(row_start_edits_[i], line, 1);
         grid->addWidget(row_end_edits_[i], line, 2);
         grid->addWidget(hour_price_edits_[i], line, 3);
@@ -204,7 +204,7 @@ QGroupBox *TariffWindow::build_time_group()
     for (int n = 1; n <= 5; ++n) {
         if (n >= 2) {
             auto *box = named(new QCheckBox(group), QStringLiteral("CheckBox%1").arg(n + 4));
-            box->setAccessibleName(QStringLiteral("Использовать строку %1").arg(n));
+            box->setAccessibleName(tr("Использовать строку %1").arg(n));
             box->setEnabled(n == 2);
             row_in_use_checks_[static_cast<std::size_t>(n - 2)] = box;
             grid->addWidget(box, n, 0);
@@ -213,13 +213,13 @@ QGroupBox *TariffWindow::build_time_group()
         if (n >= 2)
             set_row_enabled(n, false);
     }
-    grid->addWidget(label(group, QStringLiteral("Тариф выходного дня")), 6, 0, 1, 4);
-    saturday_check_ = named(new QCheckBox(QStringLiteral("Суббота"), group), QStringLiteral("CheckBox10"));
-    sunday_check_ = named(new QCheckBox(QStringLiteral("Воскресенье"), group), QStringLiteral("CheckBox11"));
+    grid->addWidget(label(group, tr("Тариф выходного дня")), 6, 0, 1, 4);
+    saturday_check_ = named(new QCheckBox(tr("Суббота"), group), QStringLiteral("CheckBox10"));
+    sunday_check_ = named(new QCheckBox(tr("Воскресенье"), group), QStringLiteral("CheckBox11"));
     grid->addLayout(side_by_side({saturday_check_, sunday_check_}), 7, 1, 1, 3);
     row(6, 8);
     row7_in_use_check_ = named(new QCheckBox(group), QStringLiteral("CheckBox13"));
-    row7_in_use_check_->setAccessibleName(QStringLiteral("Использовать строку 7"));
+    row7_in_use_check_->setAccessibleName(tr("Использовать строку 7"));
     row7_in_use_check_->setEnabled(false);
     grid->addWidget(row7_in_use_check_, 9, 0);
     row(7, 9);
@@ -231,23 +231,23 @@ QGroupBox *TariffWindow::build_time_group()
 
 QGroupBox *TariffWindow::build_holiday_group()
 {
-    auto *group = new QGroupBox(QStringLiteral("Тарификация праздничного дня"), this);
+    auto *group = new QGroupBox(tr("Тарификация праздничного дня"), this);
     auto *grid = new QGridLayout(group);
     holiday_tariff_check_ =
-        named(new QCheckBox(QStringLiteral("Включить проверку"), group), QStringLiteral("suiCheckBox1"));
+        named(new QCheckBox(tr("Включить проверку"), group), QStringLiteral("suiCheckBox1"));
     grid->addWidget(holiday_tariff_check_, 0, 0, 1, 3);
     row_start_edits_[7] = time_picker(group, QStringLiteral("AH8"), QTime(0, 0, 0));
     row_end_edits_[7] = time_picker(group, QStringLiteral("AE8"), QTime(23, 59, 59));
     hour_price_edits_[7] = edit(group, QStringLiteral("pay8"), QStringLiteral("0"), 9);
-    grid->addWidget(label_for(row_start_edits_[7], QStringLiteral("Начало")), 1, 0);
-    grid->addWidget(label_for(row_end_edits_[7], QStringLiteral("Конец")), 1, 1);
-    grid->addWidget(label_for(hour_price_edits_[7], QStringLiteral("Стоимость часа")), 1, 2);
+    grid->addWidget(label_for(row_start_edits_[7], tr("Начало")), 1, 0);
+    grid->addWidget(label_for(row_end_edits_[7], tr("Конец")), 1, 1);
+    grid->addWidget(label_for(hour_price_edits_[7], tr("Стоимость часа")), 1, 2);
     grid->addWidget(row_start_edits_[7], 2, 0);
     grid->addWidget(row_end_edits_[7], 2, 1);
     grid->addWidget(hour_price_edits_[7], 2, 2);
     set_row_enabled(8, false);
     holiday_dates_list_ = named(new QListWidget(group), QStringLiteral("HDList"));
-    holiday_dates_list_->setAccessibleName(QStringLiteral("Праздничные дни"));
+    holiday_dates_list_->setAccessibleName(tr("Праздничные дни"));
     platform::keys_as_a_list(holiday_dates_list_);
     // Three columns of dates, filled column by column, in text order; all nine in view.
     holiday_dates_list_->setFlow(QListView::TopToBottom);
@@ -264,12 +264,12 @@ QGroupBox *TariffWindow::build_holiday_group()
     holiday_dates_list_->setSortingEnabled(true);
     grid->addWidget(holiday_dates_list_, 3, 0, 1, 3);
     holiday_date_edit_ = named(new QDateEdit(QDate::currentDate(), group), QStringLiteral("HDDate"));
-    QLabel *date_label = label_for(holiday_date_edit_, QStringLiteral("Выберете дату:"));
+    QLabel *date_label = label_for(holiday_date_edit_, tr("Выберете дату:"));
     holiday_date_edit_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     holiday_date_edit_->setCalendarPopup(true);
     grid->addLayout(side_by_side({date_label, holiday_date_edit_}), 4, 0, 1, 3);
-    add_holiday_button_ = button(group, QStringLiteral("suiButton3"), QStringLiteral("Добавить"));
-    remove_holiday_button_ = button(group, QStringLiteral("suiButton4"), QStringLiteral("Удалить"));
+    add_holiday_button_ = button(group, QStringLiteral("suiButton3"), tr("Добавить"));
+    remove_holiday_button_ = button(group, QStringLiteral("suiButton4"), tr("Удалить"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(add_holiday_button_);
     buttons->addWidget(remove_holiday_button_);
@@ -281,64 +281,64 @@ QGroupBox *TariffWindow::build_holiday_group()
 
 QGroupBox *TariffWindow::build_traffic_group()
 {
-    auto *group = new QGroupBox(QStringLiteral("Плата за принятое/отправленное"), this);
+    auto *group = new QGroupBox(tr("Плата за принятое/отправленное"), this);
     auto *form = new QFormLayout(group);
     received_mb_price_edit_ = edit(group, QStringLiteral("Edit8"), QStringLiteral("0"), 9);
-    form->addRow(label_for(received_mb_price_edit_, QStringLiteral("Стоимость 1 Мб принятого")),
+    form->addRow(label_for(received_mb_price_edit_, tr("Стоимость 1 Мб принятого")),
                  received_mb_price_edit_);
     sent_mb_price_edit_ = edit(group, QStringLiteral("Edit9"), QStringLiteral("0"), 9);
-    form->addRow(label_for(sent_mb_price_edit_, QStringLiteral("Стоимость 1 Мб отправленого")), sent_mb_price_edit_);
+    form->addRow(label_for(sent_mb_price_edit_, tr("Стоимость 1 Мб отправленого")), sent_mb_price_edit_);
 
-    save_button_ = button(this, QStringLiteral("suiButton1"), QStringLiteral("Сохранить изменения"));
+    save_button_ = button(this, QStringLiteral("suiButton1"), tr("Сохранить изменения"));
     save_button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return group;
 }
 
 QGroupBox *TariffWindow::build_balance_group()
 {
-    auto *group = new QGroupBox(QStringLiteral("Лицевой счет"), this);
+    auto *group = new QGroupBox(tr("Лицевой счет"), this);
     auto *grid = new QGridLayout(group);
     // A balance is shown with all its digits.
     balance_edit_ = edit(group, QStringLiteral("Bank"), QStringLiteral("100"), 14);
     grid->addWidget(
-        label_for(balance_edit_, QStringLiteral("Количество денег на счете, у.е."), QStringLiteral("Label30")), 0, 0);
+        label_for(balance_edit_, tr("Количество денег на счете, у.е."), QStringLiteral("Label30")), 0, 0);
     balance_edit_->setEnabled(false);
     grid->addWidget(balance_edit_, 1, 0);
-    credit_check_ = named(new QCheckBox(QStringLiteral("В кредит"), group), QStringLiteral("creditbox"));
+    credit_check_ = named(new QCheckBox(tr("В кредит"), group), QStringLiteral("creditbox"));
     grid->addWidget(credit_check_, 2, 0);
-    change_balance_button_ = button(group, QStringLiteral("suiButton2"), QStringLiteral("Изменить"));
+    change_balance_button_ = button(group, QStringLiteral("suiButton2"), tr("Изменить"));
     grid->addWidget(change_balance_button_, 3, 0);
 
     const int indent = radio_text_indent(group);
-    new_card_choice_ = named(new QRadioButton(QStringLiteral("Новая карточка"), group), QStringLiteral("RB1"));
+    new_card_choice_ = named(new QRadioButton(tr("Новая карточка"), group), QStringLiteral("RB1"));
     new_card_choice_->setChecked(true);
     grid->addWidget(new_card_choice_, 0, 1, 1, 2);
     card_units_edit_ = edit(group, QStringLiteral("Edit3"), QStringLiteral("5"), 6);
     card_units_label_ =
-        label_for(card_units_edit_, QStringLiteral("Количество часов или у.е."), QStringLiteral("Label25"));
+        label_for(card_units_edit_, tr("Количество часов или у.е."), QStringLiteral("Label25"));
     card_units_label_->setIndent(indent);
     grid->addWidget(card_units_label_, 1, 1);
     grid->addWidget(card_units_edit_, 1, 2);
     card_unit_price_edit_ = edit(group, QStringLiteral("Edit4"), QStringLiteral("20"), 6);
     card_unit_price_label_ =
-        label_for(card_unit_price_edit_, QStringLiteral("Стоимость часа или у.е."), QStringLiteral("Label26"));
+        label_for(card_unit_price_edit_, tr("Стоимость часа или у.е."), QStringLiteral("Label26"));
     card_unit_price_label_->setIndent(indent);
     grid->addWidget(card_unit_price_label_, 2, 1);
     grid->addWidget(card_unit_price_edit_, 2, 2);
-    top_up_choice_ = named(new QRadioButton(QStringLiteral("Пополнение счета"), group), QStringLiteral("RB2"));
+    top_up_choice_ = named(new QRadioButton(tr("Пополнение счета"), group), QStringLiteral("RB2"));
     grid->addWidget(top_up_choice_, 3, 1);
     // The choice beside these fields is their only caption; a field's name must not be the same
     // as its choice's, or the two are heard as one.
     top_up_amount_edit_ = edit(group, QStringLiteral("Edit5"), QStringLiteral("5"), 6);
-    top_up_amount_edit_->setAccessibleName(QStringLiteral("Сумма пополнения"));
+    top_up_amount_edit_->setAccessibleName(tr("Сумма пополнения"));
     top_up_amount_edit_->setEnabled(false);
     grid->addWidget(top_up_amount_edit_, 3, 2);
 
-    correction_choice_ = named(new QRadioButton(QStringLiteral("Корректировка"), group), QStringLiteral("RB3"));
+    correction_choice_ = named(new QRadioButton(tr("Корректировка"), group), QStringLiteral("RB3"));
     grid->addWidget(correction_choice_, 0, 3);
     correction_way_group_ = named(new QGroupBox(group), QStringLiteral("GroupBox3"));
     // Untitled: a reader would give it the title of the box around it.
-    correction_way_group_->setAccessibleName(QStringLiteral("Способ корректировки"));
+    correction_way_group_->setAccessibleName(tr("Способ корректировки"));
     correction_way_group_->setEnabled(false);
     grid->addWidget(correction_way_group_, 1, 3, 3, 1);
     // Each way of correcting on one line with its field, so the box is no taller than the new
@@ -346,25 +346,25 @@ QGroupBox *TariffWindow::build_balance_group()
     auto *correction = new QGridLayout(correction_way_group_);
     correction->setContentsMargins(indent / 2, indent / 2, indent / 2, indent / 2);
     exact_balance_choice_ =
-        named(new QRadioButton(QStringLiteral("Точная сумма счета"), correction_way_group_), QStringLiteral("RB11"));
+        named(new QRadioButton(tr("Точная сумма счета"), correction_way_group_), QStringLiteral("RB11"));
     exact_balance_choice_->setChecked(true);
     correction->addWidget(exact_balance_choice_, 0, 0);
     exact_balance_edit_ = edit(correction_way_group_, QStringLiteral("Edit6"), QStringLiteral("0"), 9);
-    exact_balance_edit_->setAccessibleName(QStringLiteral("Новая сумма на счете"));
+    exact_balance_edit_->setAccessibleName(tr("Новая сумма на счете"));
     exact_balance_edit_->setEnabled(false);
     correction->addWidget(exact_balance_edit_, 0, 1);
     time_left_choice_ =
-        named(new QRadioButton(QStringLiteral("Остаток времени"), correction_way_group_), QStringLiteral("RB12"));
+        named(new QRadioButton(tr("Остаток времени"), correction_way_group_), QStringLiteral("RB12"));
     correction->addWidget(time_left_choice_, 1, 0);
     time_left_edit_ = time_picker(correction_way_group_, QStringLiteral("DTP1"), QTime(0, 10, 0));
-    time_left_edit_->setAccessibleName(QStringLiteral("Оставшееся время"));
+    time_left_edit_->setAccessibleName(tr("Оставшееся время"));
     // Narrow: typed or turned with the arrow keys and the wheel.
     time_left_edit_->setButtonSymbols(QAbstractSpinBox::NoButtons);
     time_left_edit_->setEnabled(false);
     correction->addWidget(time_left_edit_, 1, 1, Qt::AlignLeft);
     time_left_price_edit_ = edit(correction_way_group_, QStringLiteral("Edit7"), QStringLiteral("0"), 6);
     QLabel *hour_price =
-        label_for(time_left_price_edit_, QStringLiteral("Стоимость одного часа"), QStringLiteral("Label32"));
+        label_for(time_left_price_edit_, tr("Стоимость одного часа"), QStringLiteral("Label32"));
     hour_price->setIndent(indent);
     correction->addWidget(hour_price, 2, 0);
     time_left_price_edit_->setEnabled(false);

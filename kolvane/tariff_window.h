@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include "datastore/data_files.h"
@@ -25,6 +26,8 @@ namespace kolvane {
 // The tariff and balance editor of one provider slot. It reads the files when shown and writes
 // the tariff and provider files on every save; its boxes go through `dialogs`.
 class TariffWindow : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TariffWindow)
+
 public:
     TariffWindow(QWidget *owner, int provider, platform::Dialogs &dialogs);
     ~TariffWindow() override;
