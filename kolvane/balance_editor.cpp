@@ -6,7 +6,9 @@
 #include <QRadioButton>
 
 #include "datastore/formats.h"
-#include "kolvane/tariff_window.h"
+// Beside this file, not from the root: lupdate reads the sources without an include path and
+// needs the class to name the translation context.
+#include "tariff_window.h"
 
 namespace kolvane {
 namespace {

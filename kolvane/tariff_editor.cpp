@@ -10,7 +10,9 @@
 
 #include "datastore/formats.h"
 #include "datastore/qt_time.h"
-#include "kolvane/tariff_window.h"
+// Beside this file, not from the root: lupdate reads the sources without an include path and
+// needs the class to name the translation context.
+#include "tariff_window.h"
 #include "kolvane/file_sets.h"
 #include "kolvane/last_error.h"
 
