@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include <QCoreApplication>
+
 namespace report {
 namespace {
 
@@ -49,8 +51,10 @@ ChartData provider_chart(const ProviderRecord &providers, const CallLogRecord &c
         cost += call_cost(calls, p, b);
         hours += call_duration(calls, p, b) * 24;
     }
-    ChartData chart{QStringLiteral("Стоимость"), QStringLiteral("Часы в сети"),
-                    {{QStringLiteral("Стоимость за день"), {}, false}, {QStringLiteral("Часы в сети за день"), {}, true}}};
+    ChartData chart{QCoreApplication::translate("ChartData", "Стоимость"),
+                    QCoreApplication::translate("ChartData", "Часы в сети"),
+                    {{QCoreApplication::translate("ChartData", "Стоимость за день"), {}, false},
+                     {QCoreApplication::translate("ChartData", "Часы в сети за день"), {}, true}}};
     for (const auto &[day, figures] : days) {
         const QDateTime noon(day, QTime(12, 0));
         chart.series[0].points.emplace_back(noon, figures.first);
@@ -61,9 +65,9 @@ ChartData provider_chart(const ProviderRecord &providers, const CallLogRecord &c
 
 ChartData card_chart(const AdapterStatsRecord &adapters, int n, Range range)
 {
-    ChartData chart{QStringLiteral("Мбайт"), QString(),
-                    {{QStringLiteral("Принято Мбайт за интервал"), {}, false},
-                     {QStringLiteral("Отправлено Мбайт за интервал"), {}, false}}};
+    ChartData chart{QCoreApplication::translate("ChartData", "Мбайт"), QString(),
+                    {{QCoreApplication::translate("ChartData", "Принято Мбайт за интервал"), {}, false},
+                     {QCoreApplication::translate("ChartData", "Отправлено Мбайт за интервал"), {}, false}}};
     // The counters are 32-bit and wrap at 4 GiB: a drop within them is a wrap. A value beyond them
     // cannot be such a counter, so a drop from it means the count started again.
     constexpr double kWrapKb = 4294967296.0 / 1024;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QCoreApplication>
+
 namespace report {
 namespace {
 
@@ -21,7 +23,7 @@ QString hours_text(TDateTime days)
 
 QString number_cell(QString text)
 {
-    for (const QString &suffix : {kPriceMark, kSpeedUnit}) {
+    for (const QString &suffix : {kPriceMark, QCoreApplication::translate("Listing", kSpeedUnit)}) {
         if (text.endsWith(suffix))
             text.chop(suffix.size());
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <QCoreApplication>
+
 #include "datastore/cp1251.h"
 #include "datastore/formats.h"
 
@@ -45,29 +47,30 @@ QByteArray html_report(const ReportHeading &h, const Listing &listing)
     line(QStringLiteral("<head>"));
     // Without it each browser guesses the Russian text's encoding.
     line(QStringLiteral("<meta charset=\"windows-1251\">"));
-    line(QStringLiteral("<title>HTML-Отчет: ") + escaped(h.name) + QStringLiteral("</title>"));
+    line(QCoreApplication::translate("HtmlReport", "<title>HTML-Отчет: %1</title>").arg(escaped(h.name)));
     line(QStringLiteral("</head>"));
     line(QStringLiteral("<body>"));
     // The heading's lines above the table, each a block of its own: as rows without cells a
     // browser moves their texts out of the table and runs them into one line.
     const auto heading_line = [&](const QString &text) { line(QStringLiteral("<div>") + text + QStringLiteral("</div>")); };
-    heading_line(QStringLiteral("Статистика сеансов работы"));
+    heading_line(QCoreApplication::translate("HtmlReport", "Статистика сеансов работы"));
     if (h.kind == ReportHeading::Provider)
-        heading_line(QStringLiteral("<b>Провайдер: ") + escaped(h.name.left(68)) + QStringLiteral("</b>"));
+        heading_line(QCoreApplication::translate("HtmlReport", "<b>Провайдер: ") + escaped(h.name.left(68)) +
+                     QStringLiteral("</b>"));
     else if (h.kind == ReportHeading::Card)
-        heading_line(QStringLiteral("<b>Сетевая карта: ") + escaped(h.name) + QStringLiteral("</b>"));
+        heading_line(QCoreApplication::translate("HtmlReport", "<b>Сетевая карта: %1</b>").arg(escaped(h.name)));
     else
         line(QString());
     const auto date = [&f](QDate d) { return f.date_text(datastore::encode_date({d.year(), d.month(), d.day()})); };
-    heading_line(QStringLiteral("Дата начала: ") + date(h.from));
-    heading_line(QStringLiteral("Дата окончания: ") + date(h.to));
+    heading_line(QCoreApplication::translate("HtmlReport", "Дата начала: %1").arg(date(h.from)));
+    heading_line(QCoreApplication::translate("HtmlReport", "Дата окончания: %1").arg(date(h.to)));
     line(QStringLiteral("<br>"));
     if (h.credit.value_or(false)) {
-        heading_line(QStringLiteral("Необходимо заплатить: ") + datastore::realtostr(3, h.listed_cost_total) +
-                     QStringLiteral(" р."));
-        heading_line(QStringLiteral("Оплата производится в кредит"));
+        heading_line(QCoreApplication::translate("HtmlReport", "Необходимо заплатить: %1 р.")
+                         .arg(datastore::realtostr(3, h.listed_cost_total)));
+        heading_line(QCoreApplication::translate("HtmlReport", "Оплата производится в кредит"));
     } else {
-        heading_line(QStringLiteral("Остаток суммы на счете: ") + datastore::realtostr(3, h.balance));
+        heading_line(QCoreApplication::translate("HtmlReport", "Остаток суммы на счете: %1").arg(datastore::realtostr(3, h.balance)));
     }
     line(QStringLiteral("<table border=\"1\" bordercolor=\"#000000\">"));
     line(QStringLiteral("<tr>"));

@@ -29,16 +29,24 @@ QString speed_text(std::uint16_t speed)
 
 Listing::Row provider_captions()
 {
-    return {QStringLiteral("Начало сеанса"), QStringLiteral("Окончание сеанса"), QStringLiteral("Время"),
-            QStringLiteral("Стоимость"),     QStringLiteral("Скорость"),         QStringLiteral("Принято байт"),
-            QStringLiteral("Отправлено байт")};
+    return {QCoreApplication::translate("Listing", "Начало сеанса"),
+            QCoreApplication::translate("Listing", "Окончание сеанса"),
+            QCoreApplication::translate("Listing", "Время"),
+            QCoreApplication::translate("Listing", "Стоимость"),
+            QCoreApplication::translate("Listing", "Скорость"),
+            QCoreApplication::translate("Listing", "Принято байт"),
+            QCoreApplication::translate("Listing", "Отправлено байт")};
 }
 
 Listing::Row card_captions()
 {
-    return {QStringLiteral("Дата и время"), QStringLiteral("IP адрес"),     QStringLiteral("Принято Kb"),
-            QStringLiteral("Отправлено Kb"), QStringLiteral("Скорость"),     QStringLiteral("Стоимость In"),
-            QStringLiteral("Стоимость Out")};
+    return {QCoreApplication::translate("Listing", "Дата и время"),
+            QCoreApplication::translate("Listing", "IP адрес"),
+            QCoreApplication::translate("Listing", "Принято Kb"),
+            QCoreApplication::translate("Listing", "Отправлено Kb"),
+            QCoreApplication::translate("Listing", "Скорость"),
+            QCoreApplication::translate("Listing", "Стоимость In"),
+            QCoreApplication::translate("Listing", "Стоимость Out")};
 }
 
 Range day_range(QDate first, QDate last)
@@ -73,10 +81,12 @@ Listing provider_listing(const ProviderRecord &providers, const CallLogRecord &c
     }
     const ProviderNumbers &numbers = provider_numbers(providers, p);
     listing.add({});
-    listing.add({QString(), QStringLiteral("Потрачено времени:"), formats().time_text(duration)}, 0, Listing::Span{2, duration});
-    listing.add({QString(), QStringLiteral("Потрачено средств:"), realtostr(3, cost)}, 0b100);
-    listing.add(traffic_row(QStringLiteral("   Принято Мбайт:"), in, numbers.price_mb_in), 0b11100);
-    listing.add(traffic_row(QStringLiteral("Отправлено Мбайт:"), out, numbers.price_mb_out), 0b11100);
+    listing.add({QString(), QCoreApplication::translate("Listing", "Потрачено времени:"), formats().time_text(duration)},
+                0, Listing::Span{2, duration});
+    listing.add({QString(), QCoreApplication::translate("Listing", "Потрачено средств:"), realtostr(3, cost)}, 0b100);
+    listing.add(traffic_row(QCoreApplication::translate("Listing", "   Принято Мбайт:"), in, numbers.price_mb_in), 0b11100);
+    listing.add(traffic_row(QCoreApplication::translate("Listing", "Отправлено Мбайт:"), out, numbers.price_mb_out),
+                0b11100);
     cost_total = cost;
     return listing;
 }
@@ -91,13 +101,14 @@ Listing card_listing(const AdapterStatsRecord &adapters, int n, Range range)
             continue;
         listing.add({date_time(when), reading_ip(adapters, n, k).text(), realtostr(3, reading_in_kb(adapters, n, k)),
                      realtostr(3, reading_out_kb(adapters, n, k)),
-                     QString::number(static_cast<std::uint16_t>(reading_speed(adapters, n, k))) + kSpeedUnit,
+                     QString::number(static_cast<std::uint16_t>(reading_speed(adapters, n, k))) +
+                         QCoreApplication::translate("Listing", kSpeedUnit),
                      realtostr(3, reading_cost_in(adapters, n, k)), realtostr(3, reading_cost_out(adapters, n, k))},
                     0b1111100);
     }
     const CardExitCosts &totals = card_exit_costs(adapters, n);
     listing.add({});
-    listing.add({QString(), QString(), QString(), QString(), QStringLiteral("Потрачено средств:"),
+    listing.add({QString(), QString(), QString(), QString(), QCoreApplication::translate("Listing", "Потрачено средств:"),
                  realtostr(3, totals.exit_cost_in), realtostr(3, totals.exit_cost_out)},
                 0b1100000);
     return listing;

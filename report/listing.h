@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QString>
 
@@ -40,9 +41,11 @@ struct Listing {
     const std::optional<Span> &span(std::size_t row) const { return spans.at(row); }
 };
 
-// The suffixes that number cells carry on screen: a price per megabyte and a link speed.
+// The suffixes that number cells carry on screen: a price per megabyte and a link speed. The
+// unit exists before any catalogue is loaded, so it is translated where it is used, in the
+// "Listing" context: the CSV writer strips the very text the screen shows.
 inline const QString kPriceMark = QStringLiteral("*");
-inline const QString kSpeedUnit = QStringLiteral(" Мб/с");
+inline const char *const kSpeedUnit = QT_TRANSLATE_NOOP("Listing", " Мб/с");
 
 Listing::Row provider_captions();
 Listing::Row card_captions();

@@ -12,7 +12,9 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
-#include "report/report_window.h"
+// Beside this file, not from the root: lupdate reads the sources without an include path and
+// needs the class to name the translation context.
+#include "report_window.h"
 
 namespace report {
 namespace {
@@ -34,14 +36,14 @@ void ReportWindow::build_chart()
 {
     chart_view_ = new QChartView(new QChart, this);
     chart_view_->setObjectName(QStringLiteral("chart_view"));
-    chart_view_->setAccessibleName(QStringLiteral("График отчета"));
+    chart_view_->setAccessibleName(tr("График отчета"));
     chart_view_->setRenderHint(QPainter::Antialiasing);
     chart_view_->hide();
 }
 
 void ReportWindow::build_chart_toggle()
 {
-    chart_toggle_button_ = new QPushButton(QStringLiteral("Таблица / График"), this);
+    chart_toggle_button_ = new QPushButton(tr("Таблица / График"), this);
     chart_toggle_button_->setObjectName(QStringLiteral("chart_toggle"));
     chart_toggle_button_->setCheckable(true);
     connect(chart_toggle_button_, &QPushButton::toggled, this, [this](bool chart) {

@@ -7,7 +7,9 @@
 #include "report/csv_report.h"
 #include "report/html_report.h"
 #include "report/report_file.h"
-#include "report/report_window.h"
+// Beside this file, not from the root: lupdate reads the sources without an include path and
+// needs the class to name the translation context.
+#include "report_window.h"
 
 namespace report {
 
@@ -43,8 +45,8 @@ void ReportWindow::save_as(const QString &suffix, const std::function<bool(const
     const QString file = report_file_name(report_name(), today(), suffix);
     const bool saved = write(file);
     // The file's whole path: the user is to find it, and it makes the box wide enough for its title.
-    dialogs_.message(saved ? QStringLiteral("Отчет сохранен\r") + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())
-                           : QStringLiteral("Ошибка сохранения отчета"),
+    dialogs_.message(saved ? tr("Отчет сохранен\r%1").arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()))
+                           : tr("Ошибка сохранения отчета"),
                      platform::MessageIcon::None, platform::MessageButtons::Ok);
 }
 
@@ -60,11 +62,11 @@ void ReportWindow::save_csv()
 
 void ReportWindow::on_saved_reports_clicked()
 {
-    const auto chosen = dialogs_.open_file(QStringLiteral("Сохранённые отчеты"), QStringLiteral("Файл отчета (*.html)"));
+    const auto chosen = dialogs_.open_file(tr("Сохранённые отчеты"), tr("Файл отчета (*.html)"));
     if (!chosen)
         return;
     if (!open_file_(*chosen)) {
-        dialogs_.message(QStringLiteral("Не удалось открыть отчет: не найдена программа xdg-open (пакет xdg-utils)."),
+        dialogs_.message(tr("Не удалось открыть отчет: не найдена программа xdg-open (пакет xdg-utils)."),
                          platform::MessageIcon::Error, platform::MessageButtons::Ok);
     }
 }

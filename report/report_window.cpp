@@ -63,9 +63,10 @@ QLabel *label_for(QWidget *field, const char *name, const QString &text)
 // its name also says which card it is.
 void show_card(QRadioButton *radio, int card, const QString &description)
 {
-    const QString text = description.isEmpty() ? QStringLiteral("Сетевая карта не определена") : description;
+    const QString text =
+        description.isEmpty() ? QCoreApplication::translate("ReportWindow", "Сетевая карта не определена") : description;
     radio->setText(text);
-    radio->setAccessibleName(QStringLiteral("Карта №%1: ").arg(card) + text);
+    radio->setAccessibleName(QCoreApplication::translate("ReportWindow", "Карта №%1: %2").arg(QString::number(card), text));
     radio->setEnabled(!description.isEmpty());
 }
 
@@ -77,7 +78,7 @@ ReportWindow::ReportWindow(QWidget *owner, ReportInputs inputs, platform::Dialog
       data_(datastore::make_data_set())
 {
     setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QStringLiteral("Статистика, отчеты"));
+    setWindowTitle(tr("Статистика, отчеты"));
     setModal(true);
     resize(kWidth, kHeight);
     build();
@@ -96,7 +97,7 @@ void ReportWindow::build()
     // in its place), the buttons under it.
     QWidget *panel = build_panel();
     listing_table_ = named(new QTableWidget(0, 7, this), "LV");
-    listing_table_->setAccessibleName(QStringLiteral("Таблица отчета"));
+    listing_table_->setAccessibleName(tr("Таблица отчета"));
     listing_table_->setShowGrid(true);
     listing_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     listing_table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -108,9 +109,9 @@ void ReportWindow::build()
         listing_table_->setColumnWidth(c, kColumnWidths[c]);
     build_chart();
 
-    save_html_button_ = named(new QPushButton(QStringLiteral("Сохранить данный отчет"), this), "suiButton3");
-    saved_reports_button_ = named(new QPushButton(QStringLiteral("Сохранённые отчеты"), this), "suiButton1");
-    save_csv_button_ = named(new QPushButton(QStringLiteral("Сохранить как CSV"), this), "csv_button");
+    save_html_button_ = named(new QPushButton(tr("Сохранить данный отчет"), this), "suiButton3");
+    saved_reports_button_ = named(new QPushButton(tr("Сохранённые отчеты"), this), "suiButton1");
+    save_csv_button_ = named(new QPushButton(tr("Сохранить как CSV"), this), "csv_button");
     build_chart_toggle();
 
     auto *column = new QVBoxLayout(this);
@@ -147,7 +148,7 @@ QWidget *ReportWindow::build_panel()
     settings_panel_ = named(new QFrame(this), "Panel1");
     settings_panel_->setFrameShape(QFrame::StyledPanel);
     settings_panel_->setAutoFillBackground(true);
-    panel_caption_label_ = label(settings_panel_, "panel_caption", QStringLiteral("Настройка отображения данных"));
+    panel_caption_label_ = label(settings_panel_, "panel_caption", tr("Настройка отображения данных"));
     // A long name takes more lines, not more width.
     panel_caption_label_->setWordWrap(true);
     fold_button_ = named(new QToolButton(settings_panel_), "panel_button");
@@ -162,9 +163,9 @@ QWidget *ReportWindow::build_panel()
     panel->addLayout(caption_bar);
     panel->addWidget(panel_body_);
 
-    auto *prompt = label(panel_body_, "Label2", QStringLiteral("Выбирите провайдера или сетевую карту"));
+    auto *prompt = label(panel_body_, "Label2", tr("Выбирите провайдера или сетевую карту"));
     provider_list_ = named(new QListWidget(panel_body_), "Prov_spis");
-    provider_list_->setAccessibleName(QStringLiteral("Провайдеры"));
+    provider_list_->setAccessibleName(tr("Провайдеры"));
     platform::keys_as_a_list(provider_list_);
     // Three columns of names, filled column by column, all nine in view.
     provider_list_->setFlow(QListView::TopToBottom);
@@ -180,13 +181,13 @@ QWidget *ReportWindow::build_panel()
     card2_choice_ = named(new QRadioButton(panel_body_), "Radio2");
     show_card(card1_choice_, 1, {});
     show_card(card2_choice_, 2, {});
-    auto *range_label = label(panel_body_, "Label19", QStringLiteral("Диапазон даты отображения"));
+    auto *range_label = label(panel_body_, "Label19", tr("Диапазон даты отображения"));
     first_day_edit_ = date_picker(panel_body_, "DTP11");
-    auto *first_label = label_for(first_day_edit_, "Label20", QStringLiteral("Начало"));
+    auto *first_label = label_for(first_day_edit_, "Label20", tr("Начало"));
     last_day_edit_ = date_picker(panel_body_, "DTP21");
-    auto *last_label = label_for(last_day_edit_, "Label21", QStringLiteral("Окончание"));
-    whole_history_button_ = named(new QPushButton(QStringLiteral("Показать всё"), panel_body_), "suiButton2");
-    last_month_button_ = named(new QPushButton(QStringLiteral("Прошлый месяц"), panel_body_), "suiButton4");
+    auto *last_label = label_for(last_day_edit_, "Label21", tr("Окончание"));
+    whole_history_button_ = named(new QPushButton(tr("Показать всё"), panel_body_), "suiButton2");
+    last_month_button_ = named(new QPushButton(tr("Прошлый месяц"), panel_body_), "suiButton4");
 
     // A card's description may be long: the cards have lines of their own under the names.
     auto *body = new QVBoxLayout(panel_body_);
@@ -211,7 +212,7 @@ void ReportWindow::read_files()
     const auto told = [this](const std::optional<datastore::FileError> &error) {
         if (!error)
             return false;
-        dialogs_.message(QStringLiteral("Не удалось прочитать файл ") + error->text(), platform::MessageIcon::Error,
+        dialogs_.message(tr("Не удалось прочитать файл %1").arg(error->text()), platform::MessageIcon::Error,
                          platform::MessageButtons::Ok);
         return true;
     };
@@ -302,8 +303,8 @@ void ReportWindow::unfold_panel()
 void ReportWindow::refit_panel()
 {
     // The button shows only an arrow, which says nothing to a screen reader.
-    fold_button_->setAccessibleName(collapsed_ ? QStringLiteral("Развернуть настройку отображения данных")
-                                               : QStringLiteral("Свернуть настройку отображения данных"));
+    fold_button_->setAccessibleName(collapsed_ ? tr("Развернуть настройку отображения данных")
+                                               : tr("Свернуть настройку отображения данных"));
     // At once, not at the event loop's next pass, and also while the window is not shown: the
     // panel takes its new height, which its own layout then hands to the window's.
     settings_panel_->layout()->invalidate();
@@ -344,7 +345,7 @@ void ReportWindow::list_provider()
 {
     const int p = report_provider_;
     const QString name = datastore::provider_texts(data_->providers, p).name.text();
-    panel_caption_label_->setText(QString(QStringLiteral("Настройка отображения данных <<") + name).left(81) +
+    panel_caption_label_->setText(QString(tr("Настройка отображения данных <<") + name).left(81) +
                            QStringLiteral(">>"));
     show_listing(provider_listing(data_->providers, data_->calls, p, range(), listed_cost_total_));
     draw_chart(provider_chart(data_->providers, data_->calls, p, range()));
@@ -373,7 +374,7 @@ void ReportWindow::list_card()
     if (n == 0)
         return;
     const QRadioButton *radio = n == 1 ? card1_choice_ : card2_choice_;
-    panel_caption_label_->setText(QStringLiteral("Настройка отображения данных <<") + radio->text() + QStringLiteral(">>"));
+    panel_caption_label_->setText(tr("Настройка отображения данных <<%1>>").arg(radio->text()));
     show_listing(card_listing(data_->adapters, n, range()));
     draw_chart(card_chart(data_->adapters, n, range()));
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include "datastore/data_files.h"
@@ -36,6 +37,8 @@ using FileOpener = std::function<bool(const QString &path)>;
 
 // The report window: a provider's calls or a card's readings by date range, saved as HTML.
 class ReportWindow : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(ReportWindow)
+
 public:
     // `clock` gives "today" for the default ranges and the saved reports' names.
     ReportWindow(QWidget *owner, ReportInputs inputs, platform::Dialogs &dialogs, platform::Clock &clock,
