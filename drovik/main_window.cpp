@@ -67,7 +67,7 @@ void MainWindow::show_session_state(bool online)
 void MainWindow::show_hang_up_pending(bool pending)
 {
     hang_up_button_->setEnabled(!pending);
-    hang_up_button_->setText(pending ? QStringLiteral("Связь разрывается...") : QStringLiteral("Разорвать связь"));
+    hang_up_button_->setText(pending ? tr("Связь разрывается...") : tr("Разорвать связь"));
     // The hang-up may keep the event loop from painting for seconds: the press shows at once.
     if (pending)
         hang_up_button_->repaint();

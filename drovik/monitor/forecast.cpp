@@ -2,6 +2,17 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
+
+namespace {
+
+QString days_and_time(int days, const QString &time)
+{
+    return QCoreApplication::translate("Forecast", "%1 cут. %2").arg(QString::number(days), time);
+}
+
+} // namespace
+
 Forecast hour_pay(float hours, const datastore::Formats &formats)
 {
     if (!(hours >= 0))
@@ -9,7 +20,7 @@ Forecast hour_pay(float hours, const datastore::Formats &formats)
     // Past this a forecast means "never"; the day count must still fit the text and an int.
     constexpr int kMostDays = 999999;
     if (hours / 24 >= kMostDays)
-        return {QString::number(kMostDays) + QStringLiteral(" cут. ") + formats.time_text(0), 0, kMostDays};
+        return {days_and_time(kMostDays, formats.time_text(0)), 0, kMostDays};
     int days = 0;
     if (hours >= 24) {
         days = static_cast<int>(hours / 24);
@@ -27,5 +38,5 @@ Forecast hour_pay(float hours, const datastore::Formats &formats)
     if (seconds == 60)
         seconds = 0;
     const datastore::TDateTime time = datastore::encode_time({h % 24, minutes, seconds, 0});
-    return {QString::number(days) + QStringLiteral(" cут. ") + formats.time_text(time), time, days};
+    return {days_and_time(days, formats.time_text(time)), time, days};
 }

@@ -47,11 +47,11 @@ void ModemPage::build()
 {
     QWidget *page = this;
     entries_list_ = named(new QListWidget(page), "lstEntries");
-    entries_list_->setAccessibleName(QStringLiteral("Подключения"));
+    entries_list_->setAccessibleName(tr("Подключения"));
     entries_list_->setMinimumWidth(150);
     platform::keys_as_a_list(entries_list_);
 
-    provider_group_ = named(new QGroupBox(QStringLiteral("Информация о провайдере"), page), "GroupBox1");
+    provider_group_ = named(new QGroupBox(tr("Информация о провайдере"), page), "GroupBox1");
     auto *info = new QGridLayout(provider_group_);
     info->setContentsMargins(6, 2, 6, 2);
     info->setVerticalSpacing(6);
@@ -61,45 +61,45 @@ void ModemPage::build()
         value = label(provider_group_, value_name, start);
         info->addWidget(value, row, 1, 1, 2);
     };
-    pair(0, "Label5", QStringLiteral("Потраченое время:"), logged_time_label_, "Label6", QStringLiteral("00:00:00"));
-    pair(1, "Label7", QStringLiteral("Cумма на счете:"), balance_label_, "Label8", QStringLiteral("0"));
-    pair(2, "Label42", QStringLiteral("Предполагаемый остаток времени*:"), time_left_label_, "Label43",
+    pair(0, "Label5", tr("Потраченое время:"), logged_time_label_, "Label6", QStringLiteral("00:00:00"));
+    pair(1, "Label7", tr("Cумма на счете:"), balance_label_, "Label8", QStringLiteral("0"));
+    pair(2, "Label42", tr("Предполагаемый остаток времени*:"), time_left_label_, "Label43",
          QStringLiteral("0"));
-    pair(3, "Label11", QStringLiteral("Число звонков:"), call_count_label_, "Label12", QStringLiteral("0"));
-    pair(4, "Label44", QStringLiteral("Дата и время последнего звонка:"), last_call_label_, "Label45",
+    pair(3, "Label11", tr("Число звонков:"), call_count_label_, "Label12", QStringLiteral("0"));
+    pair(4, "Label44", tr("Дата и время последнего звонка:"), last_call_label_, "Label45",
          QStringLiteral("3"));
-    server_ip_label_ = label(provider_group_, "Label62", QStringLiteral("IP адрес:"));
+    server_ip_label_ = label(provider_group_, "Label62", tr("IP адрес:"));
     info->addWidget(server_ip_label_, 5, 0, 1, 3);
-    info->addWidget(label(provider_group_, "Label53", QStringLiteral("* Расчет по максимальному тарифу")), 6, 0, 1, 3);
+    info->addWidget(label(provider_group_, "Label53", tr("* Расчет по максимальному тарифу")), 6, 0, 1, 3);
     balance_warning_picture_ = named(new WarningPicture(20, provider_group_), "Image9");
-    balance_warning_picture_->setAccessibleName(QStringLiteral("Сумма на счете не больше нуля"));
+    balance_warning_picture_->setAccessibleName(tr("Сумма на счете не больше нуля"));
     info->addWidget(balance_warning_picture_, 1, 3);
     month_bill_check_ =
-        named(new QCheckBox(QStringLiteral("Показ счета за текущий месяц"), provider_group_), "suiCheckBox3");
+        named(new QCheckBox(tr("Показ счета за текущий месяц"), provider_group_), "suiCheckBox3");
     info->addWidget(month_bill_check_, 7, 0, 1, 3);
     info->setColumnStretch(1, 1);
-    rename_button_ = named(new QPushButton(QStringLiteral("Переименовать"), provider_group_), "suiButton11");
+    rename_button_ = named(new QPushButton(tr("Переименовать"), provider_group_), "suiButton11");
     tariff_settings_button_ =
-        named(new QPushButton(QStringLiteral("Настройки тарифов"), provider_group_), "suiButton22");
+        named(new QPushButton(tr("Настройки тарифов"), provider_group_), "suiButton22");
     entry_properties_button_ =
-        named(new QPushButton(QStringLiteral("Свойства подключения"), provider_group_), "suiButton4");
+        named(new QPushButton(tr("Свойства подключения"), provider_group_), "suiButton4");
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     for (QPushButton *b : {rename_button_, tariff_settings_button_, entry_properties_button_})
         buttons->addWidget(b);
     info->addLayout(buttons, 8, 0, 1, 4);
 
-    session_group_ = named(new QGroupBox(QStringLiteral("Статистика активного подключения"), page), "GroupBox2");
+    session_group_ = named(new QGroupBox(tr("Статистика активного подключения"), page), "GroupBox2");
     auto *live = new QGridLayout(session_group_);
     live->setContentsMargins(6, 2, 6, 2);
     live->setVerticalSpacing(0);
-    traffic_label_ = label(session_group_, "Label23", QStringLiteral("Байт принято: 0   Байт отправлено: 0"));
+    traffic_label_ = label(session_group_, "Label23", tr("Байт принято: 0   Байт отправлено: 0"));
     live->addWidget(traffic_label_, 0, 0, 1, 3);
     const std::tuple<const char *, QString, QLabel **, const char *, QString> timers[] = {
-        {"GroupBox3", QStringLiteral("Время сеанса"), &session_time_label_, "Label14", QStringLiteral("0:00:00")},
-        {"GroupBox4", QStringLiteral("Полное время"), &total_time_label_, "Label13", QStringLiteral("0:00:00")},
-        {"GroupBox5", QStringLiteral("Прогноз отключения"), &forecast_label_, "Label15",
-         QStringLiteral("0 сут. 0:00:00")},
+        {"GroupBox3", tr("Время сеанса"), &session_time_label_, "Label14", QStringLiteral("0:00:00")},
+        {"GroupBox4", tr("Полное время"), &total_time_label_, "Label13", QStringLiteral("0:00:00")},
+        {"GroupBox5", tr("Прогноз отключения"), &forecast_label_, "Label15",
+         tr("0 сут. 0:00:00")},
     };
     int column = 0;
     for (const auto &[group_name, caption, value, value_name, start] : timers) {
@@ -112,21 +112,21 @@ void ModemPage::build()
         inside->addWidget(*value);
         live->addWidget(group, 1, column++);
     }
-    session_balance_label_ = label(session_group_, "Label17", QStringLiteral("Сумма на счете - 0"));
-    rate_label_ = label(session_group_, "Label18", QStringLiteral("Текущий тариф - 0"));
+    session_balance_label_ = label(session_group_, "Label17", tr("Сумма на счете - 0"));
+    rate_label_ = label(session_group_, "Label18", tr("Текущий тариф - 0"));
     live->addWidget(session_balance_label_, 2, 0);
     live->addWidget(rate_label_, 2, 1);
     five_minute_warning_check_ =
-        named(new QCheckBox(QStringLiteral("Предупредить за 5 минут до отключения"), session_group_), "CheckBox1");
+        named(new QCheckBox(tr("Предупредить за 5 минут до отключения"), session_group_), "CheckBox1");
     live->addWidget(five_minute_warning_check_, 3, 0, 1, 2);
     modem_watch_off_picture_ = named(new WarningPicture(20, session_group_), "Image5");
-    modem_watch_off_picture_->setAccessibleName(QStringLiteral("Слежение за модемом отключено"));
+    modem_watch_off_picture_->setAccessibleName(tr("Слежение за модемом отключено"));
     live->addWidget(modem_watch_off_picture_, 3, 2, Qt::AlignRight);
 
-    modem_label_ = label(page, "Label58", QStringLiteral("Модем:"));
-    modem_port_label_ = label(page, "Label59", QStringLiteral("Порт модема:"));
-    create_entry_button_ = named(new QPushButton(QStringLiteral("Создать подключение"), page), "suiButton6");
-    browser_options_button_ = named(new QPushButton(QStringLiteral("Свойства обозревателя"), page), "suiButton5");
+    modem_label_ = label(page, "Label58", tr("Модем:"));
+    modem_port_label_ = label(page, "Label59", tr("Порт модема:"));
+    create_entry_button_ = named(new QPushButton(tr("Создать подключение"), page), "suiButton6");
+    browser_options_button_ = named(new QPushButton(tr("Свойства обозревателя"), page), "suiButton5");
     auto *modem = new QVBoxLayout;
     modem->setSpacing(2);
     modem->addWidget(modem_label_);
@@ -191,8 +191,8 @@ void ModemPage::restore_option_boxes()
 
 void ModemPage::show_modem(const QString &name, const QString &port)
 {
-    modem_label_->setText(QStringLiteral("Модем: ") + name);
-    modem_port_label_->setText(QStringLiteral("Порт модема: ") + port);
+    modem_label_->setText(tr("Модем: %1").arg(name));
+    modem_port_label_->setText(tr("Порт модема: %1").arg(port));
 }
 
 void ModemPage::show_modem_watch_state(bool off)
@@ -202,12 +202,12 @@ void ModemPage::show_modem_watch_state(bool off)
 
 void ModemPage::show_session_provider(const QString &name)
 {
-    session_group_->setTitle(QStringLiteral("Статистика активного подключения к ") + name);
+    session_group_->setTitle(tr("Статистика активного подключения к %1").arg(name));
 }
 
 void ModemPage::show_no_session()
 {
-    session_group_->setTitle(QStringLiteral("Статистика активного подключения"));
+    session_group_->setTitle(tr("Статистика активного подключения"));
 }
 
 namespace {
@@ -225,8 +225,7 @@ QString grouped(std::int64_t value)
 
 void ModemPage::show_traffic(std::int64_t bytes_in, std::int64_t bytes_out)
 {
-    traffic_label_->setText(QStringLiteral("Байт принято: ") + grouped(bytes_in) +
-                            QStringLiteral("   Байт отправлено: ") + grouped(bytes_out));
+    traffic_label_->setText(tr("Байт принято: %1   Байт отправлено: %2").arg(grouped(bytes_in), grouped(bytes_out)));
 }
 
 void ModemPage::show_times(datastore::TDateTime session, datastore::TDateTime total)
@@ -243,7 +242,7 @@ void ModemPage::show_balance(const QString &text)
 
 void ModemPage::show_rate(float price)
 {
-    rate_label_->setText(QStringLiteral("Текущий тариф - ") + datastore::realtostr(3, price));
+    rate_label_->setText(tr("Текущий тариф - %1").arg(datastore::realtostr(3, price)));
 }
 
 void ModemPage::show_forecast(const QString &text)
@@ -255,8 +254,8 @@ void ModemPage::reset_session_labels()
 {
     session_time_label_->setText(QStringLiteral("0:00:00"));
     total_time_label_->setText(QStringLiteral("0:00:00"));
-    forecast_label_->setText(QStringLiteral("0 сут. 0:00:00"));
-    session_balance_label_->setText(QStringLiteral("Сумма на счете - 0"));
-    rate_label_->setText(QStringLiteral("Текущий тариф - 0"));
-    traffic_label_->setText(QStringLiteral("Байт принято: 0   Байт отправлено: 0"));
+    forecast_label_->setText(tr("0 сут. 0:00:00"));
+    session_balance_label_->setText(tr("Сумма на счете - 0"));
+    rate_label_->setText(tr("Текущий тариф - 0"));
+    traffic_label_->setText(tr("Байт принято: 0   Байт отправлено: 0"));
 }

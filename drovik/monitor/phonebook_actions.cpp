@@ -13,7 +13,7 @@
 void SessionMonitor::run_provider_calibration()
 {
     const platform::Answer answer =
-        svc_.dialogs.message(QStringLiteral("Осторожно! Все настройки провайдеров будут сбиты! Продолжить?"),
+        svc_.dialogs.message(tr("Осторожно! Все настройки провайдеров будут сбиты! Продолжить?"),
                              platform::MessageIcon::Confirmation, platform::MessageButtons::YesNo);
     if (answer == platform::Answer::Yes) {
         std::vector<std::string> names;
@@ -26,14 +26,14 @@ void SessionMonitor::run_provider_calibration()
             names.push_back(datastore::to_cp1251(entry));
         }
         if (!unfit.isEmpty()) {
-            svc_.dialogs.message(QStringLiteral("Имя подключения «") + unfit +
-                                     QStringLiteral("» не сохранить: оно длиннее 50 знаков или содержит знаки не из "
-                                                    "русского и латинского алфавитов. Переименуйте подключение и "
-                                                    "повторите калибровку."),
+            svc_.dialogs.message(tr("Имя подключения «%1» не сохранить: оно длиннее 50 знаков или содержит знаки "
+                                    "не из русского и латинского алфавитов. Переименуйте подключение и "
+                                    "повторите калибровку.")
+                                     .arg(unfit),
                                  platform::MessageIcon::Error, platform::MessageButtons::Ok);
         } else {
             calibrate_providers(data_.providers, data_.tariff, settings(), names);
-            svc_.dialogs.message(QStringLiteral("Калибровка закончена. Настройте параметры для каждого провайдера"),
+            svc_.dialogs.message(tr("Калибровка закончена. Настройте параметры для каждого провайдера"),
                                  platform::MessageIcon::None, platform::MessageButtons::Ok);
         }
     }

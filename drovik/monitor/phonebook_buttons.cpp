@@ -15,19 +15,19 @@ void ModemPage::on_rename_clicked()
         return;
     const QString old = datastore::provider_texts(data_.providers, p).name.text();
     const QString entry = entries_list_->item(row)->text();
-    const auto typed = svc_.dialogs.input_box(QStringLiteral("Переименование ") + old + QStringLiteral(" в:"),
+    const auto typed = svc_.dialogs.input_box(tr("Переименование %1 в:").arg(old),
                                               QStringLiteral("New Connection Name"), QString());
     if (!typed || !svc_.dialup.is_valid_new_entry_name(*typed))
         return;
     if (!fits_a_slot(*typed)) {
-        svc_.dialogs.message(QStringLiteral("Имя подключения должно быть не длиннее 50 знаков, из русских и "
-                                            "латинских букв, цифр и знаков препинания."),
+        svc_.dialogs.message(tr("Имя подключения должно быть не длиннее 50 знаков, из русских и "
+                                "латинских букв, цифр и знаков препинания."),
                              platform::MessageIcon::Error, platform::MessageButtons::Ok);
         return;
     }
     // A slot renamed without its entry would lose its provider: the name changes only with it.
     if (const auto refused = svc_.dialup.rename_entry(entry, *typed)) {
-        svc_.dialogs.message(QStringLiteral("Не удалось переименовать подключение: ") + *refused,
+        svc_.dialogs.message(tr("Не удалось переименовать подключение: %1").arg(*refused),
                              platform::MessageIcon::Error, platform::MessageButtons::Ok);
         return;
     }
@@ -48,7 +48,7 @@ void ModemPage::after_dialog(bool opened)
     if (dialog_failure_)
         notices_.inform(*dialog_failure_, platform::MessageIcon::Information);
     else
-        svc_.dialogs.message(QStringLiteral("Ошибка вызова функции!"), platform::MessageIcon::None,
+        svc_.dialogs.message(tr("Ошибка вызова функции!"), platform::MessageIcon::None,
                              platform::MessageButtons::Ok);
 }
 

@@ -1,4 +1,5 @@
 // Keeping the provider list in step with the phonebook, and identifying a new connection.
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "drovik/monitor/modem_page.h"
@@ -11,7 +12,8 @@
 
 namespace {
 
-const QString kHangUpRefused = QStringLiteral("Не удалось разорвать связь: ");
+// Made before the catalogue is loaded: translated where it is shown.
+const char *const kHangUpRefused = QT_TRANSLATE_NOOP("SessionMonitor", "Не удалось разорвать связь: ");
 
 } // namespace
 
@@ -35,7 +37,7 @@ void SessionMonitor::check_phonebook()
     const int known = settings().provider_count;
     if (known < count && settings().foreign_call_guard == 1) {
         svc_.dialogs.message(
-            QStringLiteral("VELMORA XP! Отключите защиту от левого звонка!\rИначе Вы не сможете подключиться!"),
+            tr("VELMORA XP! Отключите защиту от левого звонка!\rИначе Вы не сможете подключиться!"),
             platform::MessageIcon::Confirmation, platform::MessageButtons::Yes);
     }
     // The tariff window is the one writing the slots now; the next check after it rebuilds them.
@@ -81,7 +83,8 @@ QString SessionMonitor::identify_active_connection()
     session_.current_provider = static_cast<std::uint8_t>(slot);
     if (server == QStringLiteral("127.0.0.1")) {
         if (const auto refused = svc_.dialup.hang_up(session_.link_handle))
-            notices_.inform(kHangUpRefused + *refused, platform::MessageIcon::Error);
+            notices_.inform(QCoreApplication::translate("SessionMonitor", kHangUpRefused) + *refused,
+                            platform::MessageIcon::Error);
         return {};
     }
     // A name no slot can hold is ordinary on Linux (any UTF-8, any length, any number of
@@ -99,9 +102,10 @@ QString SessionMonitor::identify_active_connection()
         // A refused hang-up (NetworkManager: "Not authorized") leaves the line up: say so.
         const auto refused = svc_.dialup.hang_up(session_.link_handle);
         const QString outcome =
-            refused ? QString(kHangUpRefused + *refused) : QStringLiteral("Соединение разорвано!");
+            refused ? QString(QCoreApplication::translate("SessionMonitor", kHangUpRefused) + *refused)
+                    : tr("Соединение разорвано!");
         const platform::Answer answer = svc_.dialogs.message(
-            QStringLiteral("Осторожно! Неизвестный IP адрес сервера! ") + outcome + QStringLiteral("\r\nЗапомнить его?"),
+            tr("Осторожно! Неизвестный IP адрес сервера! %1\r\nЗапомнить его?").arg(outcome),
             platform::MessageIcon::Error, platform::MessageButtons::YesNo);
         if (answer == platform::Answer::Yes)
             files_.change_library_records(remember);
@@ -126,7 +130,8 @@ void SessionMonitor::hang_up()
     const std::uint64_t session = sessions_ended_;
     if (const auto refused = svc_.dialup.hang_up(session_.link_handle)) {
         restore_hang_up_button();
-        svc_.dialogs.message(kHangUpRefused + *refused, platform::MessageIcon::Error, platform::MessageButtons::Ok);
+        svc_.dialogs.message(QCoreApplication::translate("SessionMonitor", kHangUpRefused) + *refused,
+                             platform::MessageIcon::Error, platform::MessageButtons::Ok);
         return;
     }
     if (sessions_ended_ == session)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "datastore/cp1251.h"
@@ -33,27 +34,32 @@ bool fits_a_slot(const QString &name)
 
 QString no_slot_notice(const QString &entry, int provider_count, const std::vector<QString> &phonebook)
 {
-    const QString calibrate = QStringLiteral("«Калибровка провайдров» на странице «Настройки»");
+    const QString calibrate =
+        QCoreApplication::translate("ProviderIdentity", "«Калибровка провайдров» на странице «Настройки»");
     QString why;
     const auto position = std::find(phonebook.begin(), phonebook.end(), entry);
     // The name first: a calibration refuses a phonebook with such a name in it.
     if (!fits_a_slot(entry)) {
-        why = QStringLiteral("Имя подключения длиннее 50 знаков или содержит знаки не из русского и латинского "
-                             "алфавитов: переименуйте подключение и повторите калибровку (") +
-              calibrate + QStringLiteral(").");
+        why = QCoreApplication::translate("ProviderIdentity",
+                                          "Имя подключения длиннее 50 знаков или содержит знаки не из русского и "
+                                          "латинского алфавитов: переименуйте подключение и повторите калибровку (%1).")
+                  .arg(calibrate);
     } else if (provider_count == 0) {
-        why = QStringLiteral("Провайдеры ещё не откалиброваны: нажмите ") + calibrate + u'.';
+        why = QCoreApplication::translate("ProviderIdentity", "Провайдеры ещё не откалиброваны: нажмите %1.")
+                  .arg(calibrate);
     } else if (position != phonebook.end() && position - phonebook.begin() >= datastore::kSlots) {
-        why = QStringLiteral("Провайдерами могут быть только первые девять подключений списка: удалите лишние "
-                             "подключения и повторите калибровку (") +
-              calibrate + QStringLiteral(").");
+        why = QCoreApplication::translate("ProviderIdentity",
+                                          "Провайдерами могут быть только первые девять подключений списка: удалите "
+                                          "лишние подключения и повторите калибровку (%1).")
+                  .arg(calibrate);
     } else {
-        why = QStringLiteral("Повторите калибровку: ") + calibrate + u'.';
+        why = QCoreApplication::translate("ProviderIdentity", "Повторите калибровку: %1.").arg(calibrate);
     }
-    return QStringLiteral("Подключение «") + entry +
-           QStringLiteral("» не связано ни с одним провайдером: время и байты сеанса видны на странице «Модем», "
-                          "но сеанс не оплачивается и не записывается в журнал звонков.\r\n") +
-           why;
+    return QCoreApplication::translate("ProviderIdentity",
+                                       "Подключение «%1» не связано ни с одним провайдером: время и байты сеанса видны "
+                                       "на странице «Модем», но сеанс не оплачивается и не записывается в журнал "
+                                       "звонков.\r\n%2")
+        .arg(entry, why);
 }
 
 int slot_of_name(const datastore::ProviderRecord &providers, const QString &entry)

@@ -22,7 +22,7 @@ void ModemPage::show_provider(int p)
     ProviderRecord &providers = data_.providers;
     const ProviderNumbers &n = provider_numbers(providers, p);
     provider_group_->setTitle(
-        QString(QStringLiteral("Информация о ") + provider_texts(providers, p).name.text()).left(63));
+        QString(tr("Информация о ") + provider_texts(providers, p).name.text()).left(63));
     balance_warning_picture_->setVisible(!(n.balance > 0));
     month_bill_check_->setChecked(provider_flags(providers, p).show_month_bill != 0);
     QString amount_suffix;
@@ -30,10 +30,10 @@ void ModemPage::show_provider(int p)
     if (provider_flags(providers, p).show_month_bill != 0) {
         now_month(providers, data_.calls, p, svc_.clock.now());
         amount = n.month_cost;
-        amount_suffix = QStringLiteral(" >> за текущий месяц <<");
+        amount_suffix = tr(" >> за текущий месяц <<");
     } else {
         amount = n.balance;
-        amount_suffix = QStringLiteral(" >> общая <<");
+        amount_suffix = tr(" >> общая <<");
     }
     balance_label_->setText(realtostr(3, amount) + amount_suffix);
     const int calls = call_count(providers, p);
@@ -45,14 +45,14 @@ void ModemPage::show_provider(int p)
     for (int r = 1; r <= 7; ++r)
         dearest = std::max(dearest, hour_price(data_.tariff, p, r));
     if (provider_flags(providers, p).credit != 0) {
-        time_left_label_->setText(QStringLiteral("В кредит"));
+        time_left_label_->setText(tr("В кредит"));
     } else if (dearest == 0) {
         return;
     } else {
         time_left_label_->setText(hour_pay(static_cast<float>(n.balance / dearest)).text);
     }
     server_ip_label_->setText(
-        QString(QStringLiteral("IP адрес: ") + provider_texts(providers, p).server_ip.text()).left(60));
+        QString(tr("IP адрес: ") + provider_texts(providers, p).server_ip.text()).left(60));
 }
 
 // The list, the panel and the buttons under it (which act on the selected entry or on

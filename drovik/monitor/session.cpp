@@ -57,7 +57,7 @@ void SessionMonitor::session_start_steps()
 
 void SessionMonitor::show_balloon_forecast(const QString &title, bool error)
 {
-    svc_.tray.show_balloon(title, QStringLiteral("Прогноз отключения") + mail_page_.mail_status(),
+    svc_.tray.show_balloon(title, tr("Прогноз отключения") + mail_page_.mail_status(),
                            error ? platform::BalloonIcon::Error : platform::BalloonIcon::Information, 10);
 }
 
@@ -107,7 +107,7 @@ void SessionMonitor::update_session()
         const float cost = price_now(p, 0, session_.session_start, session_.session_now);
         const bool credit = provider_flags(providers, p).credit != 0;
         const auto remaining = static_cast<float>(credit ? base + cost : base - cost);
-        modem_page_.show_balance(QStringLiteral("Сумма на счете - ") + QString::number(remaining, 'f', 3));
+        modem_page_.show_balance(tr("Сумма на счете - %1").arg(QString::number(remaining, 'f', 3)));
         // On a holiday the library charges row 8 and names no row, so the row it named last (a
         // weekday's or a weekend's) is not the price in force. A row the pricing could not name
         // has no price: show 0 and no forecast.
@@ -128,7 +128,7 @@ void SessionMonitor::update_session()
             const double five = encode_time({0, 5, 0, 0});
             const double ten = encode_time({0, 10, 0, 0});
             if (settings().warn_5min == 1 && forecast.days == 0 && forecast.time == five && ms < 100) {
-                notices_.inform(QStringLiteral("Возможно до отключения осталось менее 5 минут!"),
+                notices_.inform(tr("Возможно до отключения осталось менее 5 минут!"),
                                 platform::MessageIcon::Information);
             }
             if (ms < 100 && hints && forecast.time != ten)
@@ -194,7 +194,7 @@ void SessionMonitor::log_ended_call(const EndedCall &call)
     notices_.hold();
     const LoggedCall entry = next_log_entry(data_.providers, p);
     if (entry.limit_warning) {
-        notices_.inform(QStringLiteral("Необходимо сохранение информации о модемах! Достигнут предел базы"),
+        notices_.inform(tr("Необходимо сохранение информации о модемах! Достигнут предел базы"),
                         platform::MessageIcon::Information);
     }
     // The hang-up pricing loads the library once more; without it the call is logged at no cost.
@@ -209,9 +209,9 @@ void SessionMonitor::log_ended_call(const EndedCall &call)
     // The balance moves on disk only with the call that moved it. What stays in memory is saved
     // with the next save of all the files, at the latest at exit.
     if (const auto why_not = files_.save_call_and_prov()) {
-        notices_.inform(QStringLiteral("Звонок не записан в журнал: ") + *why_not +
-                            QStringLiteral("\rНи журнал, ни счет провайдера на диске не изменены; программа "
-                                           "запишет их вместе при следующем сохранении или при выходе."),
+        notices_.inform(tr("Звонок не записан в журнал: %1\rНи журнал, ни счет провайдера на диске не изменены; "
+                           "программа запишет их вместе при следующем сохранении или при выходе.")
+                            .arg(*why_not),
                         platform::MessageIcon::Error);
     }
     notices_.release();

@@ -63,8 +63,8 @@ void SessionMonitor::tick_steps()
     if (!svc_.tray.visible() && !window_.isVisible())
         svc_.tray.set_visible(true);
 
-    emit clock_shown(QStringLiteral("Текущая дата и время: ") +
-                     datastore::Formats::russian().date_time_text(svc_.clock.now()));
+    emit clock_shown(
+        tr("Текущая дата и время: %1").arg(datastore::Formats::russian().date_time_text(svc_.clock.now())));
 
     if (settings().net_watch_off == 0) {
         network_page_.adapter_save_schedule();

@@ -13,7 +13,7 @@ AboutPage::AboutPage(QWidget *parent) : QWidget(parent)
 {
     product_picture_ = named(new QLabel(this), "Image1");
     product_picture_->setPixmap(pictures::product());
-    product_picture_->setAccessibleName(QStringLiteral("Эмблема ") + product_caption());
+    product_picture_->setAccessibleName(tr("Эмблема %1").arg(product_caption()));
 
     QFont title_font = font();
     title_font.setPointSize(26);

@@ -45,9 +45,9 @@ void DataFiles::keep_apart_names_of_one_file()
             new_group = unread_.insert(name).second || new_group;
         }
         if (new_group) {
-            notices_.inform(QStringLiteral("Файлы ") + listed.join(QStringLiteral(", ")) +
-                                QStringLiteral(" - это один и тот же файл: записанные, они затерли бы друг друга.") +
-                                QStringLiteral("\rПрограмма не будет записывать эти файлы до следующего запуска."),
+            notices_.inform(tr("Файлы %1 - это один и тот же файл: записанные, они затерли бы друг друга."
+                               "\rПрограмма не будет записывать эти файлы до следующего запуска.")
+                                .arg(listed.join(QStringLiteral(", "))),
                             platform::MessageIcon::Error);
         }
     }
@@ -59,8 +59,9 @@ void DataFiles::keep_unread(const datastore::ReadOutcome &outcome)
         return;
     const std::string name = std::filesystem::path(outcome.error->file).filename().string();
     if (unread_.insert(name).second) {
-        notices_.inform(QStringLiteral("Не удалось прочитать файл ") + outcome.error->text() +
-                   QStringLiteral("\rПрограмма не будет записывать этот файл до следующего запуска."),
+        notices_.inform(tr("Не удалось прочитать файл %1"
+                           "\rПрограмма не будет записывать этот файл до следующего запуска.")
+                            .arg(outcome.error->text()),
                         platform::MessageIcon::Error);
     }
 }
@@ -70,13 +71,13 @@ void DataFiles::check_data_folder()
     // A save of several files that a kill cut short is finished first, so that the files agree;
     // then the temporaries of single writes it cut short go: only this single instance may.
     if (const auto error = datastore::finish_interrupted_commit(folder_)) {
-        notices_.inform(QStringLiteral("Не удалось завершить прерванное сохранение данных: ") + error->text(),
+        notices_.inform(tr("Не удалось завершить прерванное сохранение данных: %1").arg(error->text()),
                         platform::MessageIcon::Error);
     }
     datastore::remove_leftover_temporaries(folder_);
     if (const auto error = datastore::check_writable_folder(folder_)) {
-        notices_.inform(QStringLiteral("Нельзя записывать в папку данных ") + error->text() +
-                   QStringLiteral("\rИзменения этого запуска не будут сохранены."),
+        notices_.inform(tr("Нельзя записывать в папку данных %1\rИзменения этого запуска не будут сохранены.")
+                            .arg(error->text()),
                         platform::MessageIcon::Error);
     }
 }
@@ -105,9 +106,9 @@ bool DataFiles::write_together(const std::vector<datastore::FileWrite> &files)
     // fails at exit is lost for good, so that is always told.
     const std::string name = std::filesystem::path(error->file).filename().string();
     if (reported_.insert(name).second || exit_save_) {
-        QString text = QStringLiteral("Не удалось сохранить данные в файл ") + error->text();
+        QString text = tr("Не удалось сохранить данные в файл %1").arg(error->text());
         if (files.size() > 1)
-            text += QStringLiteral("\rФайлы, которые сохраняются вместе с ним, тоже не изменены.");
+            text += tr("\rФайлы, которые сохраняются вместе с ним, тоже не изменены.");
         notices_.inform(text, platform::MessageIcon::Error);
     }
     return false;
@@ -125,7 +126,7 @@ std::optional<QString> DataFiles::save_call_and_prov()
     using datastore::RecordFile;
     for (const char *name : {RecordFile<datastore::CallLogRecord>::name, RecordFile<datastore::ProviderRecord>::name}) {
         if (unread(name))
-            return QString::fromStdString(name) + QStringLiteral(": файл не был прочитан при запуске");
+            return tr("%1: файл не был прочитан при запуске").arg(QString::fromStdString(name));
     }
     if (const auto error = commit({datastore::file_write(data_.calls), datastore::file_write(data_.providers)}))
         return error->text();

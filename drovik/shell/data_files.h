@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "datastore/data_files.h"
@@ -17,6 +18,8 @@ class Notices;
 // names that stand for one file, are told once and never written in this run: writing the zeros
 // read in its place, or one record over the other, would wipe it.
 class DataFiles {
+    Q_DECLARE_TR_FUNCTIONS(DataFiles)
+
 public:
     // `folder`: where the files are; empty for the current directory.
     DataFiles(std::filesystem::path folder, datastore::DataSet &data, Notices &notices);

@@ -13,7 +13,7 @@ void MainWindow::on_dialup_lock_clicked()
 {
     if (!dialup_lock_check_->isChecked()) {
         pages_->setCurrentWidget(settings_page_);
-        svc_.dialogs.message(QStringLiteral("Введите пароль для разблокировки"), platform::MessageIcon::Confirmation,
+        svc_.dialogs.message(tr("Введите пароль для разблокировки"), platform::MessageIcon::Confirmation,
                              platform::MessageButtons::Yes);
         return;
     }

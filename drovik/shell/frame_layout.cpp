@@ -79,11 +79,11 @@ void MainWindow::build_frame()
     mail_page_ = new MailPage(*data_, svc_, notices_, session_, *session_mail_check_, pages_);
     settings_page_ = new SettingsPage(*data_, svc_, notices_, *power_off_countdown_, pages_);
     const std::tuple<QWidget *, const char *, QString> pages[] = {
-        {modem_page_, "suiTabSheet1", QStringLiteral("Модем")},
-        {network_page_, "suiTabSheet2", QStringLiteral("Сеть")},
-        {mail_page_, "suiTabSheet5", QStringLiteral("Почта")},
-        {settings_page_, "suiTabSheet6", QStringLiteral("Настройки")},
-        {new AboutPage(pages_), "suiTabSheet3", QStringLiteral("О программе")}};
+        {modem_page_, "suiTabSheet1", tr("Модем")},
+        {network_page_, "suiTabSheet2", tr("Сеть")},
+        {mail_page_, "suiTabSheet5", tr("Почта")},
+        {settings_page_, "suiTabSheet6", tr("Настройки")},
+        {new AboutPage(pages_), "suiTabSheet3", tr("О программе")}};
     for (const auto &[page, name, caption] : pages)
         pages_->addTab(named(page, name), caption);
     turn_pages_from_anywhere();
@@ -163,8 +163,8 @@ void MainWindow::build_status_bar()
     status_bar_->setSizeGripEnabled(false);
     // Each watching panel as wide as designed, or as its longer text needs.
     const int widths[] = {205, 225};
-    const QString longer[] = {QStringLiteral("Слежение за сетью отключено"),
-                              QStringLiteral("Слежение за модемом отключено")};
+    const QString longer[] = {tr("Слежение за сетью отключено"),
+                              tr("Слежение за модемом отключено")};
     for (int i = 0; i < 2; ++i) {
         status_panels_[i] = new QLabel(longer[i], status_bar_);
         status_panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -177,7 +177,7 @@ void MainWindow::build_status_bar()
     clock_panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto *clock_row = new QHBoxLayout(clock_panel);
     clock_row->setContentsMargins(0, 0, 0, 0);
-    status_panels_[2] = new ClockLabel(QStringLiteral("Текущая дата и время: 00.00.0000 00:00:00"), clock_panel);
+    status_panels_[2] = new ClockLabel(tr("Текущая дата и время: 00.00.0000 00:00:00"), clock_panel);
     clock_row->addWidget(status_panels_[2]);
     clock_row->addStretch(1);
     status_bar_->addWidget(clock_panel, 1);
@@ -193,8 +193,8 @@ QWidget *MainWindow::build_right_column()
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 22, 0, 4);
 
-    calculator_button_ = named(new QPushButton(QStringLiteral("Калькулятор"), column), "suiButton7");
-    reports_button_ = named(new QPushButton(QStringLiteral("Отчеты"), column), "suiButton8");
+    calculator_button_ = named(new QPushButton(tr("Калькулятор"), column), "suiButton7");
+    reports_button_ = named(new QPushButton(tr("Отчеты"), column), "suiButton8");
     layout->addWidget(calculator_button_);
     connect(calculator_button_, &QPushButton::clicked, this, &MainWindow::start_calculator);
     connect(reports_button_, &QPushButton::clicked, this, &MainWindow::open_reports);
@@ -202,9 +202,9 @@ QWidget *MainWindow::build_right_column()
 
     auto *power_row = new QHBoxLayout;
     power_off_picture_ =
-        picture(pictures::power_off(), QStringLiteral("Идет отсчет до автовыключения"), "Image6", column);
+        picture(pictures::power_off(), tr("Идет отсчет до автовыключения"), "Image6", column);
     power_off_countdown_label_ =
-        named(new QLabel(QStringLiteral("Включен режим автовыключения компьютера."), column), "Label46");
+        named(new QLabel(tr("Включен режим автовыключения компьютера."), column), "Label46");
     power_off_countdown_label_->setWordWrap(true);
     power_row->addWidget(power_off_picture_);
     power_row->addWidget(power_off_countdown_label_, 1);
@@ -213,23 +213,23 @@ QWidget *MainWindow::build_right_column()
     power_off_countdown_label_->hide();
 
     auto *lock_row = new QHBoxLayout;
-    lock_picture_ = picture(pictures::lock(), QStringLiteral("Блокировка Dial-up включена"), "Image12", column);
-    dialup_lock_check_ = named(new QCheckBox(QStringLiteral("Запрет Dual-up"), column), "dialup1");
+    lock_picture_ = picture(pictures::lock(), tr("Блокировка Dial-up включена"), "Image12", column);
+    dialup_lock_check_ = named(new QCheckBox(tr("Запрет Dual-up"), column), "dialup1");
     lock_row->addWidget(dialup_lock_check_, 1);
     connect(dialup_lock_check_, &QCheckBox::clicked, this, &MainWindow::on_dialup_lock_clicked);
     lock_row->addWidget(lock_picture_);
     layout->addLayout(lock_row);
     lock_picture_->hide();
 
-    hide_locked_button_ = named(new QPushButton(QStringLiteral("Свернуть в Tray"), column), "suiButton12");
+    hide_locked_button_ = named(new QPushButton(tr("Свернуть в Tray"), column), "suiButton12");
     layout->addWidget(hide_locked_button_);
     hide_locked_button_->hide();
 
     auto *activity_row = new QHBoxLayout;
-    activity_row->addWidget(named(new QLabel(QStringLiteral("Активность"), column), "Label47"));
-    online_picture_ = picture(pictures::activity(true), QStringLiteral("Есть активное подключение"), "Image13", column);
+    activity_row->addWidget(named(new QLabel(tr("Активность"), column), "Label47"));
+    online_picture_ = picture(pictures::activity(true), tr("Есть активное подключение"), "Image13", column);
     offline_picture_ =
-        picture(pictures::activity(false), QStringLiteral("Нет активного подключения"), "Image14", column);
+        picture(pictures::activity(false), tr("Нет активного подключения"), "Image14", column);
     activity_row->addWidget(online_picture_);
     activity_row->addWidget(offline_picture_);
     activity_row->addStretch(1);
@@ -242,7 +242,7 @@ QWidget *MainWindow::build_right_column()
     hang_up_button_->hide();
 
     layout->addStretch(1);
-    exit_button_ = named(new QPushButton(QStringLiteral("Выход"), column), "exitbut");
+    exit_button_ = named(new QPushButton(tr("Выход"), column), "exitbut");
     exit_button_->setMinimumWidth(150);
     layout->addWidget(exit_button_);
     connect(exit_button_, &QPushButton::clicked, this, &MainWindow::on_exit_clicked);

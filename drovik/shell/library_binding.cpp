@@ -35,5 +35,5 @@ void LibraryBinding::tell_tariff_failure()
     if (error.isEmpty() || failure_told_)
         return;
     failure_told_ = true;
-    notices_.inform(QStringLiteral("Ошибка библиотеки тарифов: ") + error, platform::MessageIcon::Error);
+    notices_.inform(tr("Ошибка библиотеки тарифов: %1").arg(error), platform::MessageIcon::Error);
 }

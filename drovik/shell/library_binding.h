@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include "platform/libraries.h"
 
 class Notices;
@@ -8,6 +10,8 @@ class Notices;
 // while a slot rebuild, the hang-up pricing or the tariff window uses it too. A failure is told
 // once until the next session begins, never on every tick.
 class LibraryBinding {
+    Q_DECLARE_TR_FUNCTIONS(LibraryBinding)
+
 public:
     LibraryBinding(platform::TariffLibrary &library, Notices &notices) : library_(library), notices_(notices) {}
 

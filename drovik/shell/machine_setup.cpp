@@ -33,7 +33,7 @@ void MainWindow::new_machine_check(const QString &identity)
 
     monitor_->hang_up();
     const platform::Answer answer =
-        svc_.dialogs.message(QStringLiteral("Вы запустили эту копию первый раз на этой машине!\rЗапустить калибровку?"),
+        svc_.dialogs.message(tr("Вы запустили эту копию первый раз на этой машине!\rЗапустить калибровку?"),
                              platform::MessageIcon::Confirmation, platform::MessageButtons::YesNo);
     // No answer (the program is being stopped) decides nothing and changes nothing: the exit
     // save writes back what was read, and the question comes again.

@@ -28,7 +28,7 @@ void MainWindow::open_reports()
     }
     // Once per run: the program goes on without reports.
     if (!std::exchange(report_failure_told_, true)) {
-        notices_.inform(QStringLiteral("Ошибка библиотеки отчетов: ") + svc_.report_library.last_error(),
+        notices_.inform(tr("Ошибка библиотеки отчетов: %1").arg(svc_.report_library.last_error()),
                         platform::MessageIcon::Error);
     }
 }

@@ -70,8 +70,8 @@ SettingsPage::SettingsPage(datastore::DataSet &data, const platform::Services &s
     QGroupBox *lock = build_lock();
     QGroupBox *switches = build_switches();
 
-    provider_calibration_button_ = named(new QPushButton(QStringLiteral("Калибровка провайдров"), this), "suiButton1");
-    card_calibration_button_ = named(new QPushButton(QStringLiteral("Калибровка сетевых карт"), this), "suiButton2");
+    provider_calibration_button_ = named(new QPushButton(tr("Калибровка провайдров"), this), "suiButton1");
+    card_calibration_button_ = named(new QPushButton(tr("Калибровка сетевых карт"), this), "suiButton2");
     auto *calibrations = new QHBoxLayout;
     calibrations->setSpacing(6);
     calibrations->addWidget(provider_calibration_button_);
@@ -115,51 +115,51 @@ SettingsPage::SettingsPage(datastore::DataSet &data, const platform::Services &s
 
 QGroupBox *SettingsPage::build_options()
 {
-    auto *group = named(new QGroupBox(QStringLiteral("Настройки программы"), this), "GroupBox7");
+    auto *group = named(new QGroupBox(tr("Настройки программы"), this), "GroupBox7");
     auto *options = new QVBoxLayout(group);
     options->setSpacing(2);
     close_to_tray_check_ =
-        option(group, options, "suiCheckBox4", QStringLiteral("Сворачивать при нажатии на кнопку \"крестик\""));
-    start_in_tray_check_ = option(group, options, "suiCheckBox5", QStringLiteral("Запускать свернутым в tray"));
-    net_watch_off_check_ = option(group, options, "suiCheckBox6", QStringLiteral("Отключить слежение за сетью"));
-    modem_watch_off_check_ = option(group, options, "suiCheckBox7", QStringLiteral("Отключить слежение за модемом"));
+        option(group, options, "suiCheckBox4", tr("Сворачивать при нажатии на кнопку \"крестик\""));
+    start_in_tray_check_ = option(group, options, "suiCheckBox5", tr("Запускать свернутым в tray"));
+    net_watch_off_check_ = option(group, options, "suiCheckBox6", tr("Отключить слежение за сетью"));
+    modem_watch_off_check_ = option(group, options, "suiCheckBox7", tr("Отключить слежение за модемом"));
     provider_watch_off_check_ =
-        option(group, options, "suiCheckBox8", QStringLiteral("Отключить слежение за провайдерами"));
-    live_calc_off_check_ = option(group, options, "suiCheckBox9", QStringLiteral("Отключить расчет \"на лету\""));
-    clock_hint_check_ = option(group, options, "suiCheckBox10", QStringLiteral("Показывать Hint у часов"));
-    foreign_call_guard_check_ = option(group, options, "suiCheckBox11", QStringLiteral("Защита от \"левого\" звонка"));
+        option(group, options, "suiCheckBox8", tr("Отключить слежение за провайдерами"));
+    live_calc_off_check_ = option(group, options, "suiCheckBox9", tr("Отключить расчет \"на лету\""));
+    clock_hint_check_ = option(group, options, "suiCheckBox10", tr("Показывать Hint у часов"));
+    foreign_call_guard_check_ = option(group, options, "suiCheckBox11", tr("Защита от \"левого\" звонка"));
     options->addStretch(1);
     return group;
 }
 
 QGroupBox *SettingsPage::build_switches()
 {
-    auto *group = named(new QGroupBox(QStringLiteral("Настройки Windows XP"), this), "GroupBox8");
+    auto *group = named(new QGroupBox(tr("Настройки Windows XP"), this), "GroupBox8");
     auto *switches = new QVBoxLayout(group);
     switches->setSpacing(2);
     unload_dlls_check_ =
-        option(group, switches, "Reestr1", QStringLiteral("Освобождать память от неиспользуемых DLL. Совет: включить"));
+        option(group, switches, "Reestr1", tr("Освобождать память от неиспользуемых DLL. Совет: включить"));
     kernel_paging_check_ =
-        option(group, switches, "suiCheckBox1", QStringLiteral("Оставлять ядро системы в памяти. Совет: включить"));
+        option(group, switches, "suiCheckBox1", tr("Оставлять ядро системы в памяти. Совет: включить"));
     large_cache_check_ =
-        option(group, switches, "suiCheckBox2", QStringLiteral("Большой системный кэш. Совет: включить"));
+        option(group, switches, "suiCheckBox2", tr("Большой системный кэш. Совет: включить"));
     return group;
 }
 
 QGroupBox *SettingsPage::build_power_off()
 {
-    power_off_group_ = named(new QGroupBox(QStringLiteral("Автовыключение компьютера"), this), "PDJXPRadioGroup1");
+    power_off_group_ = named(new QGroupBox(tr("Автовыключение компьютера"), this), "PDJXPRadioGroup1");
     auto *power = new QGridLayout(power_off_group_);
     power_delays_ = named(new QButtonGroup(power_off_group_), "power_delays");
-    const QString items[] = {QStringLiteral("5 минут"), QStringLiteral("10 минут"), QStringLiteral("20 минут "),
-                             QStringLiteral("30 минут"), QStringLiteral("1 час")};
+    const QString items[] = {tr("5 минут"), tr("10 минут"), tr("20 минут "),
+                             tr("30 минут"), tr("1 час")};
     for (int i = 0; i < 5; ++i) {
         auto *item = new QRadioButton(items[i], power_off_group_);
         power_delays_->addButton(item, i);
         power->addWidget(item, i % 3, i / 3);
     }
     power_delays_->button(0)->setChecked(true);
-    power_off_button_ = named(new QPushButton(QStringLiteral("Старт!"), power_off_group_), "suiButton10");
+    power_off_button_ = named(new QPushButton(tr("Старт!"), power_off_group_), "suiButton10");
     power->addWidget(power_off_button_, 2, 1);
     power_off_group_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     return power_off_group_;
@@ -167,25 +167,25 @@ QGroupBox *SettingsPage::build_power_off()
 
 QGroupBox *SettingsPage::build_lock()
 {
-    auto *group = named(new QGroupBox(QStringLiteral("Блокировка Dial-up"), this), "GroupBox9");
+    auto *group = named(new QGroupBox(tr("Блокировка Dial-up"), this), "GroupBox9");
     auto *grid = new QGridLayout(group);
     password_edit_ = password_line(group, "pass");
-    grid->addWidget(named(label_for(password_edit_, QStringLiteral("Пароль для разблокирования"), group), "Label60"), 0,
+    grid->addWidget(named(label_for(password_edit_, tr("Пароль для разблокирования"), group), "Label60"), 0,
                     0, 1, 2);
-    unlock_button_ = named(new QPushButton(QStringLiteral("Разблокировать"), group), "suiButton18");
+    unlock_button_ = named(new QPushButton(tr("Разблокировать"), group), "suiButton18");
     new_password_edit_ = password_line(group, "fsEdit5");
     // The second line has no label of its own; the instructions beside the group call it so.
-    new_password_edit_->setAccessibleName(QStringLiteral("Новый пароль"));
-    set_password_button_ = named(new QPushButton(QStringLiteral("Установить"), group), "suiButton19");
+    new_password_edit_->setAccessibleName(tr("Новый пароль"));
+    set_password_button_ = named(new QPushButton(tr("Установить"), group), "suiButton19");
     grid->addWidget(password_edit_, 1, 0);
     grid->addWidget(unlock_button_, 1, 1);
     grid->addWidget(new_password_edit_, 2, 0);
     grid->addWidget(set_password_button_, 2, 1);
 
     password_help_label_ =
-        named(new QLabel(QStringLiteral("Для смены пароля:\n1) Введите старый код в верхнюю строку,\n"
-                                        "2) Введите новый код во вторую строку,\n"
-                                        "3) Нажмите кнопку \"Установить\""),
+        named(new QLabel(tr("Для смены пароля:\n1) Введите старый код в верхнюю строку,\n"
+                            "2) Введите новый код во вторую строку,\n"
+                            "3) Нажмите кнопку \"Установить\""),
                          this),
               "Label63");
     return group;
@@ -275,7 +275,7 @@ void SettingsPage::write_switch(QCheckBox *box, const QString &key, const QStrin
         return;
     const QSignalBlocker quiet(box);
     box->setChecked(!box->isChecked());
-    notices_.inform(QStringLiteral("Не удалось сохранить параметр ") + value, platform::MessageIcon::Error);
+    notices_.inform(tr("Не удалось сохранить параметр %1").arg(value), platform::MessageIcon::Error);
 }
 
 void SettingsPage::on_unload_dlls_clicked()
@@ -296,10 +296,10 @@ void SettingsPage::on_large_cache_clicked()
 void SettingsPage::on_power_off_clicked()
 {
     if (power_off_countdown_.isActive()) {
-        power_off_button_->setText(QStringLiteral("Старт!"));
+        power_off_button_->setText(tr("Старт!"));
         power_off_countdown_.stop();
     } else {
-        power_off_button_->setText(QStringLiteral("Стоп"));
+        power_off_button_->setText(tr("Стоп"));
         const int item = power_delays_->checkedId();
         if (item >= 0 && item < 5)
             power_off_countdown_.setInterval(kPowerDelaysMs[item]);
@@ -311,7 +311,7 @@ void SettingsPage::on_power_off_clicked()
 void SettingsPage::power_off_stopped()
 {
     power_off_countdown_.stop();
-    power_off_button_->setText(QStringLiteral("Старт!"));
+    power_off_button_->setText(tr("Старт!"));
     emit power_off_switched(false);
 }
 
@@ -323,7 +323,7 @@ void SettingsPage::set_locked(bool locked)
 void SettingsPage::on_unlock_clicked()
 {
     if (scrambled(password_edit_) != datastore::lock_password(data_.providers).bytes()) {
-        svc_.dialogs.message(QStringLiteral("Пароль не верный!"), platform::MessageIcon::Error,
+        svc_.dialogs.message(tr("Пароль не верный!"), platform::MessageIcon::Error,
                              platform::MessageButtons::Yes);
         return;
     }
@@ -334,15 +334,15 @@ void SettingsPage::on_unlock_clicked()
 void SettingsPage::on_set_password_clicked()
 {
     if (password_edit_->text().isEmpty()) {
-        svc_.dialogs.message(QStringLiteral("Введите пароль для разблокировки!"), platform::MessageIcon::Confirmation,
+        svc_.dialogs.message(tr("Введите пароль для разблокировки!"), platform::MessageIcon::Confirmation,
                              platform::MessageButtons::Yes);
     }
     if (scrambled(password_edit_) != datastore::lock_password(data_.providers).bytes()) {
-        svc_.dialogs.message(QStringLiteral("Неправильно введен пароль для разблокировки!"),
+        svc_.dialogs.message(tr("Неправильно введен пароль для разблокировки!"),
                              platform::MessageIcon::Error, platform::MessageButtons::Yes);
         return;
     }
     datastore::lock_password(data_.providers).assign_bytes(scrambled(new_password_edit_));
-    svc_.dialogs.message(QStringLiteral("Пароль для разблокировки установлен"), platform::MessageIcon::Confirmation,
+    svc_.dialogs.message(tr("Пароль для разблокировки установлен"), platform::MessageIcon::Confirmation,
                          platform::MessageButtons::Yes);
 }

@@ -61,8 +61,8 @@ void MainWindow::show_at_start()
 void MainWindow::show_modem_watch_state()
 {
     const bool off = datastore::is_set(settings().modem_watch_off);
-    set_status_text(1, off ? QStringLiteral("Слежение за модемом отключено")
-                           : QStringLiteral("Слежение за модемом включено"));
+    set_status_text(1, off ? tr("Слежение за модемом отключено")
+                           : tr("Слежение за модемом включено"));
     modem_page_->show_modem_watch_state(off);
 }
 

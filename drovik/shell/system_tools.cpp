@@ -33,7 +33,7 @@ void MainWindow::count_down_power_off()
         // save and fail again, so the timer stops and the user is told once.
         settings_page_->power_off_stopped();
         if (!std::exchange(power_refusal_told_, true)) {
-            notices_.inform(QStringLiteral("Система не разрешила выключить компьютер. Автовыключение остановлено."),
+            notices_.inform(tr("Система не разрешила выключить компьютер. Автовыключение остановлено."),
                             platform::MessageIcon::Error);
         }
     }
@@ -44,23 +44,23 @@ void MainWindow::launch(platform::Program program, const QString &what)
 {
     if (svc_.launcher.start(program) || !missing_programs_told_.insert(program).second)
         return;
-    svc_.dialogs.message(QStringLiteral("Не найдена программа: ") + what, platform::MessageIcon::Information,
+    svc_.dialogs.message(tr("Не найдена программа: %1").arg(what), platform::MessageIcon::Information,
                          platform::MessageButtons::Ok);
 }
 
 void MainWindow::start_calculator()
 {
-    launch(platform::Program::Calculator, QStringLiteral("калькулятор"));
+    launch(platform::Program::Calculator, tr("калькулятор"));
 }
 
 void MainWindow::start_text_editor()
 {
-    launch(platform::Program::TextEditor, QStringLiteral("текстовый редактор"));
+    launch(platform::Program::TextEditor, tr("текстовый редактор"));
 }
 
 void MainWindow::open_network_settings()
 {
-    launch(platform::Program::InternetOptions, QStringLiteral("настройки сети"));
+    launch(platform::Program::InternetOptions, tr("настройки сети"));
 }
 
 void MainWindow::show_power_off(bool running)

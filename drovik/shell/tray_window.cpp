@@ -21,16 +21,16 @@ void MainWindow::build_tray_menu()
 {
     tray_menu_ = new QMenu(this);
     tray_menu_->setObjectName(QStringLiteral("PopupMenu1"));
-    exit_action_ = item(tray_menu_, "N1", QStringLiteral("Закрыть приложение"));
+    exit_action_ = item(tray_menu_, "N1", tr("Закрыть приложение"));
     tray_menu_->addSeparator()->setObjectName(QStringLiteral("N6"));
-    launchers_menu_ = tray_menu_->addMenu(QStringLiteral("Приложения Microsoft"));
+    launchers_menu_ = tray_menu_->addMenu(tr("Приложения Microsoft"));
     launchers_menu_->setObjectName(QStringLiteral("Microsoft1"));
-    calculator_action_ = item(launchers_menu_, "N14", QStringLiteral("Калькулятор"));
-    text_editor_action_ = item(launchers_menu_, "N18", QStringLiteral("Блокнот"));
+    calculator_action_ = item(launchers_menu_, "N14", tr("Калькулятор"));
+    text_editor_action_ = item(launchers_menu_, "N18", tr("Блокнот"));
     tray_menu_->addSeparator()->setObjectName(QStringLiteral("N2"));
-    check_mail_action_ = item(tray_menu_, "N23", QStringLiteral("Проверить почту"));
-    forecast_hint_action_ = item(tray_menu_, "Hint1", QStringLiteral("Показать подсказку"));
-    show_window_action_ = item(tray_menu_, "N3", QStringLiteral("Главное окно"));
+    check_mail_action_ = item(tray_menu_, "N23", tr("Проверить почту"));
+    forecast_hint_action_ = item(tray_menu_, "Hint1", tr("Показать подсказку"));
+    show_window_action_ = item(tray_menu_, "N3", tr("Главное окно"));
     check_mail_action_->setEnabled(false);
     forecast_hint_action_->setEnabled(false);
     tray_menu_->setDefaultAction(show_window_action_);
@@ -111,7 +111,7 @@ void MainWindow::on_exit_triggered()
 {
     if (session_.online) {
         const platform::Answer answer = svc_.dialogs.message(
-            QStringLiteral("Осторожно! Вы в режиме On-line. Продолжить?\rЗавершение приведет к неверной статистике."),
+            tr("Осторожно! Вы в режиме On-line. Продолжить?\rЗавершение приведет к неверной статистике."),
             platform::MessageIcon::Confirmation, platform::MessageButtons::YesNo);
         if (answer != platform::Answer::Yes)
             return;
