@@ -112,7 +112,7 @@ void MailPage::show_listing(const platform::Pop3Dialogue &listing, bool count_bo
     check_status_label_->setText(
         tr("Проверка почты: обработка закончена.") +
         (numbered ? tr("\nСервер не сообщает идентификаторы писем (UIDL): отмеченные письма "
-                                   "будут удалены по их номерам, если число писем не изменится.")
+                       "будут удалены по их номерам, если число писем не изменится.")
                   : QString()) +
         note);
     emit listing_shown();
@@ -174,8 +174,8 @@ void MailPage::on_delete_ticked_clicked()
         if (deletion.uidl_missing()) {
             check_status_label_->setText(
                 tr("Проверка почты: ничего не удалено - сервер не сообщил идентификаторы писем "
-                               "(UIDL), а без них нельзя убедиться, что удаляются те же письма, что в "
-                               "списке."));
+                   "(UIDL), а без них нельзя убедиться, что удаляются те же письма, что в "
+                   "списке."));
             return;
         }
         if (deletion.count_changed()) {

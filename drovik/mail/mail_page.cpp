@@ -64,7 +64,7 @@ void MailPage::build()
     check_now_button_ = named(new QPushButton(tr("Проверить почту"), page), "suiButton16");
     delete_ticked_button_ = named(new QPushButton(tr("Удалить с сервера отмеченное"), page), "suiButton17");
     auto *warning = new QLabel(tr("Будьте осторожны! Не пользуйтесь проверкой почты, если у вас имеются "
-                                              "строго конфенденциальные данные!"),
+                                  "строго конфенденциальные данные!"),
                                page);
     warning->setWordWrap(true);
     auto *actions = new QVBoxLayout;
