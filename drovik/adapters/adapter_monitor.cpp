@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kRefreshMs[] = {1000, 60000, 300000, 1800000};
+// Translated where it is used: this is made before the interface's catalogue is loaded.
 const char *const kNoCard = QT_TRANSLATE_NOOP("NetworkPage", "Сетевая карта не определена");
 
 } // namespace

@@ -17,6 +17,8 @@
 
 namespace {
 
+// Translated where it is set and where it is compared: this is made before the interface's
+// catalogue is loaded.
 const char *const kNoNewMail = QT_TRANSLATE_NOOP("MailPage", "\rНовых сообщений нет");
 
 QByteArray password_of(const datastore::ProviderRecord &providers)
