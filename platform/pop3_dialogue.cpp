@@ -38,15 +38,18 @@ QString server_said(const Pop3Reply &reply)
 
 QString budget_spent()
 {
-    return QStringLiteral("писем на сервере больше, чем можно показать: их заголовки превысили ") +
-           QString::number(kKeptBudget >> 20) + QStringLiteral(" МБ");
+    return QCoreApplication::translate("Pop3Dialogue",
+                                       "писем на сервере больше, чем можно показать: их заголовки превысили %1 МБ")
+        .arg(QString::number(kKeptBudget >> 20));
 }
 
-// A refusal in the user's words, then the server's own.
+// A refusal in the user's words, then the server's own. `what` is marked for the catalogue where
+// it is written and translated here.
 QString refused(const char *what, const Pop3Reply &reply)
 {
     const QString said = server_said(reply).trimmed();
-    return QString::fromUtf8(what) + (said.isEmpty() ? QString() : QStringLiteral(". Ответ сервера: ") + said);
+    return QCoreApplication::translate("Pop3Dialogue", what) +
+           (said.isEmpty() ? QString() : QCoreApplication::translate("Pop3Dialogue", ". Ответ сервера: %1").arg(said));
 }
 
 QList<QByteArray> words(const QByteArray &text)
@@ -123,8 +126,8 @@ Pop3Step Pop3Dialogue::quit_with(const QString &error)
 
 Pop3Step Pop3Dialogue::not_pop3(const char *command, const QByteArray &said)
 {
-    return quit_with(QString::fromLatin1(command) + QStringLiteral(": сервер ответил не по протоколу POP3: \"") +
-                     server_said(said) + QLatin1Char('"'));
+    return quit_with(
+        tr("%1: сервер ответил не по протоколу POP3: \"%2\"").arg(QString::fromLatin1(command), server_said(said)));
 }
 
 Pop3Step Pop3Dialogue::tls_started()
@@ -136,15 +139,15 @@ Pop3Step Pop3Dialogue::on_broken(Pop3ReplyReader::Fault fault) const
 {
     if (state_ == State::Tls)
         return {Pop3Step::Drop, {}, false,
-                QStringLiteral("сервер прислал данные прежде начала TLS: соединение могли подменить")};
+                tr("сервер прислал данные прежде начала TLS: соединение могли подменить")};
     // Headers cut short by the budget, not by their own limit: the budget is what ran out.
     if (fault == Pop3ReplyReader::Fault::TooLong && asked_ == "TOP" && asked_limit_ < kHeaderLimit)
         return {Pop3Step::Drop, {}, false, budget_spent()};
     if (fault == Pop3ReplyReader::Fault::TooLong)
         return {Pop3Step::Drop, {}, false,
-                QStringLiteral("ответ сервера на ") + QString::fromLatin1(asked_) + QStringLiteral(" длиннее ") +
-                    QString::number(asked_limit_ / 1024) + QStringLiteral(" КБ")};
-    return {Pop3Step::Drop, {}, false, QStringLiteral("сервер ответил не по протоколу POP3")};
+                tr("ответ сервера на %1 длиннее %2 КБ")
+                    .arg(QString::fromLatin1(asked_), QString::number(asked_limit_ / 1024))};
+    return {Pop3Step::Drop, {}, false, tr("сервер ответил не по протоколу POP3")};
 }
 
 std::optional<Pop3Step> Pop3Dialogue::on_closed() const
@@ -156,7 +159,7 @@ std::optional<Pop3Step> Pop3Dialogue::on_closed() const
         return Pop3Step{Pop3Step::Failed, {}, false, failure_};
     if (goal_ == Goal::List)
         return Pop3Step{Pop3Step::Finished, {}, false, {}};
-    return Pop3Step{Pop3Step::Failed, {}, false, QStringLiteral("QUIT: сервер закрыл соединение, не подтвердив удаление")};
+    return Pop3Step{Pop3Step::Failed, {}, false, tr("QUIT: сервер закрыл соединение, не подтвердив удаление")};
 }
 
 Pop3Step Pop3Dialogue::on_reply(const Pop3Reply &reply)
@@ -172,7 +175,8 @@ Pop3Step Pop3Dialogue::on_reply(const Pop3Reply &reply)
     switch (state_) {
     case State::Greeting:
         if (!reply.ok)
-            return {Pop3Step::Failed, {}, false, refused("сервер отказался начать сеанс", reply)};
+            return {Pop3Step::Failed, {}, false,
+                    refused(QT_TRANSLATE_NOOP("Pop3Dialogue", "сервер отказался начать сеанс"), reply)};
         return offer_stls_ ? send(State::Capa, "CAPA", kSmallLimit) : login();
     case State::Capa:
         if (reply.ok) {
@@ -194,11 +198,13 @@ Pop3Step Pop3Dialogue::on_reply(const Pop3Reply &reply)
         return on_broken(Pop3ReplyReader::Fault::NotPop3);
     case State::User:
         if (!reply.ok)
-            return quit_with(refused("сервер не принял имя пользователя", reply));
+            return quit_with(
+                refused(QT_TRANSLATE_NOOP("Pop3Dialogue", "сервер не принял имя пользователя"), reply));
         return send(State::Pass, "PASS " + password_);
     case State::Pass:
         if (!reply.ok)
-            return quit_with(refused("сервер не принял имя пользователя или пароль", reply));
+            return quit_with(
+                refused(QT_TRANSLATE_NOOP("Pop3Dialogue", "сервер не принял имя пользователя или пароль"), reply));
         logged_in_ = true;
         return send(State::Stat, "STAT");
     case State::Stat: {

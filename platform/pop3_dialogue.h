@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include "platform/pop3_replies.h"
@@ -48,6 +49,8 @@ struct ListedMessage {
 // Nothing a server sends is kept without a limit: each multi-line reply has its own, and all that
 // a conversation keeps shares one budget, so a server lying about its count cannot outgrow it.
 class Pop3Dialogue {
+    Q_DECLARE_TR_FUNCTIONS(Pop3Dialogue)
+
 public:
     struct Ticked {
         int number;

@@ -1,6 +1,7 @@
 // The network cards at start-up and on the network monitor's tick.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +16,8 @@
 namespace {
 
 constexpr int kRefreshMs[] = {1000, 60000, 300000, 1800000};
-const QString kNoCard = QStringLiteral("Сетевая карта не определена");
+// Translated where it is used: this is made before the interface's catalogue is loaded.
+const char *const kNoCard = QT_TRANSLATE_NOOP("NetworkPage", "Сетевая карта не определена");
 
 } // namespace
 
@@ -68,8 +70,8 @@ void NetworkPage::adapter_startup()
 void NetworkPage::show_net_watch_state()
 {
     const bool off = datastore::is_set(settings().net_watch_off);
-    emit watch_state_shown(off ? QStringLiteral("Слежение за сетью отключено")
-                               : QStringLiteral("Слежение за сетью включено"));
+    emit watch_state_shown(off ? tr("Слежение за сетью отключено")
+                               : tr("Слежение за сетью включено"));
     set_running(card_refresh_, !off);
     for (CardControls &card : cards_)
         card.off_picture->setVisible(off);
@@ -83,7 +85,7 @@ void NetworkPage::refresh_cards()
         const auto &description = datastore::card_description(data_.adapters, n);
         const int k = find_card(snapshot, data_.adapters, n);
         // A card that is gone keeps the last figures it showed.
-        show_card_caption(n - 1, k == 0 ? kNoCard : description.text());
+        show_card_caption(n - 1, k == 0 ? QCoreApplication::translate("NetworkPage", kNoCard) : description.text());
         if (k == 0)
             continue;
         const CardLabels labels =

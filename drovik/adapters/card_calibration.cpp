@@ -10,12 +10,12 @@
 void NetworkPage::offer_card_calibration()
 {
     const platform::Answer answer =
-        svc_.dialogs.message(QStringLiteral("Осторожно! Все данные сетевых карт могут будут стерты! Продолжить?"),
+        svc_.dialogs.message(tr("Осторожно! Все данные сетевых карт могут будут стерты! Продолжить?"),
                              platform::MessageIcon::Confirmation, platform::MessageButtons::YesNo);
     if (answer != platform::Answer::Yes)
         return;
     assign_cards(data_.adapters, take_snapshot());
-    svc_.dialogs.message(QStringLiteral("Калибровка сетевых плат закончена. Настройте параметры для каждой платы"),
+    svc_.dialogs.message(tr("Калибровка сетевых плат закончена. Настройте параметры для каждой платы"),
                          platform::MessageIcon::None, platform::MessageButtons::Ok);
 }
 
@@ -37,7 +37,7 @@ void NetworkPage::price_changed(QLineEdit *box, bool in)
     // box that would interrupt the typing. The price keeps its last good value meanwhile.
     const auto value = datastore::Formats::russian().parse_float(box->text());
     if (!value) {
-        price_error_label_->setText(QStringLiteral("Цена — число, например 0,5"));
+        price_error_label_->setText(tr("Цена — число, например 0,5"));
         return;
     }
     price_error_label_->clear();

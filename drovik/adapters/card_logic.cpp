@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include <QCoreApplication>
+
 #include "datastore/cp1251.h"
 #include "datastore/formats.h"
 
@@ -66,12 +68,12 @@ CardLabels card_labels(const SnapshotRow &row, const CardPrices &prices)
     const float in = megabytes(row.in_octets);
     const float out = megabytes(row.out_octets);
     return {
-        QString(QStringLiteral("IP адрес: ") + from_cp1251(row.ip_text)).left(41),
-        QStringLiteral("МБайт получено/Стоимость: ") + realtostr(4, in) + QLatin1Char('/') +
-            realtostr(3, static_cast<double>(in) * prices.price_in_mb),
-        QStringLiteral("МБайт отправлено/Стоимость: ") + realtostr(4, out) + QLatin1Char('/') +
-            realtostr(3, static_cast<double>(out) * prices.price_out_mb),
-        QStringLiteral("Скорость, Мбит/сек: ") + QString::number(row.speed_bps / 1000000),
+        QCoreApplication::translate("CardLogic", "IP адрес: %1").arg(from_cp1251(row.ip_text)).left(41),
+        QCoreApplication::translate("CardLogic", "МБайт получено/Стоимость: %1/%2")
+            .arg(realtostr(4, in), realtostr(3, static_cast<double>(in) * prices.price_in_mb)),
+        QCoreApplication::translate("CardLogic", "МБайт отправлено/Стоимость: %1/%2")
+            .arg(realtostr(4, out), realtostr(3, static_cast<double>(out) * prices.price_out_mb)),
+        QCoreApplication::translate("CardLogic", "Скорость, Мбит/сек: %1").arg(QString::number(row.speed_bps / 1000000)),
     };
 }
 

@@ -75,24 +75,24 @@ void NetworkPage::build()
         const CardNames &n = kCardNames[c];
         CardControls &card = cards_[static_cast<std::size_t>(c)];
         card.box = named(new ElidingGroupBox(page), n.box);
-        card.box->set_full_title(QStringLiteral("Сетевая карта не определена"));
+        card.box->set_full_title(tr("Сетевая карта не определена"));
         // A long description must not widen the page.
         card.box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto *grid = new QGridLayout(card.box);
         grid->setVerticalSpacing(1);
         grid->setContentsMargins(6, 2, 6, 2);
-        card.ip = add(grid, named(new QLabel(QStringLiteral("IP адрес:"), card.box), n.ip), 0, 0, 4);
-        card.in = add(grid, named(new QLabel(QStringLiteral("Байт получено/Стоимость:"), card.box), n.in), 1, 0, 4);
+        card.ip = add(grid, named(new QLabel(tr("IP адрес:"), card.box), n.ip), 0, 0, 4);
+        card.in = add(grid, named(new QLabel(tr("Байт получено/Стоимость:"), card.box), n.in), 1, 0, 4);
         card.out =
-            add(grid, named(new QLabel(QStringLiteral("Байт отправлено/Стоимость:"), card.box), n.out), 2, 0, 4);
-        card.speed = add(grid, named(new QLabel(QStringLiteral("Скорость, Мбит/сек:"), card.box), n.speed), 3, 0, 3);
+            add(grid, named(new QLabel(tr("Байт отправлено/Стоимость:"), card.box), n.out), 2, 0, 4);
+        card.speed = add(grid, named(new QLabel(tr("Скорость, Мбит/сек:"), card.box), n.speed), 3, 0, 3);
         card.off_picture = add(grid, named(new WarningPicture(16, card.box), n.picture), 3, 3);
-        card.off_picture->setAccessibleName(QStringLiteral("Слежение за сетью отключено"));
+        card.off_picture->setAccessibleName(tr("Слежение за сетью отключено"));
         // Both boxes hold the same fields: those without a label of their own say whose card.
-        const QString card_number = QStringLiteral(", карта %1").arg(c + 1);
+        const QString card_number = tr(", карта %1").arg(c + 1);
 
         // Each choice on its own line, its value indented below: the box is half the page wide.
-        card.every = add(grid, named(new QRadioButton(QStringLiteral("Сохранять данные каждые"), card.box), n.every),
+        card.every = add(grid, named(new QRadioButton(tr("Сохранять данные каждые"), card.box), n.every),
                          4, 0, 4);
         auto *hours_row = new QHBoxLayout;
         hours_row->setContentsMargins(22, 0, 0, 0);
@@ -100,26 +100,26 @@ void NetworkPage::build()
         for (int h = 1; h <= 12; ++h)
             card.hours->addItem(QString::number(h));
         // A combo box is said by the label related to it, not by a name of its own.
-        card.hours->setAccessibleDescription(QStringLiteral("Сохранять данные каждые столько часов") + card_number);
+        card.hours->setAccessibleDescription(tr("Сохранять данные каждые столько часов") + card_number);
         hours_row->addWidget(card.hours);
-        hours_row->addWidget(label_for(card.hours, QStringLiteral("часа(ов)"), card.box));
+        hours_row->addWidget(label_for(card.hours, tr("часа(ов)"), card.box));
         hours_row->addStretch(1);
         grid->addLayout(hours_row, 5, 0, 1, 4);
         card.daily = add(
-            grid, named(new QRadioButton(QStringLiteral("Сохранять данные ежедневно в"), card.box), n.daily), 6, 0, 4);
+            grid, named(new QRadioButton(tr("Сохранять данные ежедневно в"), card.box), n.daily), 6, 0, 4);
         auto *time_row = new QHBoxLayout;
         time_row->setContentsMargins(22, 0, 0, 0);
         card.time = named(new QTimeEdit(card.box), n.time);
         card.time->setDisplayFormat(QStringLiteral("H:mm:ss"));
-        card.time->setAccessibleName(QStringLiteral("Время сохранения") + card_number);
+        card.time->setAccessibleName(tr("Время сохранения") + card_number);
         time_row->addWidget(card.time);
         time_row->addStretch(1);
         grid->addLayout(time_row, 7, 0, 1, 4);
         card.at_exit = add(
-            grid, named(new QRadioButton(QStringLiteral("Сохранять данные при выходе"), card.box), n.at_exit), 8, 0, 4);
+            grid, named(new QRadioButton(tr("Сохранять данные при выходе"), card.box), n.at_exit), 8, 0, 4);
         card.at_exit->setChecked(true);
-        card.clear = add(grid, named(new QPushButton(QStringLiteral("Очистить статистику"), card.box), n.clear), 9, 0);
-        card.saved = add(grid, named(new QLabel(QStringLiteral("Сохранения информации не было"), card.box), n.saved),
+        card.clear = add(grid, named(new QPushButton(tr("Очистить статистику"), card.box), n.clear), 9, 0);
+        card.saved = add(grid, named(new QLabel(tr("Сохранения информации не было"), card.box), n.saved),
                          10, 0, 4);
         grid->setColumnStretch(3, 1);
         grid->setRowStretch(11, 1);
@@ -127,25 +127,25 @@ void NetworkPage::build()
         layout->setColumnStretch(c, 1);
     }
 
-    prices_group_ = named(new QGroupBox(QStringLiteral("Стоимость трафика"), page), "PDJXPGroupBox4");
+    prices_group_ = named(new QGroupBox(tr("Стоимость трафика"), page), "PDJXPGroupBox4");
     auto *prices = new QGridLayout(prices_group_);
     prices->setVerticalSpacing(3);
-    card1_prices_choice_ = add(prices, named(new QRadioButton(QStringLiteral("Карта №1"), prices_group_), "RB7"), 0, 0);
-    card2_prices_choice_ = add(prices, named(new QRadioButton(QStringLiteral("Карта №2"), prices_group_), "RB8"), 0, 1);
+    card1_prices_choice_ = add(prices, named(new QRadioButton(tr("Карта №1"), prices_group_), "RB7"), 0, 0);
+    card2_prices_choice_ = add(prices, named(new QRadioButton(tr("Карта №2"), prices_group_), "RB8"), 0, 1);
     card1_prices_choice_->setChecked(true);
     price_in_edit_ = add(prices, named(new QLineEdit(QStringLiteral("0"), prices_group_), "Edit1"), 1, 1);
-    add(prices, label_for(price_in_edit_, QStringLiteral("1 Мб входящего трафика"), prices_group_), 1, 0);
+    add(prices, label_for(price_in_edit_, tr("1 Мб входящего трафика"), prices_group_), 1, 0);
     price_out_edit_ = add(prices, named(new QLineEdit(QStringLiteral("0"), prices_group_), "Edit2"), 2, 1);
-    add(prices, label_for(price_out_edit_, QStringLiteral("1 Мб исходящего трафика"), prices_group_), 2, 0);
+    add(prices, label_for(price_out_edit_, tr("1 Мб исходящего трафика"), prices_group_), 2, 0);
     price_error_label_ = add(prices, named(new QLabel(prices_group_), "price_error"), 3, 0, 2);
     price_error_label_->setStyleSheet(QStringLiteral("color: #b00000;"));
     layout->addWidget(prices_group_, 1, 0);
 
-    refresh_rate_group_ = named(new QGroupBox(QStringLiteral("Скорость обновления"), page), "RadioGroup1");
+    refresh_rate_group_ = named(new QGroupBox(tr("Скорость обновления"), page), "RadioGroup1");
     auto *rates = new QGridLayout(refresh_rate_group_);
     refresh_rates_ = named(new QButtonGroup(refresh_rate_group_), "refresh_rates");
-    const QString items[] = {QStringLiteral("1 секунда"), QStringLiteral("1 минута"), QStringLiteral("5 минут"),
-                             QStringLiteral("30 минут")};
+    const QString items[] = {tr("1 секунда"), tr("1 минута"), tr("5 минут"),
+                             tr("30 минут")};
     for (int i = 0; i < 4; ++i) {
         auto *item = new QRadioButton(items[i], refresh_rate_group_);
         refresh_rates_->addButton(item, i);

@@ -29,14 +29,14 @@ void NetworkPage::save_card_reading(int card, bool at_exit)
     const datastore::TDateTime now = svc_.clock.now();
     const int entry =
         keep_reading(adapters, card, snapshot.rows[static_cast<std::size_t>(position - 1)], now, at_exit);
-    cards_[static_cast<std::size_t>(card - 1)].saved->setText(QStringLiteral("Запись сохранена ") +
-                                                             datastore::Formats::russian().date_time_text(now));
+    cards_[static_cast<std::size_t>(card - 1)].saved->setText(
+        tr("Запись сохранена %1").arg(datastore::Formats::russian().date_time_text(now)));
     card_saved[static_cast<std::size_t>(card - 1)] = true;
-    svc_.tray.show_balloon(QStringLiteral("Запись информации"), QStringLiteral("для сетевой карты проведена успешно"),
+    svc_.tray.show_balloon(tr("Запись информации"), tr("для сетевой карты проведена успешно"),
                            platform::BalloonIcon::Information, 20);
     // Told once per card and run, not at every save of a store that stays nearly full.
     if (entry > kReadingsWarnAbove && !std::exchange(store_warning_told_[static_cast<std::size_t>(card - 1)], true)) {
-        notices_.inform(QStringLiteral("Необходимо сохранение информации о сетевых платах! Достигнут предел базы"),
+        notices_.inform(tr("Необходимо сохранение информации о сетевых платах! Достигнут предел базы"),
                         platform::MessageIcon::Information);
     }
 }
@@ -183,7 +183,7 @@ void NetworkPage::clear_card(int n)
 {
     set_reading_count(data_.adapters, n, 0);
     datastore::card_exit_costs(data_.adapters, n) = {0, 0};
-    svc_.dialogs.message(QStringLiteral("Статистика для этой карты очищена"), platform::MessageIcon::None,
+    svc_.dialogs.message(tr("Статистика для этой карты очищена"), platform::MessageIcon::None,
                          platform::MessageButtons::Ok);
 }
 

@@ -1,4 +1,5 @@
 // Checking the mailbox and deleting the ticked messages, without blocking the window.
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -16,7 +17,9 @@
 
 namespace {
 
-const QString kNoNewMail = QStringLiteral("\rНовых сообщений нет");
+// Translated where it is set and where it is compared: this is made before the interface's
+// catalogue is loaded.
+const char *const kNoNewMail = QT_TRANSLATE_NOOP("MailPage", "\rНовых сообщений нет");
 
 QByteArray password_of(const datastore::ProviderRecord &providers)
 {
@@ -31,8 +34,8 @@ bool mail_reachable(bool online, const datastore::SettingsRecord &settings, QLab
 {
     if (online || settings.mail_via_lan != 0)
         return true;
-    status.setText(QStringLiteral("Проверка почты: нет связи - модем не подключен, а \"Соединение через сетевую "
-                                  "карту\" не отмечено."));
+    status.setText(QCoreApplication::translate("MailPage", "Проверка почты: нет связи - модем не подключен, а "
+                                                           "\"Соединение через сетевую карту\" не отмечено."));
     return false;
 }
 
@@ -43,10 +46,10 @@ bool MailPage::new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
 {
     if (mail_busy())
         return false;
-    check_status_label_->setText(QStringLiteral("Проверка почты: соединение с сервером... Подождите"));
+    check_status_label_->setText(tr("Проверка почты: соединение с сервером... Подождите"));
     const auto port = mail_port(settings().pop3_port.text());
     if (!port) {
-        mail_failed(QStringLiteral("порт \"") + settings().pop3_port.text() + QStringLiteral("\" - не число от 1 до 65535"));
+        mail_failed(tr("порт \"%1\" - не число от 1 до 65535").arg(settings().pop3_port.text()));
         return false;
     }
     const platform::Pop3Endpoint endpoint{datastore::pop3_server(data_.providers).text(), *port, mail_security(*port),
@@ -65,8 +68,8 @@ bool MailPage::new_mail(std::unique_ptr<platform::Pop3Dialogue> dialogue,
 
 void MailPage::mail_failed(const QString &reason)
 {
-    mail_status_ = QStringLiteral("\rОшибка проверки почты!");
-    check_status_label_->setText(QStringLiteral("Проверка почты: ошибка соединения с сервером!\n") +
+    mail_status_ = tr("\rОшибка проверки почты!");
+    check_status_label_->setText(tr("Проверка почты: ошибка соединения с сервером!\n") +
                                  reason.left(1).toUpper() + reason.mid(1) + std::exchange(mail_note_, QString()));
     // What was listed may be another mailbox's by now, or gone: nothing stays to be ticked and deleted.
     mail_rows_->assign({});
@@ -80,7 +83,7 @@ void MailPage::start_mail_check()
     auto dialogue = std::make_unique<platform::Pop3Dialogue>(platform::Pop3Dialogue::listing(
         datastore::pop3_user(data_.providers).text().toUtf8(), password_of(data_.providers), true));
     dialogue->on_mailbox_open([this] {
-        check_status_label_->setText(QStringLiteral("Проверка почты: обработка принятых писем... Подождите"));
+        check_status_label_->setText(tr("Проверка почты: обработка принятых писем... Подождите"));
     });
     // Each message becomes a row as it comes, and its headers are let go.
     dialogue->on_message([this, own = datastore::mail_address(data_.providers).text()](platform::ListedMessage m) {
@@ -98,20 +101,20 @@ void MailPage::show_listing(const platform::Pop3Dialogue &listing, bool count_bo
     mail_rows_->assign(std::exchange(listing_rows_, {}));
     const QString note = std::exchange(mail_note_, QString());
     if (listing.count() <= 0) {
-        mail_status_ = kNoNewMail;
-        check_status_label_->setText(QStringLiteral("Проверка почты: новых писем на сервере нет") + note);
+        mail_status_ = QCoreApplication::translate("MailPage", kNoNewMail);
+        check_status_label_->setText(tr("Проверка почты: новых писем на сервере нет") + note);
         return;
     }
     fit_columns();
     const QString count = QString::number(listing.count());
     if (count_box)
-        notices_.inform(QStringLiteral("Сообщений на сервере: ") + count, platform::MessageIcon::None);
-    mail_status_ = QStringLiteral("\rСообщений на сервере: ") + count;
+        notices_.inform(tr("Сообщений на сервере: %1").arg(count), platform::MessageIcon::None);
+    mail_status_ = tr("\rСообщений на сервере: %1").arg(count);
     const bool numbered = !mail_rows_->rows().identified();
     check_status_label_->setText(
-        QStringLiteral("Проверка почты: обработка закончена.") +
-        (numbered ? QStringLiteral("\nСервер не сообщает идентификаторы писем (UIDL): отмеченные письма "
-                                   "будут удалены по их номерам, если число писем не изменится.")
+        tr("Проверка почты: обработка закончена.") +
+        (numbered ? tr("\nСервер не сообщает идентификаторы писем (UIDL): отмеченные письма "
+                       "будут удалены по их номерам, если число писем не изменится.")
                   : QString()) +
         note);
     emit listing_shown();
@@ -122,7 +125,7 @@ void MailPage::mail_session_ended()
     if (mail_busy())
         svc_.pop3.cancel();
     mail_.stop();
-    check_status_label_->setText(QStringLiteral("Проверка почты: неактивна"));
+    check_status_label_->setText(tr("Проверка почты: неактивна"));
     mail_rows_->assign({});
     mail_note_.clear();
     mail_status_.clear();
@@ -147,11 +150,11 @@ void MailPage::on_check_now_clicked()
 void MailPage::on_delete_ticked_clicked()
 {
     // Only what the last check listed can be deleted.
-    if (mail_status_ == kNoNewMail || mail_rows_->rowCount() == 0 || mail_busy() ||
-        !mail_reachable(session_.online, settings(), *check_status_label_))
+    if (mail_status_ == QCoreApplication::translate("MailPage", kNoNewMail) || mail_rows_->rowCount() == 0 ||
+        mail_busy() || !mail_reachable(session_.online, settings(), *check_status_label_))
         return;
     const platform::Answer answer =
-        svc_.dialogs.message(QStringLiteral("Восстановить сообщения будет невозможно. Продолжить?"),
+        svc_.dialogs.message(tr("Восстановить сообщения будет невозможно. Продолжить?"),
                              platform::MessageIcon::Confirmation, platform::MessageButtons::YesNo);
     if (answer != platform::Answer::Yes)
         return;
@@ -166,25 +169,25 @@ void MailPage::on_delete_ticked_clicked()
         datastore::pop3_user(data_.providers).text().toUtf8(), password_of(data_.providers), true, std::move(ticked),
         mail_rows_->rowCount()));
     dialogue->on_mailbox_open([this] {
-        check_status_label_->setText(QStringLiteral("Проверка почты: Идет удаление писем с сервера... Подождите"));
+        check_status_label_->setText(tr("Проверка почты: Идет удаление писем с сервера... Подождите"));
     });
     new_mail(std::move(dialogue), [this](const platform::Pop3Dialogue &deletion) {
         // The listing and its ticks stay: the user may try again, or check afresh.
         if (deletion.uidl_missing()) {
             check_status_label_->setText(
-                QStringLiteral("Проверка почты: ничего не удалено - сервер не сообщил идентификаторы писем "
-                               "(UIDL), а без них нельзя убедиться, что удаляются те же письма, что в "
-                               "списке."));
+                tr("Проверка почты: ничего не удалено - сервер не сообщил идентификаторы писем "
+                   "(UIDL), а без них нельзя убедиться, что удаляются те же письма, что в "
+                   "списке."));
             return;
         }
         if (deletion.count_changed()) {
-            mail_note_ = QStringLiteral("\nЧисло сообщений изменилось.");
+            mail_note_ = tr("\nЧисло сообщений изменилось.");
             start_mail_check();
             return;
         }
         if (deletion.skipped() > 0)
-            mail_note_ = QStringLiteral("\nНе удалены письма, которые сдвинулись после проверки: ") +
-                         QString::number(deletion.skipped());
+            mail_note_ = tr("\nНе удалены письма, которые сдвинулись после проверки: %1")
+                             .arg(QString::number(deletion.skipped()));
         start_mail_check();
         session_.clock_hint_active = true;
     });

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr int kColumns = 5;
@@ -77,10 +79,11 @@ Qt::ItemFlags MailListModel::flags(const QModelIndex &index) const
 
 QVariant MailListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const QString captions[kColumns] = {QStringLiteral("Кому"), QStringLiteral("От"),
-                                               QStringLiteral("Отправитель"), QStringLiteral("Тема сообщения"),
-                                               QStringLiteral("Размер")};
+    static const char *const captions[kColumns] = {
+        QT_TRANSLATE_NOOP("MailListModel", "Кому"), QT_TRANSLATE_NOOP("MailListModel", "От"),
+        QT_TRANSLATE_NOOP("MailListModel", "Отправитель"), QT_TRANSLATE_NOOP("MailListModel", "Тема сообщения"),
+        QT_TRANSLATE_NOOP("MailListModel", "Размер")};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
-        return captions[section];
+        return QCoreApplication::translate("MailListModel", captions[section]);
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -40,7 +40,7 @@ void MailPage::restore_option_boxes()
 void MailPage::build()
 {
     QWidget *page = this;
-    auto *settings_group = named(new QGroupBox(QStringLiteral("Почтовые настройки"), page), "GroupBox8");
+    auto *settings_group = named(new QGroupBox(tr("Почтовые настройки"), page), "GroupBox8");
     auto *grid = new QGridLayout(settings_group);
     grid->setContentsMargins(6, 2, 6, 2);
     grid->setVerticalSpacing(2);
@@ -49,22 +49,22 @@ void MailPage::build()
         grid->addWidget(label_for(box, caption, settings_group), r, 0);
         grid->addWidget(box, r, 1);
     };
-    row(0, QStringLiteral("Почтовый сервер POP3"), server_edit_, "fsEdit1", QStringLiteral("pop.mail.ru"));
-    row(1, QStringLiteral("Имя пользователя"), user_edit_, "fsEdit2", QString());
-    row(2, QStringLiteral("Пароль"), password_edit_, "fsEdit3", QString());
-    row(3, QStringLiteral("Порт (110)"), port_edit_, "fsEdit4", QStringLiteral("110"));
-    row(4, QStringLiteral("Ваш e-mail:"), own_address_edit_, "Address", QString());
+    row(0, tr("Почтовый сервер POP3"), server_edit_, "fsEdit1", QStringLiteral("pop.mail.ru"));
+    row(1, tr("Имя пользователя"), user_edit_, "fsEdit2", QString());
+    row(2, tr("Пароль"), password_edit_, "fsEdit3", QString());
+    row(3, tr("Порт (110)"), port_edit_, "fsEdit4", QStringLiteral("110"));
+    row(4, tr("Ваш e-mail:"), own_address_edit_, "Address", QString());
     password_edit_->setEchoMode(QLineEdit::Password);
-    save_settings_button_ = named(new QPushButton(QStringLiteral("Сохранить"), settings_group), "suiButton15");
+    save_settings_button_ = named(new QPushButton(tr("Сохранить"), settings_group), "suiButton15");
     grid->addWidget(save_settings_button_, 5, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Проверка почты каждые 5 минут"), settings_group), 6, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("Проверка почты каждые 5 минут"), settings_group), 6, 0, 1, 2);
 
-    via_lan_check_ = named(new QCheckBox(QStringLiteral("Соединение через сетевую карту"), page), "proxy");
-    mail_in_session_check_ = named(new QCheckBox(QStringLiteral("Проверять почту"), page), "suiCheckBox12");
-    check_now_button_ = named(new QPushButton(QStringLiteral("Проверить почту"), page), "suiButton16");
-    delete_ticked_button_ = named(new QPushButton(QStringLiteral("Удалить с сервера отмеченное"), page), "suiButton17");
-    auto *warning = new QLabel(QStringLiteral("Будьте осторожны! Не пользуйтесь проверкой почты, если у вас имеются "
-                                              "строго конфенденциальные данные!"),
+    via_lan_check_ = named(new QCheckBox(tr("Соединение через сетевую карту"), page), "proxy");
+    mail_in_session_check_ = named(new QCheckBox(tr("Проверять почту"), page), "suiCheckBox12");
+    check_now_button_ = named(new QPushButton(tr("Проверить почту"), page), "suiButton16");
+    delete_ticked_button_ = named(new QPushButton(tr("Удалить с сервера отмеченное"), page), "suiButton17");
+    auto *warning = new QLabel(tr("Будьте осторожны! Не пользуйтесь проверкой почты, если у вас имеются "
+                                  "строго конфенденциальные данные!"),
                                page);
     warning->setWordWrap(true);
     auto *actions = new QVBoxLayout;
@@ -76,14 +76,14 @@ void MailPage::build()
 
     // The whole width of the page, as tall as its text: an error with the server's words runs to
     // several lines and is never cut.
-    check_status_label_ = named(new QLabel(QStringLiteral("Проверка почты: неактивна"), page), "Label61");
+    check_status_label_ = named(new QLabel(tr("Проверка почты: неактивна"), page), "Label61");
     check_status_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     check_status_label_->setWordWrap(true);
     check_status_label_->setTextFormat(Qt::PlainText);
     check_status_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     messages_table_ = named(new QTableView(page), "MailLV");
-    messages_table_->setAccessibleName(QStringLiteral("Сообщения на сервере"));
+    messages_table_->setAccessibleName(tr("Сообщения на сервере"));
     mail_rows_ = new MailListModel(messages_table_);
     messages_table_->setModel(mail_rows_);
     fit_columns();
@@ -167,7 +167,7 @@ void MailPage::on_save_settings_clicked()
         const std::string typed = datastore::to_cp1251(password_edit_->text().left(50));
         // Stored in Windows-1251: a character it cannot hold would change the password.
         if (datastore::from_cp1251(typed) != password_edit_->text().left(50)) {
-            svc_.dialogs.message(QStringLiteral("Пароль может содержать только русские и латинские буквы, цифры и знаки."),
+            svc_.dialogs.message(tr("Пароль может содержать только русские и латинские буквы, цифры и знаки."),
                                  platform::MessageIcon::Error, platform::MessageButtons::Ok);
             return;
         }

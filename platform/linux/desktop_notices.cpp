@@ -1,5 +1,6 @@
 #include "desktop_notices.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -19,7 +20,8 @@ QDBusMessage notify_call(const DesktopNotices::Notice &notice, uint replaces)
     QString body = notice.text;
     body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // A click anywhere on the notice is its default action; the label is for servers that show it.
-    const QStringList actions{QStringLiteral("default"), QStringLiteral("Скрыть подсказку")};
+    const QStringList actions{QStringLiteral("default"),
+                              QCoreApplication::translate("platform::DesktopNotices", "Скрыть подсказку")};
     const QVariantMap hints{{QStringLiteral("desktop-entry"), kProgramName},
                             {QStringLiteral("urgency"), QVariant::fromValue<uchar>(notice.error ? 2 : 1)}};
     call << QStringLiteral("Velmora XP") << replaces << kProgramName << notice.title << body << actions << hints

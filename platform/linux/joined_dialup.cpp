@@ -62,10 +62,10 @@ bool JoinedDialup::is_valid_new_entry_name(const QString &name)
 std::optional<QString> JoinedDialup::rename_entry(const QString &old_name, const QString &new_name)
 {
     if (!is_valid_new_entry_name(new_name))
-        return QStringLiteral("недопустимое имя подключения");
+        return tr("недопустимое имя подключения");
     Dialup *owner = owner_of_name(old_name);
     if (owner == nullptr)
-        return QStringLiteral("нет подключения ") + old_name;
+        return tr("нет подключения %1").arg(old_name);
     return owner->rename_entry(old_name, new_name);
 }
 

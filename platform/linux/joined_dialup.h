@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include "platform/linux/linux_dialup.h"
 #include "platform/linux/nm_dialup.h"
 
@@ -10,6 +12,8 @@ namespace platform {
 // name (rename, edit) go to the peer. New entries are made with NetworkManager's tools where it
 // runs, else with pppconfig.
 class JoinedDialup : public Dialup {
+    Q_DECLARE_TR_FUNCTIONS(JoinedDialup)
+
 public:
     JoinedDialup(LinuxDialup &pppd, NetworkManagerDialup &network_manager) : pppd_(pppd), nm_(network_manager) {}
 

@@ -19,9 +19,9 @@ Q_LOGGING_CATEGORY(lcDialogs, "velmora.dialogs", QtWarningMsg)
 QString caption_of(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Error: return QStringLiteral("Ошибка");
-    case MessageIcon::Information: return QStringLiteral("Информация");
-    case MessageIcon::Confirmation: return QStringLiteral("Подтверждение");
+    case MessageIcon::Error: return QCoreApplication::translate("LinuxDialogs", "Ошибка");
+    case MessageIcon::Information: return QCoreApplication::translate("LinuxDialogs", "Информация");
+    case MessageIcon::Confirmation: return QCoreApplication::translate("LinuxDialogs", "Подтверждение");
     case MessageIcon::None: break;
     }
     return QApplication::applicationDisplayName();
@@ -74,10 +74,10 @@ Answer LinuxDialogs::message(const QString &text, MessageIcon icon, MessageButto
     QAbstractButton *no = nullptr;
     switch (buttons) {
     case MessageButtons::Ok: ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole); break;
-    case MessageButtons::Yes: yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole); break;
+    case MessageButtons::Yes: yes = box.addButton(tr("Да"), QMessageBox::YesRole); break;
     case MessageButtons::YesNo:
-        yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-        no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+        yes = box.addButton(tr("Да"), QMessageBox::YesRole);
+        no = box.addButton(tr("Нет"), QMessageBox::NoRole);
         box.setEscapeButton(no);
         break;
     }

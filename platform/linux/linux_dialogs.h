@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include "platform/dialogs.h"
@@ -8,8 +9,11 @@ class QDialog;
 
 namespace platform {
 
-// Qt's message boxes, in Russian. Once the program is ending, messages go to standard error.
+// Qt's message boxes, in the interface's language. Once the program is ending, messages go to
+// standard error.
 class LinuxDialogs : public Dialogs {
+    Q_DECLARE_TR_FUNCTIONS(LinuxDialogs)
+
 public:
     Answer message(const QString &text, MessageIcon icon, MessageButtons buttons) override;
     std::optional<QString> input_box(const QString &caption, const QString &prompt, const QString &value) override;

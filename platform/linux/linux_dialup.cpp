@@ -119,8 +119,8 @@ std::vector<QString> LinuxDialup::phonebook_entries()
     fs::directory_iterator it(root_ / "etc/ppp/peers", ec);
     if (ec) {
         if (ec == std::errc::permission_denied)
-            notices_.tell(QStringLiteral("Список подключений (/etc/ppp/peers) недоступен. Чтобы его читать, войдите в "
-                                     "группу dip: sudo adduser $USER dip, затем войдите в систему заново."));
+            notices_.tell(tr("Список подключений (/etc/ppp/peers) недоступен. Чтобы его читать, войдите в "
+                             "группу dip: sudo adduser $USER dip, затем войдите в систему заново."));
         return names;
     }
     for (const auto &entry : it) {

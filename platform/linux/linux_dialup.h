@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <optional>
 
+#include <QCoreApplication>
+
 #include "platform/dialup.h"
 #include "platform/launcher.h"
 #include "platform/linux/once_notices.h"
@@ -14,6 +16,8 @@ namespace platform {
 // before a hang-up, which look at the real process. Entries are edited and created by Debian's
 // pppconfig in a terminal that `terminal` starts; without one they cannot be.
 class LinuxDialup : public Dialup {
+    Q_DECLARE_TR_FUNCTIONS(LinuxDialup)
+
 public:
     explicit LinuxDialup(std::filesystem::path root, Launcher *terminal = nullptr);
 

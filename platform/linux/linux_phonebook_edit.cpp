@@ -23,12 +23,13 @@ namespace fs = std::filesystem;
 // Long enough for a password typed into the desktop's authentication dialog.
 constexpr int kAdministratorWaitMs = 300000;
 
-const QString kNoPppconfig = QStringLiteral(
-    "Подключения создаёт и правит программа pppconfig. Установите её: sudo apt install pppconfig");
-const QString kNoPkexec = QStringLiteral(
-    "Для правки подключений нужны права администратора. Установите pkexec: sudo apt install pkexec");
-const QString kNoTerminal =
-    QStringLiteral("Не найден эмулятор терминала, в котором могла бы работать программа pppconfig.");
+// Translated where they are told: these are made before the interface's catalogue is loaded.
+const char *const kNoPppconfig = QT_TRANSLATE_NOOP(
+    "LinuxDialup", "Подключения создаёт и правит программа pppconfig. Установите её: sudo apt install pppconfig");
+const char *const kNoPkexec = QT_TRANSLATE_NOOP(
+    "LinuxDialup", "Для правки подключений нужны права администратора. Установите pkexec: sudo apt install pkexec");
+const char *const kNoTerminal = QT_TRANSLATE_NOOP(
+    "LinuxDialup", "Не найден эмулятор терминала, в котором могла бы работать программа pppconfig.");
 
 bool executable(const fs::path &file)
 {
@@ -56,7 +57,7 @@ bool LinuxDialup::is_valid_new_entry_name(const QString &name)
 std::optional<QString> LinuxDialup::rename_entry(const QString &old_name, const QString &new_name)
 {
     if (!is_valid_new_entry_name(new_name) || old_name.isEmpty() || old_name.contains(u'/'))
-        return QStringLiteral("недопустимое имя подключения");
+        return tr("недопустимое имя подключения");
     const fs::path folder = root_ / "etc/ppp/peers";
     const fs::path from = folder / old_name.toStdString();
     const fs::path to = folder / new_name.toStdString();
@@ -75,7 +76,7 @@ std::optional<QString> LinuxDialup::rename_as_administrator(const fs::path &from
 {
     const QString mv = QStandardPaths::findExecutable(QStringLiteral("mv"));
     if (mv.isEmpty())
-        return QStringLiteral("mv не найден");
+        return tr("mv не найден");
     QProcess process;
     process.setProgram(QString::fromStdString((root_ / "usr/bin/pkexec").string()));
     process.setArguments({mv, QStringLiteral("--no-clobber"), QStringLiteral("--no-target-directory"),
@@ -93,14 +94,14 @@ std::optional<QString> LinuxDialup::rename_as_administrator(const fs::path &from
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(5000);
-        return QStringLiteral("нет ответа на запрос прав администратора");
+        return tr("нет ответа на запрос прав администратора");
     }
     // mv --no-clobber succeeds without moving when the name is taken: look at the result itself.
     std::error_code ec;
     if (fs::exists(to, ec) && !fs::exists(from, ec))
         return std::nullopt;
     const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    return said.isEmpty() ? QStringLiteral("переименование не разрешено") : said;
+    return said.isEmpty() ? tr("переименование не разрешено") : said;
 }
 
 bool LinuxDialup::run_pppconfig(const QStringList &arguments)
@@ -108,7 +109,7 @@ bool LinuxDialup::run_pppconfig(const QStringList &arguments)
     const fs::path pppconfig = root_ / "usr/sbin/pppconfig";
     const fs::path pkexec = root_ / "usr/bin/pkexec";
     if (!executable(pppconfig)) {
-        notices_.tell(kNoPppconfig);
+        notices_.tell(QCoreApplication::translate("LinuxDialup", kNoPppconfig));
         return false;
     }
     // pkexec inside the terminal, not the terminal under pkexec: that one would lose the display.
@@ -116,12 +117,12 @@ bool LinuxDialup::run_pppconfig(const QStringList &arguments)
     if (executable(pkexec))
         command << QString::fromStdString(pkexec.string());
     else if (::geteuid() != 0) {
-        notices_.tell(kNoPkexec);
+        notices_.tell(QCoreApplication::translate("LinuxDialup", kNoPkexec));
         return false;
     }
     command << QString::fromStdString(pppconfig.string()) << arguments;
     if (terminal_ == nullptr || !terminal_->run_in_terminal(command)) {
-        notices_.tell(kNoTerminal);
+        notices_.tell(QCoreApplication::translate("LinuxDialup", kNoTerminal));
         return false;
     }
     return true;

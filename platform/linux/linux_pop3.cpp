@@ -20,8 +20,8 @@ QString holder_and_issuer(const QSslCertificate &certificate)
         return {};
     const QString holder = certificate.subjectInfo(QSslCertificate::CommonName).join(u' ');
     const QString issuer = certificate.issuerInfo(QSslCertificate::CommonName).join(u' ');
-    return QStringLiteral(": выдан для ") + quoted(in_brief(holder)) + QStringLiteral(", заверен ") +
-           quoted(in_brief(issuer));
+    return QCoreApplication::translate("LinuxPop3Client", ": выдан для %1, заверен %2")
+        .arg(quoted(in_brief(holder)), quoted(in_brief(issuer)));
 }
 
 QString names_of(const QSslCertificate &certificate)
@@ -31,7 +31,8 @@ QString names_of(const QSslCertificate &certificate)
     QStringList names = certificate.subjectAlternativeNames().values();
     if (names.isEmpty())
         names = certificate.subjectInfo(QSslCertificate::CommonName);
-    return QStringLiteral(", а для ") + quoted(in_brief(names.join(QStringLiteral(", "))));
+    return QCoreApplication::translate("LinuxPop3Client", ", а для %1")
+        .arg(quoted(in_brief(names.join(QStringLiteral(", ")))));
 }
 
 // Whole seconds, rounded up, in hours, minutes and seconds as far as they go.
@@ -40,11 +41,11 @@ QString duration(qint64 ms)
     const qint64 s = (ms + 999) / 1000;
     QStringList parts;
     if (s >= 3600)
-        parts << QString::number(s / 3600) + QStringLiteral(" ч");
+        parts << QCoreApplication::translate("LinuxPop3Client", "%1 ч").arg(QString::number(s / 3600));
     if (s % 3600 >= 60)
-        parts << QString::number(s % 3600 / 60) + QStringLiteral(" мин");
+        parts << QCoreApplication::translate("LinuxPop3Client", "%1 мин").arg(QString::number(s % 3600 / 60));
     if (s % 60 > 0 || s == 0)
-        parts << QString::number(s % 60) + QStringLiteral(" с");
+        parts << QCoreApplication::translate("LinuxPop3Client", "%1 с").arg(QString::number(s % 60));
     return parts.join(u' ');
 }
 
@@ -58,7 +59,7 @@ QString day_of(const QDateTime &when, bool known)
 QString certificate_refusal(const QList<QSslError> &errors, const QString &host)
 {
     if (errors.isEmpty())
-        return QStringLiteral("сертификат сервера не принят");
+        return QCoreApplication::translate("LinuxPop3Client", "сертификат сервера не принят");
     // The most telling first: a name or a date the user can check before an authority.
     const QSslError::SslError order[] = {
         QSslError::HostNameMismatch, QSslError::CertificateExpired, QSslError::CertificateNotYetValid,
@@ -77,15 +78,18 @@ QString certificate_refusal(const QList<QSslError> &errors, const QString &host)
     const QSslCertificate certificate = chosen.certificate();
     switch (chosen.error()) {
     case QSslError::HostNameMismatch:
-        return QStringLiteral("сертификат сервера выдан не для ") + quoted(host) + names_of(certificate);
+        return QCoreApplication::translate("LinuxPop3Client", "сертификат сервера выдан не для %1").arg(quoted(host)) +
+               names_of(certificate);
     case QSslError::CertificateExpired:
-        return QStringLiteral("срок действия сертификата сервера истек") +
+        return QCoreApplication::translate("LinuxPop3Client", "срок действия сертификата сервера истек") +
                day_of(certificate.expiryDate(), !certificate.isNull());
     case QSslError::CertificateNotYetValid:
-        return QStringLiteral("сертификат сервера еще не действует") +
+        return QCoreApplication::translate("LinuxPop3Client", "сертификат сервера еще не действует") +
                (certificate.isNull() ? QString()
-                                     : QStringLiteral(": он с") + day_of(certificate.effectiveDate(), true));
-    case QSslError::CertificateRevoked: return QStringLiteral("сертификат сервера отозван");
+                                     : QCoreApplication::translate("LinuxPop3Client", ": он с") +
+                                           day_of(certificate.effectiveDate(), true));
+    case QSslError::CertificateRevoked:
+        return QCoreApplication::translate("LinuxPop3Client", "сертификат сервера отозван");
     case QSslError::SelfSignedCertificate:
     case QSslError::SelfSignedCertificateInChain:
     case QSslError::UnableToGetLocalIssuerCertificate:
@@ -93,10 +97,13 @@ QString certificate_refusal(const QList<QSslError> &errors, const QString &host)
     case QSslError::UnableToVerifyFirstCertificate:
     case QSslError::CertificateUntrusted:
     case QSslError::CertificateRejected:
-        return QStringLiteral("сертификат сервера не заверен известным удостоверяющим центром (возможно, "
-                              "самоподписанный)") +
+        return QCoreApplication::translate("LinuxPop3Client",
+                                           "сертификат сервера не заверен известным удостоверяющим центром (возможно, "
+                                           "самоподписанный)") +
                holder_and_issuer(certificate);
-    default: return QStringLiteral("сертификат сервера не принят: ") + chosen.errorString();
+    default:
+        return QCoreApplication::translate("LinuxPop3Client", "сертификат сервера не принят: %1")
+            .arg(chosen.errorString());
     }
 }
 
@@ -105,25 +112,22 @@ QString LinuxPop3Client::connection_failure(QAbstractSocket::SocketError error) 
     const QString port = QString::number(port_);
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
-        return QStringLiteral("сервер ") + quoted(host_) + QStringLiteral(" отказал в соединении на порту ") + port;
+        return tr("сервер %1 отказал в соединении на порту %2").arg(quoted(host_), port);
     case QAbstractSocket::HostNotFoundError:
-        return QStringLiteral("сервер ") + quoted(host_) + QStringLiteral(" не найден: проверьте его имя");
+        return tr("сервер %1 не найден: проверьте его имя").arg(quoted(host_));
     case QAbstractSocket::RemoteHostClosedError:
-        return heard_ ? QStringLiteral("сервер закрыл соединение")
-                      : QStringLiteral("сервер закрыл соединение, не прислав приветствия POP3");
+        return heard_ ? tr("сервер закрыл соединение") : tr("сервер закрыл соединение, не прислав приветствия POP3");
     case QAbstractSocket::NetworkError:
     case QAbstractSocket::SocketTimeoutError:
-        return QStringLiteral("нет связи с сервером ") + quoted(host_);
+        return tr("нет связи с сервером %1").arg(quoted(host_));
     case QAbstractSocket::SslHandshakeFailedError:
         // The library's words say which part of the handshake failed.
         if (implicit_ && !heard_)
-            return QStringLiteral("сервер на порту ") + port +
-                   QStringLiteral(" не начал защищенное соединение (TLS): возможно, этот порт для соединений без "
-                                  "шифрования (") +
-                   socket_->errorString() + QLatin1Char(')');
-        return QStringLiteral("не удалось начать защищенное соединение (TLS) с сервером (") + socket_->errorString() +
-               QLatin1Char(')');
-    default: return QStringLiteral("ошибка соединения с сервером (") + socket_->errorString() + QLatin1Char(')');
+            return tr("сервер на порту %1 не начал защищенное соединение (TLS): возможно, этот порт для соединений "
+                      "без шифрования (%2)")
+                .arg(port, socket_->errorString());
+        return tr("не удалось начать защищенное соединение (TLS) с сервером (%1)").arg(socket_->errorString());
+    default: return tr("ошибка соединения с сервером (%1)").arg(socket_->errorString());
     }
 }
 
@@ -131,23 +135,22 @@ QString LinuxPop3Client::time_out() const
 {
     const QString port = QString::number(port_);
     if (socket_ == nullptr || socket_->state() != QAbstractSocket::ConnectedState)
-        return QStringLiteral("сервер ") + quoted(host_) +
-               QStringLiteral(" не ответил на попытку соединения на порту ") + port;
+        return tr("сервер %1 не ответил на попытку соединения на порту %2").arg(quoted(host_), port);
     if (!heard_ && !implicit_)
-        return QStringLiteral("сервер на порту ") + port +
-               QStringLiteral(" не прислал приветствия POP3: возможно, этот порт только для защищенных соединений "
-                              "(TLS), а их программа ведет на порту 995");
+        return tr("сервер на порту %1 не прислал приветствия POP3: возможно, этот порт только для защищенных "
+                  "соединений (TLS), а их программа ведет на порту 995")
+            .arg(port);
     if (!heard_ && !socket_->isEncrypted())
-        return QStringLiteral("сервер на порту ") + port + QStringLiteral(" не начал защищенное соединение (TLS)");
-    return QStringLiteral("сервер не ответил вовремя");
+        return tr("сервер на порту %1 не начал защищенное соединение (TLS)").arg(port);
+    return tr("сервер не ответил вовремя");
 }
 
 QString LinuxPop3Client::over_ceiling() const
 {
     const int count = dialogue_->count();
-    return QStringLiteral("сервер передает данные слишком медленно: проверка не уложилась в отведенные ей ") +
-           duration(ceiling_.for_count(count)) +
-           (count > 0 ? QStringLiteral(" (писем на сервере: ") + QString::number(count) + QLatin1Char(')') : QString());
+    return tr("сервер передает данные слишком медленно: проверка не уложилась в отведенные ей %1")
+               .arg(duration(ceiling_.for_count(count))) +
+           (count > 0 ? tr(" (писем на сервере: %1)").arg(QString::number(count)) : QString());
 }
 
 LinuxPop3Client::LinuxPop3Client(std::filesystem::path root) : root_(std::move(root))
@@ -173,7 +176,7 @@ LinuxPop3Client::~LinuxPop3Client()
 void LinuxPop3Client::run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue, std::function<void(const QString &)> done)
 {
     if (busy()) {
-        done(QStringLiteral("идет другая проверка почты"));
+        done(tr("идет другая проверка почты"));
         return;
     }
     dialogue_ = &dialogue;
@@ -218,7 +221,7 @@ void LinuxPop3Client::run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogue, 
 
 void LinuxPop3Client::cancel()
 {
-    finish(QStringLiteral("проверка прервана"));
+    finish(tr("проверка прервана"));
 }
 
 void LinuxPop3Client::on_bytes()

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSslSocket>
@@ -21,6 +22,8 @@ QString certificate_refusal(const QList<QSslError> &errors, const QString &host)
 // and logging in; after that each reply may keep the line silent for the second limit, and the
 // whole conversation ends at the endpoint's ceiling, which grows with the mailbox's count.
 class LinuxPop3Client : public Pop3Client {
+    Q_DECLARE_TR_FUNCTIONS(LinuxPop3Client)
+
 public:
     explicit LinuxPop3Client(std::filesystem::path root);
     ~LinuxPop3Client() override;

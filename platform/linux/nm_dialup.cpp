@@ -2,6 +2,7 @@
 // and the interface counters, and the user's actions on a profile or a session.
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QDBusPendingCallWatcher>
 #include <QEventLoop>
 #include <QProcess>
@@ -29,9 +30,12 @@ constexpr int kAdministratorWaitMs = 300000;
 constexpr int kAnswerWaitMs = 10000;
 constexpr int kFirstLoadMs = 3000;
 
-const QString kNoEditor = QStringLiteral(
-    "Подключения NetworkManager правит программа nm-connection-editor. Установите её: "
-    "sudo apt install network-manager-gnome");
+// Translated where it is told: this is made before the interface's catalogue is loaded. Its
+// context is the one tr() gives the class.
+const char *const kNoEditor =
+    QT_TRANSLATE_NOOP("platform::NetworkManagerDialup",
+                      "Подключения NetworkManager правит программа nm-connection-editor. Установите её: "
+                      "sudo apt install network-manager-gnome");
 
 std::int64_t number(const std::optional<std::string> &text)
 {
@@ -217,7 +221,7 @@ std::optional<QString> NetworkManagerDialup::hang_up(ConnectionHandle link)
     deactivate << QVariant::fromValue(QDBusObjectPath(found->first));
     const auto reply = wait_for(deactivate, kAdministratorWaitMs);
     if (!reply)
-        return QStringLiteral("NetworkManager не ответил");
+        return tr("NetworkManager не ответил");
     if (reply->type() == QDBusMessage::ErrorMessage)
         return reason_of(*reply);
     return std::nullopt;
@@ -260,17 +264,17 @@ bool NetworkManagerDialup::is_valid_new_entry_name(const QString &name)
 std::optional<QString> NetworkManagerDialup::rename_entry(const QString &old_name, const QString &new_name)
 {
     if (!is_valid_new_entry_name(new_name))
-        return QStringLiteral("недопустимое имя подключения");
+        return tr("недопустимое имя подключения");
     const auto found = std::find_if(profiles_.begin(), profiles_.end(),
                                     [&](const auto &p) { return p.second.dialup && p.second.id == old_name; });
     if (found == profiles_.end())
-        return QStringLiteral("нет подключения ") + old_name;
+        return tr("нет подключения %1").arg(old_name);
     const QString path = found->first;
     const auto current =
         wait_for(QDBusMessage::createMethodCall(kService, path, kProfileInterface, QStringLiteral("GetSettings")),
                  kAnswerWaitMs);
     if (!current)
-        return QStringLiteral("NetworkManager не ответил");
+        return tr("NetworkManager не ответил");
     if (current->type() == QDBusMessage::ErrorMessage)
         return reason_of(*current);
     // Update replaces the whole profile: everything it had goes back, only the name changes.
@@ -280,7 +284,7 @@ std::optional<QString> NetworkManagerDialup::rename_entry(const QString &old_nam
     update << QVariant::fromValue(settings);
     const auto reply = wait_for(update, kAdministratorWaitMs);
     if (!reply)
-        return QStringLiteral("нет ответа на запрос прав администратора");
+        return tr("нет ответа на запрос прав администратора");
     if (reply->type() == QDBusMessage::ErrorMessage)
         return reason_of(*reply);
     if (const auto again = profiles_.find(path); again != profiles_.end())
@@ -298,7 +302,7 @@ bool NetworkManagerDialup::run_editor(const QStringList &arguments, const QStrin
     if (terminal_ != nullptr && ::access(nmtui.c_str(), X_OK) == 0 &&
         terminal_->run_in_terminal(QStringList{QString::fromStdString(nmtui.string())} + in_terminal))
         return true;
-    notices_.tell(kNoEditor);
+    notices_.tell(QCoreApplication::translate("platform::NetworkManagerDialup", kNoEditor));
     return false;
 }
 
