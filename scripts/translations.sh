@@ -7,7 +7,8 @@
 set -euo pipefail
 mode="$1" lupdate="$2" list="$3"
 shift 3
-read_sources() { "$lupdate" -silent -locations none -no-ui-lines "@$list" -ts "$@"; }
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+read_sources() { "$lupdate" -silent -locations none -no-ui-lines -I "$root" "@$list" -ts "$@"; }
 case "$mode" in
 update) read_sources "$@" ;;
 check)
