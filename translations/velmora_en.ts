@@ -726,7 +726,7 @@ Not deleted: messages that moved after the check: %1</translation>
     </message>
     <message>
         <source>Блокнот</source>
-        <translation>Notepad</translation>
+        <translation>Text Editor</translation>
     </message>
     <message>
         <source>Проверить почту</source>
@@ -857,7 +857,7 @@ Not deleted: messages that moved after the check: %1</translation>
     </message>
     <message>
         <source>Свойства обозревателя</source>
-        <translation>Internet Options</translation>
+        <translation>Network Settings</translation>
     </message>
     <message>
         <source>Модем: %1</source>

@@ -1,4 +1,5 @@
 // Shared main of every test binary: a headless QApplication before any test runs.
+#include <cstdio>
 #include <cstdlib>
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,16 @@ int main(int argc, char **argv)
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_dir.path()));
 
     QApplication app(argc, argv);
+    // VELMORA_TEST_LANGUAGE=en: the windows in English, from the catalogue the build puts beside
+    // the binaries, as the program loads it on an English desktop.
+    QTranslator english;
+    if (qgetenv("VELMORA_TEST_LANGUAGE") == "en") {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+        if (!english.load(QStringLiteral("velmora_en"), folder) || !QCoreApplication::installTranslator(&english)) {
+            std::fprintf(stderr, "no English catalogue in %s\n", qPrintable(folder));
+            return 1;
+        }
+    }
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ClearLeftoverQuit);
     return RUN_ALL_TESTS();
