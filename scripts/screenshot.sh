@@ -14,6 +14,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 source "$ROOT/scripts/lib/demo_tree.sh"
 source "$ROOT/scripts/lib/xserver.sh"
 source "$ROOT/scripts/lib/dovecot.sh"
+# The pictures show the Russian interface, whatever the language of the desktop they are made on.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 
 out="$(realpath -m "${1:-$ROOT/docs/screenshots}")"
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth x11-utils xdotool imagemagick openbox wmctrl trayer perl \
