@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Start-up to the window shown, peak memory after start-up, and idle CPU of the running program,
+# Start-up to the window shown, peak memory after start-up, and idle CPU of the running program
+# beside the same of an empty Qt window (the floor, bench/empty_window.cpp),
 # over a seeded data folder, with a session bus as a desktop has one (without it, each start would
 # also launch a bus of its own for the tray icon). With --screen-reader the program's accessibility
 # bridge is on and a stand-in for a screen reader listens to it.
@@ -32,16 +33,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts the program in a fresh data folder and waits until its window is mapped.
+floor="$(dirname "$program")/empty_window"
+[[ -x "$floor" ]] || { echo "no $floor: build the target empty_window" >&2; exit 1; }
+
+# Starts the program (in a fresh data folder) or the floor, an empty window of the same title, and
+# waits until its window is mapped.
 start() {
-    local data="$work/data-$1" runtime="$work/run-$1"
-    mkdir -p "$runtime"
+    local binary="$1" data="$work/data-$2" runtime="$work/run-$2"
+    mkdir -p "$runtime" "$data"
     chmod 700 "$runtime"
     # A data folder this machine takes for its own, so no first-run question holds the start.
-    "$(dirname "$program")/seed-data" "$data" >/dev/null
+    [[ "$binary" == "$program" ]] && "$(dirname "$program")/seed-data" "$data" >/dev/null
     local t0
     t0=$(date +%s%N)
-    (cd "$data" && XDG_RUNTIME_DIR="$runtime" exec "$program") &
+    (cd "$data" && XDG_RUNTIME_DIR="$runtime" exec "$binary") &
     pid=$!
     # A short pause between looks, or the looking takes a core from the program it waits for.
     until xdotool search --onlyvisible --name '^Velmora XP$' >/dev/null 2>&1; do sleep 0.005; done
@@ -53,15 +58,30 @@ stop() {
     wait "$pid" || true
 }
 
-echo "start-up to window shown (ms), $runs runs:"
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
+
+# The program and the floor alternately, so that both meet the same state of the machine.
+echo "start-up to window shown (ms), $runs runs each: program / floor"
+program_ms=() floor_ms=()
 for i in $(seq "$runs"); do
-    start "$i"
-    echo "  $startup_ms"
+    start "$program" "p$i"
+    program_ms+=("$startup_ms")
+    stop
+    start "$floor" "f$i"
+    floor_ms+=("$startup_ms")
+    stop
+    echo "  ${program_ms[-1]} / ${floor_ms[-1]}"
+done
+p_median="$(printf '%s\n' "${program_ms[@]}" | median)"
+f_median="$(printf '%s\n' "${floor_ms[@]}" | median)"
+echo "median: $p_median / $f_median ms, $(ratio "$p_median" "$f_median") times the floor"
+
+for who in program floor; do
+    binary="$program"
+    [[ "$who" == floor ]] && binary="$floor"
+    start "$binary" "idle-$who"
+    sleep 1
+    echo "$who: peak RSS after start-up $(awk '/VmHWM/ {printf "%.1f MB", $2 / 1024}' "/proc/$pid/status"), idle CPU over $idle_seconds s $(cpu_percent "$pid" "$idle_seconds")% of one core"
     stop
 done
-
-start idle
-sleep 1
-echo "peak RSS after start-up: $(awk '/VmHWM/ {printf "%.1f MB", $2 / 1024}' "/proc/$pid/status")"
-echo "idle CPU over $idle_seconds s: $(cpu_percent "$pid" "$idle_seconds")% of one core"
-stop
