@@ -1,8 +1,13 @@
 // The dial-up work of one monitor tick (how many sessions, then the session's counters), with one
 // session online: a pppd peer alone, and a NetworkManager session beside the pppd phonebook, the
-// NetworkManager being python-dbusmock's on a private bus.
+// NetworkManager being python-dbusmock's on a private bus; and, as the floor of the pppd tick,
+// the reads it must do as plain system calls.
 #include <filesystem>
 #include <fstream>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +62,33 @@ void BM_DialupTickPppd(benchmark::State &state)
     tick(pppd, state);
 }
 BENCHMARK(BM_DialupTickPppd)->Unit(benchmark::kMicrosecond);
+
+// The floor of a pppd tick: the reads it cannot do without, as plain system calls into one
+// buffer: the interfaces listed, the link's type and flags, pppd's pid file and command line,
+// and the two counters.
+void BM_DialupTickRawReads(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    machine(root, "ppp0", 4242, "МТС");
+    const fs::path link = root / "sys/class/net/ppp0";
+    const std::string files[] = {link / "type", link / "flags", root / "run/ppp0.pid", root / "proc/4242/cmdline",
+                                 link / "statistics/rx_bytes", link / "statistics/tx_bytes"};
+    const std::string interfaces = root / "sys/class/net";
+    char buffer[4096];
+    for (auto _ : state) {
+        DIR *listing = ::opendir(interfaces.c_str());
+        while (const dirent *entry = ::readdir(listing))
+            benchmark::DoNotOptimize(entry->d_name[0]);
+        ::closedir(listing);
+        for (const std::string &file : files) {
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            benchmark::DoNotOptimize(::read(fd, buffer, sizeof buffer));
+            ::close(fd);
+        }
+    }
+}
+BENCHMARK(BM_DialupTickRawReads)->Unit(benchmark::kMicrosecond);
 
 void BM_DialupTickNetworkManager(benchmark::State &state)
 {
