@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <QCoreApplication>
 
 namespace report {
 namespace {
@@ -21,9 +20,9 @@ QString hours_text(TDateTime days)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString number_cell(QString text)
+QString number_cell(QString text, const QString &speed_unit)
 {
-    for (const QString &suffix : {kPriceMark, QCoreApplication::translate("Listing", kSpeedUnit)}) {
+    for (const QString &suffix : {kPriceMark, speed_unit}) {
         if (text.endsWith(suffix))
             text.chop(suffix.size());
     }
@@ -41,7 +40,7 @@ QString field(const QString &text)
     return QStringLiteral("\"") + inner.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"");
 }
 
-QString line(const Listing::Row &cells, const Listing *listing, std::size_t row)
+QString line(const Listing::Row &cells, const Listing *listing, std::size_t row, const QString &speed_unit = {})
 {
     QStringList fields;
     for (std::size_t c = 0; c < cells.size(); ++c) {
@@ -50,7 +49,7 @@ QString line(const Listing::Row &cells, const Listing *listing, std::size_t row)
         else if (const auto &span = listing->span(row); span && span->cell == c)
             fields << hours_text(span->days);
         else
-            fields << field(listing->is_number(row, c) ? number_cell(cells[c]) : cells[c]);
+            fields << field(listing->is_number(row, c) ? number_cell(cells[c], speed_unit) : cells[c]);
     }
     return fields.join(u';') + QStringLiteral("\r\n");
 }
@@ -60,8 +59,9 @@ QString line(const Listing::Row &cells, const Listing *listing, std::size_t row)
 QByteArray csv_report(const Listing &listing)
 {
     QString out = line(listing.captions, nullptr, 0);
+    const QString unit = speed_unit();
     for (std::size_t r = 0; r < listing.rows.size(); ++r)
-        out += line(listing.rows[r], &listing, r);
+        out += line(listing.rows[r], &listing, r, unit);
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }
 

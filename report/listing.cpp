@@ -1,5 +1,7 @@
 #include "listing.h"
 
+#include <QCoreApplication>
+
 #include "datastore/formats.h"
 
 namespace report {
@@ -91,9 +93,15 @@ Listing provider_listing(const ProviderRecord &providers, const CallLogRecord &c
     return listing;
 }
 
+QString speed_unit()
+{
+    return QCoreApplication::translate("Listing", " Мб/с");
+}
+
 Listing card_listing(const AdapterStatsRecord &adapters, int n, Range range)
 {
     Listing listing{card_captions(), {}, {}};
+    const QString unit = speed_unit();
     const int count = reading_count(adapters, n);
     for (int k = 1; k <= count; ++k) {
         const TDateTime when = reading_time(adapters, n, k);
@@ -101,8 +109,7 @@ Listing card_listing(const AdapterStatsRecord &adapters, int n, Range range)
             continue;
         listing.add({date_time(when), reading_ip(adapters, n, k).text(), realtostr(3, reading_in_kb(adapters, n, k)),
                      realtostr(3, reading_out_kb(adapters, n, k)),
-                     QString::number(static_cast<std::uint16_t>(reading_speed(adapters, n, k))) +
-                         QCoreApplication::translate("Listing", kSpeedUnit),
+                     QString::number(static_cast<std::uint16_t>(reading_speed(adapters, n, k))) + unit,
                      realtostr(3, reading_cost_in(adapters, n, k)), realtostr(3, reading_cost_out(adapters, n, k))},
                     0b1111100);
     }

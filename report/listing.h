@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QString>
 
@@ -41,11 +40,10 @@ struct Listing {
     const std::optional<Span> &span(std::size_t row) const { return spans.at(row); }
 };
 
-// The suffixes that number cells carry on screen: a price per megabyte and a link speed. The
-// unit exists before any catalogue is loaded, so it is translated where it is used, in the
-// "Listing" context: the CSV writer strips the very text the screen shows.
+// The suffixes that number cells carry on screen: a price per megabyte and a link speed, in the
+// interface's language; the CSV writer strips the very text the screen shows.
 inline const QString kPriceMark = QStringLiteral("*");
-inline const char *const kSpeedUnit = QT_TRANSLATE_NOOP("Listing", " Мб/с");
+QString speed_unit();
 
 Listing::Row provider_captions();
 Listing::Row card_captions();
