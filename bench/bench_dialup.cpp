@@ -4,6 +4,7 @@
 // the reads it must do as plain system calls.
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,6 +33,10 @@ void machine(const fs::path &root, const std::string &link, long pid, const std:
 {
     for (const char *name : {"Домашний интернет", "МТС", "Ростелеком"})
         write(root / "etc/ppp/peers" / name, "/dev/ttyS0\n115200\n");
+    // /var/run is /run, as on every current system.
+    fs::create_directories(root / "run");
+    fs::create_directories(root / "var");
+    fs::create_directory_symlink("../run", root / "var/run");
     write(root / "sys/class/net" / link / "type", "512\n");
     write(root / "sys/class/net" / link / "flags", "0x1091\n");
     write(root / "sys/class/net" / link / "statistics/rx_bytes", "123456\n");
@@ -66,14 +71,8 @@ BENCHMARK(BM_DialupTickPppd)->Unit(benchmark::kMicrosecond);
 // The floor of a pppd tick: the reads it cannot do without, as plain system calls into one
 // buffer: the interfaces listed, the link's type and flags, pppd's pid file and command line,
 // and the two counters.
-void BM_DialupTickRawReads(benchmark::State &state)
+void raw_reads(const fs::path &root, const std::vector<std::string> &files, benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const fs::path root = dir.path().toStdString();
-    machine(root, "ppp0", 4242, "МТС");
-    const fs::path link = root / "sys/class/net/ppp0";
-    const std::string files[] = {link / "type", link / "flags", root / "run/ppp0.pid", root / "proc/4242/cmdline",
-                                 link / "statistics/rx_bytes", link / "statistics/tx_bytes"};
     const std::string interfaces = root / "sys/class/net";
     char buffer[4096];
     for (auto _ : state) {
@@ -83,12 +82,41 @@ void BM_DialupTickRawReads(benchmark::State &state)
         ::closedir(listing);
         for (const std::string &file : files) {
             const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-            benchmark::DoNotOptimize(::read(fd, buffer, sizeof buffer));
-            ::close(fd);
+            if (fd >= 0) {
+                benchmark::DoNotOptimize(::read(fd, buffer, sizeof buffer));
+                ::close(fd);
+            }
         }
     }
 }
+
+void BM_DialupTickRawReads(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    machine(root, "ppp0", 4242, "МТС");
+    const fs::path link = root / "sys/class/net/ppp0";
+    raw_reads(root,
+              {link / "type", link / "flags", root / "run/ppp0.pid", root / "proc/4242/cmdline",
+               link / "statistics/rx_bytes", link / "statistics/tx_bytes"},
+              state);
+}
 BENCHMARK(BM_DialupTickRawReads)->Unit(benchmark::kMicrosecond);
+
+// The floor of a NetworkManager tick: the pppd side must still see that the link is not one of
+// its own (listing, type, flags, no pid file), then the session's two counters.
+void BM_DialupTickNetworkManagerRawReads(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    machine(root, "ppp0", 0, {});
+    const fs::path link = root / "sys/class/net/ppp0";
+    raw_reads(root,
+              {link / "type", link / "flags", root / "run/ppp0.pid", link / "statistics/rx_bytes",
+               link / "statistics/tx_bytes"},
+              state);
+}
+BENCHMARK(BM_DialupTickNetworkManagerRawReads)->Unit(benchmark::kMicrosecond);
 
 void BM_DialupTickNetworkManager(benchmark::State &state)
 {

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <net/if.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -25,13 +26,9 @@ namespace fs = std::filesystem;
 constexpr int kPppType = 512; // ARPHRD_PPP
 constexpr std::int64_t kUnknownSpeed = 1;
 
-std::string read_raw(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// Links seen this long ago are taken as they were: the monitor's counters follow its count of
+// links within the same tick, and a pppd takes seconds to go and another to come up.
+constexpr auto kScanStillFresh = std::chrono::milliseconds(500);
 
 std::string basename_of(const std::string &path)
 {
@@ -51,9 +48,9 @@ std::int64_t number(const std::string &text)
 
 } // namespace
 
-bool is_interface_up(const fs::path &interface)
+bool is_interface_up(const std::string &interface)
 {
-    const std::string flags = read_text(interface / "flags").value_or("0");
+    const std::string flags = read_text(interface + "/flags").value_or("0");
     return (std::strtol(flags.c_str(), nullptr, 16) & IFF_UP) != 0;
 }
 
@@ -110,7 +107,16 @@ bool entry_order(const QString &a, const QString &b)
     return c != 0 ? c < 0 : a < b;
 }
 
-LinuxDialup::LinuxDialup(fs::path root, Launcher *terminal) : root_(std::move(root)), terminal_(terminal) {}
+LinuxDialup::LinuxDialup(fs::path root, Launcher *terminal) : root_(std::move(root)), terminal_(terminal)
+{
+    // Where /var/run is /run, as on every current system, a missing pid file is looked for once.
+    interfaces_ = (root_ / "sys/class/net/").string();
+    processes_ = (root_ / "proc/").string();
+    std::error_code ec;
+    pid_folders_.push_back((root_ / "run/").string());
+    if (!fs::equivalent(root_ / "run", root_ / "var/run", ec))
+        pid_folders_.push_back((root_ / "var/run/").string());
+}
 
 std::vector<QString> LinuxDialup::phonebook_entries()
 {
@@ -147,37 +153,56 @@ QString LinuxDialup::phonebook_path()
 std::vector<LinuxDialup::Link> LinuxDialup::links()
 {
     std::vector<Link> found;
-    std::error_code ec;
-    for (const auto &dev : fs::directory_iterator(root_ / "sys/class/net", ec)) {
-        // Cheap on every tick: two small files per interface, and only PPP links go further.
-        if (number(read_text(dev.path() / "type").value_or("")) != kPppType)
-            continue;
-        if (!is_interface_up(dev.path()))
-            continue;
-        const std::string name = dev.path().filename().string();
-        long pid = -1;
-        for (const char *run : {"run", "var/run"}) {
-            std::istringstream pid_file(read_text(root_ / run / (name + ".pid")).value_or(""));
-            if (pid_file >> pid)
-                break;
+    if (DIR *listing = ::opendir(interfaces_.c_str())) {
+        while (const dirent *entry = ::readdir(listing)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            if (auto link = ppp_link(entry->d_name))
+                found.push_back(std::move(*link));
         }
-        if (pid <= 0)
-            continue;
-        const auto arguments = split_cmdline(read_raw(root_ / "proc" / std::to_string(pid) / "cmdline"));
-        if (arguments.empty() || basename_of(arguments[0]) != "pppd" || pppd_run_by_network_manager(arguments))
-            continue;
-        found.push_back({name, pid, pppd_entry(arguments), arguments});
+        ::closedir(listing);
     }
+    std::erase_if(speeds_, [&](const auto &known) {
+        return std::none_of(found.begin(), found.end(), [&](const Link &l) { return l.pid == known.first; });
+    });
+    last_links_ = found;
+    last_scan_ = std::chrono::steady_clock::now();
     return found;
+}
+
+std::optional<LinuxDialup::Link> LinuxDialup::ppp_link(const char *name)
+{
+    // Cheap for every interface on every tick: two small files, and only PPP links go further.
+    const std::string interface = interfaces_ + name;
+    if (number(read_text(interface + "/type").value_or("")) != kPppType || !is_interface_up(interface))
+        return std::nullopt;
+    long pid = -1;
+    for (const std::string &folder : pid_folders_) {
+        if (const auto text = read_text(folder + name + ".pid")) {
+            pid = std::strtol(text->c_str(), nullptr, 10);
+            break;
+        }
+    }
+    if (pid <= 0)
+        return std::nullopt;
+    auto arguments = split_cmdline(read_file(processes_ + std::to_string(pid) + "/cmdline").value_or(""));
+    if (arguments.empty() || basename_of(arguments[0]) != "pppd" || pppd_run_by_network_manager(arguments))
+        return std::nullopt;
+    QString entry = pppd_entry(arguments);
+    return Link{name, pid, std::move(entry), std::move(arguments)};
 }
 
 std::optional<LinuxDialup::Link> LinuxDialup::link_of(ConnectionHandle handle)
 {
-    for (Link &l : links()) {
-        if (l.pid == handle)
-            return l;
+    const auto find = [&](const std::vector<Link> &scan) -> std::optional<Link> {
+        const auto found = std::find_if(scan.begin(), scan.end(), [&](const Link &l) { return l.pid == handle; });
+        return found != scan.end() ? std::optional(*found) : std::nullopt;
+    };
+    if (std::chrono::steady_clock::now() - last_scan_ < kScanStillFresh) {
+        if (auto link = find(last_links_))
+            return link;
     }
-    return std::nullopt;
+    return find(links());
 }
 
 std::vector<ActiveConnection> LinuxDialup::active_connections()
@@ -189,6 +214,15 @@ std::vector<ActiveConnection> LinuxDialup::active_connections()
 }
 
 std::int64_t LinuxDialup::line_speed(const Link &link)
+{
+    // pppd sets the line's speed as it starts: read once per link.
+    const auto known = speeds_.find(link.pid);
+    if (known != speeds_.end())
+        return known->second;
+    return speeds_[link.pid] = speed_rule(link);
+}
+
+std::int64_t LinuxDialup::speed_rule(const Link &link)
 {
     // 1. A bare number line in the entry's peer file (or on pppd's command line) sets the speed.
     if (!link.entry.isEmpty()) {
@@ -209,7 +243,7 @@ std::int64_t LinuxDialup::line_speed(const Link &link)
         std::string carrier = link.arguments[i];
         if (carrier.rfind("nic-", 0) == 0)
             carrier = carrier.substr(4);
-        const auto mbits = number(read_text(root_ / "sys/class/net" / carrier / "speed").value_or(""));
+        const auto mbits = number(read_text(interfaces_ + carrier + "/speed").value_or(""));
         if (mbits > 0)
             return mbits * 1000000;
     }
@@ -222,9 +256,13 @@ std::optional<LinkStatistics> LinuxDialup::statistics(ConnectionHandle connectio
     const auto link = link_of(connection);
     if (!link)
         return std::nullopt;
-    const fs::path stats = root_ / "sys/class/net" / link->interface / "statistics";
-    return LinkStatistics{std::max<std::int64_t>(0, number(read_text(stats / "rx_bytes").value_or("0"))),
-                          std::max<std::int64_t>(0, number(read_text(stats / "tx_bytes").value_or("0"))),
+    // The link may have gone since the scan: counters that cannot be read are no reading.
+    const std::string stats = interfaces_ + link->interface + "/statistics/";
+    const auto in = read_text(stats + "rx_bytes");
+    const auto out = read_text(stats + "tx_bytes");
+    if (!in || !out)
+        return std::nullopt;
+    return LinkStatistics{std::max<std::int64_t>(0, number(*in)), std::max<std::int64_t>(0, number(*out)),
                           line_speed(*link)};
 }
 
@@ -254,6 +292,8 @@ std::optional<IpProjection> LinuxDialup::ip_projection(ConnectionHandle connecti
 
 std::optional<QString> LinuxDialup::hang_up(ConnectionHandle link)
 {
+    // A hang-up looks afresh.
+    last_scan_ = {};
     const auto known = link_of(link);
     if (!known)
         return QStringLiteral("no such connection");
@@ -261,7 +301,7 @@ std::optional<QString> LinuxDialup::hang_up(ConnectionHandle link)
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(link), 0));
     if (pidfd < 0)
         return QString::fromLocal8Bit(std::strerror(errno));
-    const auto arguments = split_cmdline(read_raw(fs::path("/proc") / std::to_string(link) / "cmdline"));
+    const auto arguments = split_cmdline(read_file(fs::path("/proc") / std::to_string(link) / "cmdline").value_or(""));
     std::optional<QString> refused;
     if (arguments.empty() || basename_of(arguments[0]) != "pppd" || pppd_entry(arguments) != known->entry) {
         refused = QStringLiteral("process %1 is not the pppd of %2").arg(link).arg(known->entry);

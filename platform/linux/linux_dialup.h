@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include <QCoreApplication>
@@ -45,14 +47,26 @@ private:
         QString entry;
         std::vector<std::string> arguments;
     };
+    // The PPP links up now, kept as the last scan.
     std::vector<Link> links();
+    std::optional<Link> ppp_link(const char *name);
+    // The link of `handle` in a scan of the last moments, else in a new one.
     std::optional<Link> link_of(ConnectionHandle handle);
     std::int64_t line_speed(const Link &link);
+    std::int64_t speed_rule(const Link &link);
     bool run_pppconfig(const QStringList &arguments);
     std::optional<QString> rename_as_administrator(const std::filesystem::path &from, const std::filesystem::path &to);
 
     std::filesystem::path root_;
+    // Paths as plain strings, ending in '/': built once, not on every tick.
+    std::string interfaces_;
+    std::string processes_;
+    std::vector<std::string> pid_folders_;
     Launcher *terminal_;
+    std::vector<Link> last_links_;
+    std::chrono::steady_clock::time_point last_scan_;
+    // Each link's speed by its pppd, for the links of the last scan.
+    std::map<long, std::int64_t> speeds_;
     OnceNotices notices_;
 };
 
@@ -73,7 +87,7 @@ QString pppd_entry(const std::vector<std::string> &arguments);
 
 // Whether the interface with the sysfs folder `interface` is up. Its IFF_UP flag says so: a PPP
 // link's operstate stays "unknown" while it carries traffic.
-bool is_interface_up(const std::filesystem::path &interface);
+bool is_interface_up(const std::string &interface);
 
 // A process's command line: NUL-separated, or one text with blanks (a renamed process).
 std::vector<std::string> split_cmdline(const std::string &raw);

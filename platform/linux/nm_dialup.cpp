@@ -87,9 +87,9 @@ std::optional<std::pair<std::int64_t, std::int64_t>> NetworkManagerDialup::count
 {
     if (interface.isEmpty() || interface.contains(u'/'))
         return std::nullopt;
-    const fs::path stats = root_ / "sys/class/net" / interface.toStdString() / "statistics";
-    const std::int64_t in = number(read_text(stats / "rx_bytes"));
-    const std::int64_t out = number(read_text(stats / "tx_bytes"));
+    const std::string stats = interfaces_ + interface.toStdString() + "/statistics/";
+    const std::int64_t in = number(read_text(stats + "rx_bytes"));
+    const std::int64_t out = number(read_text(stats + "tx_bytes"));
     if (in < 0 || out < 0)
         return std::nullopt;
     return std::make_pair(in, out);
@@ -106,7 +106,7 @@ void NetworkManagerDialup::drop_ended_held()
 {
     std::erase_if(held_, [&](const Held &h) {
         const QString &link = h.device.ip_interface;
-        return link.contains(u'/') || !is_interface_up(root_ / "sys/class/net" / link.toStdString());
+        return link.contains(u'/') || !is_interface_up(interfaces_ + link.toStdString());
     });
 }
 
@@ -156,19 +156,26 @@ std::optional<LinkStatistics> NetworkManagerDialup::statistics_of(Session &sessi
         return std::nullopt;
     if (!session.baseline)
         session.baseline = now;
+    const QString links = device.ip_interface + u'/' + device.interface;
+    if (!session.speed || session.speed_read_for != links) {
+        session.speed = line_speed(device);
+        session.speed_read_for = links;
+    }
+    return LinkStatistics{std::max<std::int64_t>(0, now->first - session.baseline->first),
+                          std::max<std::int64_t>(0, now->second - session.baseline->second), *session.speed};
+}
+
+std::int64_t NetworkManagerDialup::line_speed(const Device &device) const
+{
     // A link's own speed where it has one; for PPPoE the carrier card's; else the smallest.
-    std::int64_t speed = kUnknownSpeed;
     for (const QString &link : {device.ip_interface, device.interface}) {
         if (link.isEmpty() || link.contains(u'/'))
             continue;
-        const std::int64_t mbits = number(read_text(root_ / "sys/class/net" / link.toStdString() / "speed"));
-        if (mbits > 0) {
-            speed = mbits * 1000000;
-            break;
-        }
+        const std::int64_t mbits = number(read_text(interfaces_ + link.toStdString() + "/speed"));
+        if (mbits > 0)
+            return mbits * 1000000;
     }
-    return LinkStatistics{std::max<std::int64_t>(0, now->first - session.baseline->first),
-                          std::max<std::int64_t>(0, now->second - session.baseline->second), speed};
+    return kUnknownSpeed;
 }
 
 std::optional<IpProjection> NetworkManagerDialup::ip_projection(ConnectionHandle connection)

@@ -75,6 +75,9 @@ private:
         ConnectionHandle handle = 0;
         // The interface's counters when the session was first seen with it.
         std::optional<std::pair<std::int64_t, std::int64_t>> baseline;
+        // The line's speed, read once for the interfaces it was read for.
+        std::optional<std::int64_t> speed;
+        QString speed_read_for;
     };
     struct Device {
         QString interface;
@@ -120,6 +123,7 @@ private:
     const Device *device_of(const Session &session) const;
     std::optional<std::pair<std::int64_t, std::int64_t>> counters(const QString &interface) const;
     std::optional<LinkStatistics> statistics_of(Session &session, const Device &device) const;
+    std::int64_t line_speed(const Device &device) const;
     std::optional<IpProjection> projection_of(const Session &session) const;
     const Profile *profile_named(const QString &name) const;
     std::optional<QDBusMessage> wait_for(const QDBusMessage &message, int ms);
@@ -128,6 +132,8 @@ private:
 
     QDBusConnection bus_;
     std::filesystem::path root_;
+    // The interfaces' folder, ending in '/'.
+    std::string interfaces_;
     Launcher *terminal_;
     bool present_ = false;
     // NetworkManager answered at some time in this run.

@@ -43,7 +43,8 @@ bool is_dialup_profile(const QVariantMap &connection_setting, const QVariantMap 
 }
 
 NetworkManagerDialup::NetworkManagerDialup(QDBusConnection bus, std::filesystem::path root, Launcher *terminal)
-    : bus_(std::move(bus)), root_(std::move(root)), terminal_(terminal)
+    : bus_(std::move(bus)), root_(std::move(root)), interfaces_((root_ / "sys/class/net/").string()),
+      terminal_(terminal)
 {
     qDBusRegisterMetaType<Settings>();
     retry_.setSingleShot(true);

@@ -14,9 +14,9 @@ std::filesystem::path default_sysroot()
     return root != nullptr && *root != '\0' ? std::filesystem::path(root) : std::filesystem::path("/");
 }
 
-std::optional<std::string> read_text(const std::filesystem::path &file)
+std::optional<std::string> read_file(const std::string &file)
 {
-    // Plain system calls: the network monitor reads a handful of these every second.
+    // Plain system calls: the monitors read a handful of these every second.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
@@ -26,13 +26,26 @@ std::optional<std::string> read_text(const std::filesystem::path &file)
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got > 0) {
             s.append(buffer, static_cast<std::size_t>(got));
+            // A sysfs attribute comes whole in one read, and a regular file or a process's
+            // command line falls short of the buffer only at its end: the read that would say
+            // so is saved.
+            if (static_cast<std::size_t>(got) < sizeof buffer)
+                break;
         } else if (got == 0 || errno != EINTR) {
             break;
         }
     }
     ::close(fd);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' '))
-        s.pop_back();
+    return s;
+}
+
+std::optional<std::string> read_text(const std::string &file)
+{
+    auto s = read_file(file);
+    if (s) {
+        while (!s->empty() && (s->back() == '\n' || s->back() == '\r' || s->back() == ' '))
+            s->pop_back();
+    }
     return s;
 }
 

@@ -26,11 +26,14 @@ namespace {
 
 class Tree : public FixtureTree {
 public:
-    // A PPP interface (up or down) served by the pppd with `pid` and these arguments.
+    // A PPP interface (up or down, no bytes counted yet) served by the pppd with `pid` and these
+    // arguments.
     void ppp(const std::string &name, bool up, long pid, const std::string &cmdline, int type = 512)
     {
         file("sys/class/net/" + name + "/type", std::to_string(type) + "\n");
         file("sys/class/net/" + name + "/flags", up ? "0x1091\n" : "0x1090\n");
+        file("sys/class/net/" + name + "/statistics/rx_bytes", "0\n");
+        file("sys/class/net/" + name + "/statistics/tx_bytes", "0\n");
         file("run/" + name + ".pid", std::to_string(pid) + "\n" + name + "\n");
         file("proc/" + std::to_string(pid) + "/cmdline", cmdline);
     }
@@ -139,6 +142,38 @@ TEST(LinuxDialup, CountersAndTheSpeedRule)
     t.ppp("ppp2", true, 1400, nul({"pppd", "call", "mystery"}));
     EXPECT_EQ(dialup.statistics(1400)->speed_bps, 1) << "unknown: still logged";
     EXPECT_FALSE(dialup.statistics(999).has_value());
+}
+
+// The tick counts the links, then reads the counters of the one it found: the second call takes
+// the first one's scan, and must still see the link go and a new one come.
+TEST(LinuxDialup, TheCountersFollowTheLinksOfTheTick)
+{
+    Tree t;
+    t.ppp("ppp0", true, 1234, nul({"pppd", "call", "Home"}));
+    t.file("sys/class/net/ppp0/statistics/rx_bytes", "5000\n");
+    t.file("sys/class/net/ppp0/statistics/tx_bytes", "700\n");
+    t.file("etc/ppp/peers/Home", "115200\n");
+    LinuxDialup dialup(t.root());
+    ASSERT_EQ(dialup.active_connections().size(), 1u);
+    ASSERT_TRUE(dialup.statistics(1234));
+    EXPECT_EQ(dialup.statistics(1234)->bytes_in, 5000);
+
+    // pppd sets the line's speed as it starts: a later edit of the peer file is for the next call.
+    t.file("etc/ppp/peers/Home", "57600\n");
+    EXPECT_EQ(dialup.statistics(1234)->speed_bps, 115200);
+
+    // The link goes between the count and the counters: no reading, never zero bytes.
+    ASSERT_EQ(dialup.active_connections().size(), 1u);
+    fs::remove_all(t.root() / "sys/class/net/ppp0");
+    EXPECT_FALSE(dialup.statistics(1234).has_value());
+
+    // A new pppd on the same interface is a link the last scan did not know.
+    t.ppp("ppp0", true, 1300, nul({"pppd", "call", "Home"}));
+    t.file("sys/class/net/ppp0/statistics/rx_bytes", "10\n");
+    t.file("sys/class/net/ppp0/statistics/tx_bytes", "20\n");
+    ASSERT_TRUE(dialup.statistics(1300));
+    EXPECT_EQ(dialup.statistics(1300)->bytes_in, 10);
+    EXPECT_EQ(dialup.statistics(1300)->speed_bps, 57600) << "the new call reads the peer file afresh";
 }
 
 // A stand-in pppd: perl renames itself so that its command line reads "pppd call NAME".
