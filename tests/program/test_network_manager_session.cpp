@@ -129,8 +129,6 @@ TEST_F(NetworkManagerSession, GoesOnAsOneCallThroughRestartsOfNetworkManager)
     counters(root, 0, 0);
     const fs::path link = fs::path(root.path().toStdString()) / "sys/class/net/ppp0";
     std::ofstream(link / "flags") << "0x1091\n";
-    // A virtual link has no speed; only the session's figures read this file.
-    std::ofstream(link / "speed") << "-1\n";
 
     QTemporaryDir runtime;
     const auto started = start_program(runtime, root);
@@ -144,12 +142,13 @@ TEST_F(NetworkManagerSession, GoesOnAsOneCallThroughRestartsOfNetworkManager)
     QElapsedTimer since_start;
     since_start.start();
 
-    // A tick of the running call reads the link's speed; the first read seen may belong to a tick
-    // that began before the last step, the third began after the second had ended.
-    FolderWatch read(link, IN_CLOSE_NOWRITE);
+    // A tick of the running call reads the link's counters, which nothing else reads; the first
+    // read seen may belong to a tick that began before the last step, the third began after the
+    // second had ended.
+    FolderWatch read(link / "statistics", IN_CLOSE_NOWRITE);
     const auto ticks_of_the_call = [&] {
         for (int reads = 0; reads < 3; ++reads) {
-            if (!read.wait_for([](const std::string &name) { return name == "speed"; }, 15000))
+            if (!read.wait_for([](const std::string &name) { return name == "rx_bytes"; }, 15000))
                 return false;
         }
         return true;
