@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -67,18 +68,21 @@ private:
     int fd_;
 };
 
-// Opens a regular file for reading; anything else (a folder, a pipe, a device) is refused before
-// a read could block or return what is not a record. `err` is 0 for "not a regular file".
-Fd open_regular(const std::filesystem::path &file, int &err)
+// Opens a file for reading without waiting: a pipe nobody writes to reads as empty, a device as
+// what it has now. Its kind is asked only of a read that did not give a whole record (the common
+// case pays no extra system call); a folder, a pipe or a device is then told as "not a regular
+// file". `err` is 0 for that.
+Fd open_for_reading(const std::filesystem::path &file, int &err)
 {
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     err = fd.get() < 0 ? errno : 0;
+    return fd;
+}
+
+bool is_regular(int fd)
+{
     struct stat st {};
-    if (fd.get() >= 0 && ::fstat(fd.get(), &st) != 0)
-        err = errno;
-    if (err != 0 || !S_ISREG(st.st_mode))
-        return Fd(-1);
-    return Fd(fd.release());
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 FileError open_error(const std::filesystem::path &file, int err)
@@ -140,7 +144,7 @@ std::optional<FileError> missing_link_folder(const std::filesystem::path &file)
 ReadOutcome read_lenient(const std::filesystem::path &file, void *record, std::size_t size)
 {
     int err = 0;
-    Fd fd = open_regular(file, err);
+    Fd fd = open_for_reading(file, err);
     if (fd.get() < 0) {
         if (err != ENOENT)
             return {ReadStatus::Failed, 0, open_error(file, err)};
@@ -149,6 +153,11 @@ ReadOutcome read_lenient(const std::filesystem::path &file, void *record, std::s
         return {ReadStatus::Missing, 0, std::nullopt};
     }
     const std::size_t got = read_fully(fd.get(), static_cast<char *>(record), size, err);
+    if ((err != 0 || got < size) && !is_regular(fd.get())) {
+        // What a pipe or a device gave is no part of a record.
+        std::memset(record, 0, got);
+        return {ReadStatus::Failed, 0, open_error(file, 0)};
+    }
     if (err != 0)
         return {ReadStatus::Failed, got, file_error(file, err)};
     return {got == size ? ReadStatus::Read : ReadStatus::Short, got, std::nullopt};
@@ -157,10 +166,14 @@ ReadOutcome read_lenient(const std::filesystem::path &file, void *record, std::s
 std::optional<FileError> read_strict(const std::filesystem::path &file, void *record, std::size_t size)
 {
     int err = 0;
-    Fd fd = open_regular(file, err);
+    Fd fd = open_for_reading(file, err);
     if (fd.get() < 0)
         return open_error(file, err);
     const std::size_t got = read_fully(fd.get(), static_cast<char *>(record), size, err);
+    if ((err != 0 || got < size) && !is_regular(fd.get())) {
+        std::memset(record, 0, got);
+        return open_error(file, 0);
+    }
     if (err != 0)
         return file_error(file, err);
     if (got < size) {

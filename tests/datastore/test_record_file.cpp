@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -255,6 +257,28 @@ TEST_F(RecordFiles, WhatIsNotARegularFileIsAFailedReadThatNeverWaits)
     EXPECT_EQ(outcome.status, ReadStatus::Failed);
     ASSERT_TRUE(outcome.error.has_value());
     EXPECT_EQ(outcome.error->reason, "not a regular file");
+
+    // A pipe with a writer gives what it holds, short of a record: told the same, and none of it
+    // is left in the record.
+    const int writer = ::open(file.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const auto untouched = [](const TariffRecord &record) {
+        const auto *bytes = reinterpret_cast<const unsigned char *>(&record);
+        return std::all_of(bytes, bytes + sizeof record, [](unsigned char b) { return b == 0; });
+    };
+    ASSERT_EQ(::write(writer, std::string(100, 'p').data(), 100), 100);
+    tariff = std::make_unique<TariffRecord>();
+    const ReadOutcome held = load_record(*tariff, dir());
+    ASSERT_TRUE(held.error.has_value());
+    EXPECT_EQ(held.error->reason, "not a regular file");
+    EXPECT_TRUE(untouched(*tariff));
+    ASSERT_EQ(::write(writer, std::string(100, 'p').data(), 100), 100);
+    tariff = std::make_unique<TariffRecord>();
+    const auto strict = load_record_strict(*tariff, dir());
+    ASSERT_TRUE(strict.has_value());
+    EXPECT_EQ(strict->reason, "not a regular file");
+    EXPECT_TRUE(untouched(*tariff));
+    ::close(writer);
 
     // Permissions, as a user who cannot read the file.
     if (::geteuid() != 0)
