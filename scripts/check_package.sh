@@ -39,7 +39,7 @@ for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Werror=format-security
     [[ " $compile " == *" $flag "* ]] || fail "the program is compiled without $flag: $compile"
 done
 [[ "$(grep -oE -- ' -O[0-9a-z]*' <<<"$compile" | tail -1)" == " -O2" ]] || fail "Debian's -O2 is overridden: $compile"
-for binary in drovik Kolvane.so Report.so; do
+for binary in drovik Kolvane.so Report.so velmora-mail.so; do
     readelf -d "$tree/bin/$binary" | grep -E 'FLAGS_1.* NOW' >/dev/null || fail "$binary is not linked with -z now"
 done
 
@@ -102,6 +102,11 @@ python3 - "$work/root/usr/lib/velmora-xp/Report.so" <<'PY' || fail "the report l
 import ctypes, os, sys
 library = ctypes.CDLL(sys.argv[1], mode=os.RTLD_NOW)
 library.show_report_form, library.report_last_error
+PY
+python3 - "$work/root/usr/lib/velmora-xp/velmora-mail.so" <<'PY' || fail "the mail module does not load"
+import ctypes, os, sys
+library = ctypes.CDLL(sys.argv[1], mode=os.RTLD_NOW)
+library.velmora_mail_client, library.velmora_mail_headers
 PY
 kill -TERM "$pid"
 for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

@@ -452,6 +452,13 @@
     </message>
 </context>
 <context>
+    <name>MailModule</name>
+    <message>
+        <source>Не удалось загрузить модуль почты: %1</source>
+        <translation>Could not load the mail module: %1</translation>
+    </message>
+</context>
+<context>
     <name>MailPage</name>
     <message>
         <source><byte value="xd"/>Новых сообщений нет</source>

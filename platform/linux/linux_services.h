@@ -6,7 +6,6 @@
 #include "platform/linux/linux_launcher.h"
 #include "platform/linux/linux_modems.h"
 #include "platform/linux/linux_netifaces.h"
-#include "platform/linux/linux_pop3.h"
 #include "platform/linux/linux_power.h"
 #include "platform/linux/linux_registry.h"
 #include "platform/linux/linux_report_library.h"
@@ -15,6 +14,7 @@
 #include "platform/linux/linux_tariff_library.h"
 #include "platform/linux/linux_tray.h"
 #include "platform/linux/linux_volume.h"
+#include "platform/linux/mail_module.h"
 #include "platform/linux/mm_modems.h"
 #include "platform/linux/sysroot.h"
 
@@ -46,7 +46,7 @@ struct LinuxServices {
     NetworkManagerDialup network_manager{system_bus_of(default_sysroot()), default_sysroot(), &launcher};
     JoinedDialup dialup{pppd, network_manager};
     LinuxNetInterfaces netifaces{default_sysroot()};
-    LinuxPop3Client pop3{default_sysroot()};
+    OnDemandPop3Client pop3{default_sysroot()};
     LinuxTariffLibrary tariff_library;
     LinuxReportLibrary report_library;
     LinuxVolume volume{default_sysroot()};

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/linux_pop3.h"
+#include "platform/linux/mail_module.h"
 #include "support/dovecot.h"
 #include "support/wait.h"
 #include "support/qt_print.h"
@@ -235,6 +236,38 @@ TEST(Pop3Client, ConnectionFailuresAreToldInRussian)
     auto hung_up = Pop3Dialogue::listing("user", "secret", true);
     EXPECT_EQ(converse(client, {QStringLiteral("127.0.0.1"), closing.serverPort(), Pop3Security::StartTls, 5000}, hung_up),
               QStringLiteral("сервер закрыл соединение, не прислав приветствия POP3"));
+}
+
+// The program's client is the mail module's, loaded beside the program by the first check; a
+// module that is not there ends each check with the reason, and nothing is decoded.
+TEST(Pop3Client, TheProgramsClientIsTheMailModulesLoadedByTheFirstCheck)
+{
+    QTemporaryDir root;
+    QTemporaryDir empty;
+    MailModule missing(empty.path());
+    OnDemandPop3Client without(root.path().toStdString(), missing);
+    auto dialogue = Pop3Dialogue::listing("user", "secret", true);
+    const auto error = converse(without, {QStringLiteral("127.0.0.1"), 110, Pop3Security::StartTls, 5000}, dialogue);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->startsWith(QStringLiteral("Не удалось загрузить модуль почты: "))) << error->toStdString();
+    EXPECT_TRUE(error->contains(QStringLiteral("velmora-mail.so"))) << error->toStdString();
+    EXPECT_FALSE(without.busy());
+    EXPECT_FALSE(missing.headers("Subject: x\r\n"));
+
+    MailModule beside(QStringLiteral(VELMORA_BIN_DIR));
+    OnDemandPop3Client client(root.path().toStdString(), beside);
+    ScriptedServer server([](QTcpSocket &peer, const QByteArray &command) {
+        peer.write(command == "QUIT" ? "+OK bye\r\n" : "-ERR no\r\n");
+    });
+    auto refused = Pop3Dialogue::listing("user", "secret", true);
+    const auto told = converse(client, server.endpoint(), refused);
+    ASSERT_TRUE(told);
+    EXPECT_FALSE(told->isEmpty()) << "the module's client spoke to the server and was refused";
+    EXPECT_FALSE(server.received.empty());
+    const auto headers = beside.headers("Subject: =?UTF-8?B?0J/RgNC40LLQtdGC?=\r\nFrom: Ivan <ivan@mail.ru>\r\n");
+    ASSERT_TRUE(headers);
+    EXPECT_EQ(headers->subject, QStringLiteral("Привет"));
+    EXPECT_EQ(headers->from_address, QStringLiteral("ivan@mail.ru"));
 }
 
 TEST(Pop3Client, CertificateRefusalsAreToldInRussian)
