@@ -69,8 +69,8 @@ void BM_DialupTickPppd(benchmark::State &state)
 BENCHMARK(BM_DialupTickPppd)->Unit(benchmark::kMicrosecond);
 
 // The floor of a pppd tick: the reads it cannot do without, as plain system calls into one
-// buffer: the interfaces listed, the link's type and flags, pppd's pid file and command line,
-// and the two counters.
+// buffer: the interfaces listed (an interface's type, read once, is known by its entry), the
+// link's flags, pppd's pid file and command line, and the two counters.
 void raw_reads(const fs::path &root, const std::vector<std::string> &files, benchmark::State &state)
 {
     const std::string interfaces = root / "sys/class/net";
@@ -97,14 +97,14 @@ void BM_DialupTickRawReads(benchmark::State &state)
     machine(root, "ppp0", 4242, "МТС");
     const fs::path link = root / "sys/class/net/ppp0";
     raw_reads(root,
-              {link / "type", link / "flags", root / "run/ppp0.pid", root / "proc/4242/cmdline",
+              {link / "flags", root / "run/ppp0.pid", root / "proc/4242/cmdline",
                link / "statistics/rx_bytes", link / "statistics/tx_bytes"},
               state);
 }
 BENCHMARK(BM_DialupTickRawReads)->Unit(benchmark::kMicrosecond);
 
 // The floor of a NetworkManager tick: the pppd side must still see that the link is not one of
-// its own (listing, type, flags, no pid file), then the session's two counters.
+// its own (listing, flags, no pid file), then the session's two counters.
 void BM_DialupTickNetworkManagerRawReads(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -112,7 +112,7 @@ void BM_DialupTickNetworkManagerRawReads(benchmark::State &state)
     machine(root, "ppp0", 0, {});
     const fs::path link = root / "sys/class/net/ppp0";
     raw_reads(root,
-              {link / "type", link / "flags", root / "run/ppp0.pid", link / "statistics/rx_bytes",
+              {link / "flags", root / "run/ppp0.pid", link / "statistics/rx_bytes",
                link / "statistics/tx_bytes"},
               state);
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 
 namespace datastore {
 namespace {
@@ -116,6 +117,16 @@ TDateTime join_date_time(TDateTime date_part, TDateTime time_part)
 {
     const TimeOfDay t = decode_time(time_part);
     return compose(decode_date(date_part), {t.hour, t.minute, t.second, 0});
+}
+
+TDateTime local_now()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    tm local {};
+    ::localtime_r(&now.tv_sec, &local);
+    return compose({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
+                   {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 1000000)});
 }
 
 } // namespace datastore

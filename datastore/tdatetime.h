@@ -40,6 +40,9 @@ double encode_time(const TimeOfDay &time);
 // A date and a time of day joined into one value, following the rule for days before 1899-12-30.
 TDateTime compose(const CivilDate &date, const TimeOfDay &time);
 
+// The local date and time now, with its milliseconds, in the time zone as last set (tzset()).
+TDateTime local_now();
+
 // Decoding rounds to whole milliseconds first (23:59:59.9996 is the next midnight). A value that
 // is not a number or lies outside 0001..9999 is held to the nearest end of that span (NaN to 0),
 // so stored garbage never turns into an impossible date.

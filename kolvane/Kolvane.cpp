@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <exception>
 
 #include <QApplication>
@@ -27,18 +26,6 @@ bool valid_slot(int p)
         return true;
     set_last_error(QStringLiteral("provider slot %1 is outside 1..9").arg(p));
     return false;
-}
-
-// The local time now. glibc's localtime_r takes the zone as last set (the program's own clock
-// sets it again every second), where QDateTime would look at /etc/localtime on every call.
-datastore::TDateTime local_now()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    tm local {};
-    ::localtime_r(&now.tv_sec, &local);
-    return datastore::compose({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
-                              {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 1000000)});
 }
 
 // The program shows it to the user as it is; the price is named so that the damage is recognised.
@@ -132,7 +119,8 @@ KOLVANE_EXPORT float money_on_time(std::uint8_t ProviderIndex, std::uint8_t, std
             return 0;
         }
         std::uint8_t row = *Row;
-        const float cost = price_span(data->providers, data->tariff, ProviderIndex, row, StartTime, EndTime, local_now());
+        // Now in the zone the host's clock last looked up: no look at /etc/localtime every second.
+        const float cost = price_span(data->providers, data->tariff, ProviderIndex, row, StartTime, EndTime, datastore::local_now());
         // Sound prices can still make a cost no single holds (3e38 an hour for two hours).
         if (!std::isfinite(cost)) {
             set_last_error(QCoreApplication::translate("Kolvane",

@@ -10,7 +10,12 @@
 class ClockLabel : public QLabel {
 public:
     // `pattern`: the clock's text with each digit as '0'.
-    ClockLabel(QString pattern, QWidget *parent) : QLabel(parent), pattern_(std::move(pattern)) { fit(); }
+    ClockLabel(QString pattern, QWidget *parent) : QLabel(parent), pattern_(std::move(pattern))
+    {
+        // It paints its own background, so the second's repaint leaves the panels beneath alone.
+        setAutoFillBackground(true);
+        fit();
+    }
 
 protected:
     void changeEvent(QEvent *event) override

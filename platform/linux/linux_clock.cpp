@@ -2,13 +2,18 @@
 
 #include <QThread>
 
-#include "datastore/qt_time.h"
+#include <ctime>
+
+#include "datastore/tdatetime.h"
 
 namespace platform {
 
 datastore::TDateTime LinuxClock::now()
 {
-    return datastore::to_tdatetime(QDateTime::currentDateTime());
+    // The zone is looked up again each time (a user may change it while the program runs), and
+    // the tariff library's pricing takes it from here.
+    ::tzset();
+    return datastore::local_now();
 }
 
 void LinuxClock::wait(int ms)

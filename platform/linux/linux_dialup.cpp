@@ -153,15 +153,22 @@ QString LinuxDialup::phonebook_path()
 std::vector<LinuxDialup::Link> LinuxDialup::links()
 {
     std::vector<Link> found;
+    std::vector<std::string> listed;
     if (DIR *listing = ::opendir(interfaces_.c_str())) {
         while (const dirent *entry = ::readdir(listing)) {
             if (entry->d_name[0] == '.')
+                continue;
+            listed.emplace_back(entry->d_name);
+            if (!is_ppp_type(entry->d_name, entry->d_ino))
                 continue;
             if (auto link = ppp_link(entry->d_name))
                 found.push_back(std::move(*link));
         }
         ::closedir(listing);
     }
+    std::erase_if(types_, [&](const auto &known) {
+        return std::find(listed.begin(), listed.end(), known.first) == listed.end();
+    });
     std::erase_if(speeds_, [&](const auto &known) {
         return std::none_of(found.begin(), found.end(), [&](const Link &l) { return l.pid == known.first; });
     });
@@ -170,11 +177,24 @@ std::vector<LinuxDialup::Link> LinuxDialup::links()
     return found;
 }
 
+bool LinuxDialup::is_ppp_type(const char *name, ino_t entry)
+{
+    // An interface keeps its type for life, and one made again under the same name is a new
+    // entry in the listing: the idle tick lists the interfaces and reads nothing.
+    const auto known = types_.find(name);
+    if (known != types_.end() && known->second.first == entry)
+        return known->second.second;
+    const std::int64_t type = number(read_text(interfaces_ + name + "/type").value_or(""));
+    // Only a type read whole is kept: a made-up tree may be written while it is listed.
+    if (type >= 0)
+        types_[name] = {entry, type == kPppType};
+    return type == kPppType;
+}
+
 std::optional<LinuxDialup::Link> LinuxDialup::ppp_link(const char *name)
 {
-    // Cheap for every interface on every tick: two small files, and only PPP links go further.
     const std::string interface = interfaces_ + name;
-    if (number(read_text(interface + "/type").value_or("")) != kPppType || !is_interface_up(interface))
+    if (!is_interface_up(interface))
         return std::nullopt;
     long pid = -1;
     for (const std::string &folder : pid_folders_) {

@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
+
+#include <sys/types.h>
 
 #include <QCoreApplication>
 
@@ -49,6 +53,8 @@ private:
     };
     // The PPP links up now, kept as the last scan.
     std::vector<Link> links();
+    bool is_ppp_type(const char *name, ino_t entry);
+    // A PPP interface that is up, served by a pppd of its own.
     std::optional<Link> ppp_link(const char *name);
     // The link of `handle` in a scan of the last moments, else in a new one.
     std::optional<Link> link_of(ConnectionHandle handle);
@@ -67,6 +73,8 @@ private:
     std::chrono::steady_clock::time_point last_scan_;
     // Each link's speed by its pppd, for the links of the last scan.
     std::map<long, std::int64_t> speeds_;
+    // Whether each interface listed is a PPP one, by its name and its entry in the listing.
+    std::map<std::string, std::pair<ino_t, bool>> types_;
     OnceNotices notices_;
 };
 

@@ -434,6 +434,19 @@ TEST(LinuxClock, NowIsLocalTimeWithMilliseconds)
     const auto t0 = clock.now();
     clock.wait(30);
     EXPECT_GE((clock.now() - t0) * datastore::kMsecsPerDay, 29.0);
+
+    // A zone changed while the program runs is followed from the next reading.
+    const QByteArray zone = qgetenv("TZ");
+    for (const char *changed : {"UTC0", "XYZ-5"}) {
+        qputenv("TZ", changed);
+        const double hours = (clock.now() - datastore::to_tdatetime(QDateTime::currentDateTimeUtc())) * 24;
+        EXPECT_NEAR(hours, changed[0] == 'U' ? 0 : 5, 0.01) << changed;
+    }
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    ::tzset();
 }
 
 TEST(LinuxTray, ABalloonCanBeTakenBackAndTellsOfAClick)
