@@ -36,17 +36,18 @@ trap cleanup EXIT
 floor="$(dirname "$program")/empty_window"
 [[ -x "$floor" ]] || { echo "no $floor: build the target empty_window" >&2; exit 1; }
 
-# Starts the program (in a fresh data folder) or the floor, an empty window of the same title, and
-# waits until its window is mapped.
+# Starts the program (in a fresh data folder) or the floor, an empty window of the same title
+# (with the further arguments given), and waits until its window is mapped.
 start() {
     local binary="$1" data="$work/data-$2" runtime="$work/run-$2"
+    shift 2
     mkdir -p "$runtime" "$data"
     chmod 700 "$runtime"
     # A data folder this machine takes for its own, so no first-run question holds the start.
     [[ "$binary" == "$program" ]] && "$(dirname "$program")/seed-data" "$data" >/dev/null
     local t0
     t0=$(date +%s%N)
-    (cd "$data" && XDG_RUNTIME_DIR="$runtime" exec "$binary") &
+    (cd "$data" && XDG_RUNTIME_DIR="$runtime" exec "$binary" "$@") &
     pid=$!
     # A short pause between looks, or the looking takes a core from the program it waits for.
     until xdotool search --onlyvisible --name '^Velmora XP$' >/dev/null 2>&1; do sleep 0.005; done
@@ -77,10 +78,13 @@ p_median="$(printf '%s\n' "${program_ms[@]}" | median)"
 f_median="$(printf '%s\n' "${floor_ms[@]}" | median)"
 echo "median: $p_median / $f_median ms, $(ratio "$p_median" "$f_median") times the floor"
 
-for who in program floor; do
-    binary="$program"
-    [[ "$who" == floor ]] && binary="$floor"
-    start "$binary" "idle-$who"
+# Idle, beside the floor with and without a clock ticking each second, as the program's status bar
+# shows one.
+for who in program floor "floor with a clock"; do
+    binary="$program" arguments=()
+    [[ "$who" == floor* ]] && binary="$floor"
+    [[ "$who" == *clock ]] && arguments=(--clock)
+    start "$binary" "idle-${who// /-}" "${arguments[@]}"
     sleep 1
     echo "$who: peak RSS after start-up $(awk '/VmHWM/ {printf "%.1f MB", $2 / 1024}' "/proc/$pid/status"), idle CPU over $idle_seconds s $(cpu_percent "$pid" "$idle_seconds")% of one core"
     stop

@@ -41,8 +41,8 @@ void LinuxTray::set_image(TrayImage image)
 void LinuxTray::show_balloon(const QString &title, const QString &text, BalloonIcon icon, int timeout_s)
 {
     // A server that started since our balloon was shown takes the new notice: ours gives way.
-    if (notices_.server())
-        balloon_.hide();
+    if (notices_.server() && balloon_)
+        balloon_->hide();
     notices_.show({title, text, icon == BalloonIcon::Error, timeout_s});
 }
 
@@ -51,18 +51,31 @@ void LinuxTray::show_own_balloon(const DesktopNotices::Notice &notice)
     if (!can_place_)
         return;
     const QRect at = available() && icon_.isVisible() ? icon_.geometry() : QRect();
-    balloon_.show_at(at, notice.title, notice.text, notice.error, notice.timeout_s);
+    own_balloon().show_at(at, notice.title, notice.text, notice.error, notice.timeout_s);
+}
+
+Balloon &LinuxTray::own_balloon() const
+{
+    // Made when first needed: a desktop with a notification server never needs it.
+    if (!balloon_) {
+        balloon_ = std::make_unique<Balloon>();
+        balloon_->on_clicked = balloon_clicked_;
+    }
+    return *balloon_;
 }
 
 void LinuxTray::hide_balloon()
 {
-    balloon_.hide();
+    if (balloon_)
+        balloon_->hide();
     notices_.hide();
 }
 
 void LinuxTray::on_balloon_clicked(std::function<void()> handler)
 {
-    balloon_.on_clicked = handler;
+    balloon_clicked_ = handler;
+    if (balloon_)
+        balloon_->on_clicked = handler;
     notices_.on_clicked = std::move(handler);
 }
 

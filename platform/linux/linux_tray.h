@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QDBusConnection>
 #include <QSystemTrayIcon>
 
@@ -30,14 +33,16 @@ public:
     void on_activated(std::function<void()> handler) override;
 
     // The balloon on screen and the desktop's notices, for tests and screenshots.
-    const Balloon &balloon() const { return balloon_; }
+    const Balloon &balloon() const { return own_balloon(); }
     const DesktopNotices &notices() const { return notices_; }
 
 private:
     void show_own_balloon(const DesktopNotices::Notice &notice);
+    Balloon &own_balloon() const;
 
     QSystemTrayIcon icon_;
-    Balloon balloon_;
+    mutable std::unique_ptr<Balloon> balloon_;
+    std::function<void()> balloon_clicked_;
     DesktopNotices notices_;
     bool can_place_;
 };
