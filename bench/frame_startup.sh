@@ -4,7 +4,7 @@
 # over a seeded data folder, with a session bus as a desktop has one (without it, each start would
 # also launch a bus of its own for the tray icon). With --screen-reader the program's accessibility
 # bridge is on and a stand-in for a screen reader listens to it.
-# Usage: bench/frame_startup.sh [--screen-reader] [path/to/drovik] [idle seconds]
+# Usage: [RUNS=n] bench/frame_startup.sh [--screen-reader] [path/to/drovik] [idle seconds]
 #        (needs xvfb, x11-utils, xdotool, dbus; at-spi2-core and python3-pyatspi for the option)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,7 +13,7 @@ screen_reader=0
 [[ "${1:-}" == --screen-reader ]] && { screen_reader=1; shift; }
 program="$(realpath "${1:-$root/build/test/bin/drovik}")"
 idle_seconds="${2:-60}"
-runs=5
+runs="${RUNS:-5}"
 
 work="$(mktemp -d)"
 start_xserver
@@ -76,7 +76,9 @@ for i in $(seq "$runs"); do
 done
 p_median="$(printf '%s\n' "${program_ms[@]}" | median)"
 f_median="$(printf '%s\n' "${floor_ms[@]}" | median)"
-echo "median: $p_median / $f_median ms, $(ratio "$p_median" "$f_median") times the floor"
+pair_ratios="$(for i in "${!program_ms[@]}"; do ratio "${program_ms[$i]}" "${floor_ms[$i]}"; echo; done | median)"
+# Each pair ran back to back: the median of their ratios holds when the machine's speed drifts.
+echo "median: $p_median / $f_median ms, $(ratio "$p_median" "$f_median") times the floor (pair by pair: $pair_ratios)"
 
 # Idle, beside the floor with and without a clock ticking each second, as the program's status bar
 # shows one.
