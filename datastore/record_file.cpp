@@ -79,10 +79,17 @@ Fd open_for_reading(const std::filesystem::path &file, int &err)
     return fd;
 }
 
-bool is_regular(int fd)
+// After a read: whether it fell short of a record in what is no regular file. Nothing such a
+// file gave stays in the record.
+bool not_regular(int fd, int err, std::size_t got, std::size_t size, void *record)
 {
+    if (err == 0 && got == size)
+        return false;
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        return false;
+    std::memset(record, 0, got);
+    return true;
 }
 
 FileError open_error(const std::filesystem::path &file, int err)
@@ -153,11 +160,8 @@ ReadOutcome read_lenient(const std::filesystem::path &file, void *record, std::s
         return {ReadStatus::Missing, 0, std::nullopt};
     }
     const std::size_t got = read_fully(fd.get(), static_cast<char *>(record), size, err);
-    if ((err != 0 || got < size) && !is_regular(fd.get())) {
-        // What a pipe or a device gave is no part of a record.
-        std::memset(record, 0, got);
+    if (not_regular(fd.get(), err, got, size, record))
         return {ReadStatus::Failed, 0, open_error(file, 0)};
-    }
     if (err != 0)
         return {ReadStatus::Failed, got, file_error(file, err)};
     return {got == size ? ReadStatus::Read : ReadStatus::Short, got, std::nullopt};
@@ -170,10 +174,8 @@ std::optional<FileError> read_strict(const std::filesystem::path &file, void *re
     if (fd.get() < 0)
         return open_error(file, err);
     const std::size_t got = read_fully(fd.get(), static_cast<char *>(record), size, err);
-    if ((err != 0 || got < size) && !is_regular(fd.get())) {
-        std::memset(record, 0, got);
+    if (not_regular(fd.get(), err, got, size, record))
         return open_error(file, 0);
-    }
     if (err != 0)
         return file_error(file, err);
     if (got < size) {

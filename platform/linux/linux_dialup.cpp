@@ -109,9 +109,9 @@ bool entry_order(const QString &a, const QString &b)
 
 LinuxDialup::LinuxDialup(fs::path root, Launcher *terminal) : root_(std::move(root)), terminal_(terminal)
 {
-    // Where /var/run is /run, as on every current system, a missing pid file is looked for once.
     interfaces_ = (root_ / "sys/class/net/").string();
     processes_ = (root_ / "proc/").string();
+    // Where /var/run is /run, as on every current system, a missing pid file is looked for once.
     std::error_code ec;
     pid_folders_.push_back((root_ / "run/").string());
     if (!fs::equivalent(root_ / "run", root_ / "var/run", ec))
@@ -200,7 +200,8 @@ std::optional<LinuxDialup::Link> LinuxDialup::ppp_link(const char *name)
     for (const std::string &folder : pid_folders_) {
         if (const auto text = read_text(folder + name + ".pid")) {
             pid = std::strtol(text->c_str(), nullptr, 10);
-            break;
+            if (pid > 0)
+                break;
         }
     }
     if (pid <= 0)

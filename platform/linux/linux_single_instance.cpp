@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -107,6 +108,10 @@ bool LinuxSingleInstance::claim()
     sockaddr_un address{};
     const bool addressable = address_of(path, address);
     const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // A first program too busy to take the connection is waited for no longer than the rest.
+    const timeval patience{kHandOverMs / 1000, 0};
+    if (probe >= 0)
+        ::setsockopt(probe, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
     if (addressable && probe >= 0 &&
         ::connect(probe, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
         send_all(probe, request(startup_));
