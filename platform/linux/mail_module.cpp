@@ -12,7 +12,7 @@ MailModule &MailModule::shared()
 
 bool MailModule::load(QString &error)
 {
-    if (make_client_ != nullptr)
+    if (new_client_ != nullptr)
         return true;
     if (!load_from_folder(library_, folder_, QStringLiteral("velmora-mail.so"), error))
         return false;
@@ -23,16 +23,16 @@ bool MailModule::load(QString &error)
         library_.unload();
         return false;
     }
-    make_client_ = make;
+    new_client_ = make;
     decode_headers_ = decode;
     return true;
 }
 
-Pop3Client *MailModule::client(const std::filesystem::path &root, QString &error)
+std::unique_ptr<Pop3Client> MailModule::make_client(const std::filesystem::path &root, QString &error)
 {
-    if (!client_ && load(error))
-        client_.reset(make_client_(root.c_str()));
-    return client_.get();
+    if (!load(error))
+        return nullptr;
+    return std::unique_ptr<Pop3Client>(new_client_(root.c_str()));
 }
 
 std::optional<MailHeaders> MailModule::headers(const QByteArray &raw)
@@ -50,7 +50,7 @@ void OnDemandPop3Client::run(const Pop3Endpoint &endpoint, Pop3Dialogue &dialogu
 {
     QString error;
     if (client_ == nullptr)
-        client_ = module_.client(root_, error);
+        client_ = module_.make_client(root_, error);
     if (client_ == nullptr) {
         done(MailModule::tr("Не удалось загрузить модуль почты: %1").arg(error));
         return;

@@ -28,9 +28,9 @@ public:
     // The program's one module.
     static MailModule &shared();
 
-    // The module's POP3 client over the system under `root`, made once; null with the reason
-    // in `error` when the module cannot be loaded.
-    Pop3Client *client(const std::filesystem::path &root, QString &error);
+    // A POP3 client of the module over the system under `root`; null with the reason in `error`
+    // when the module cannot be loaded. The module stays loaded while the program runs.
+    std::unique_ptr<Pop3Client> make_client(const std::filesystem::path &root, QString &error);
     // A message's headers as the mail page lists them; nothing without the module.
     std::optional<MailHeaders> headers(const QByteArray &raw);
 
@@ -39,9 +39,8 @@ private:
 
     QString folder_;
     QLibrary library_;
-    MakeClient make_client_ = nullptr;
+    MakeClient new_client_ = nullptr;
     DecodeHeaders decode_headers_ = nullptr;
-    std::unique_ptr<Pop3Client> client_;
 };
 
 // The POP3 client of the program: the module's, loaded when the first conversation starts. A
@@ -59,7 +58,8 @@ public:
 private:
     std::filesystem::path root_;
     MailModule &module_;
-    Pop3Client *client_ = nullptr;
+    // Ends with the program's services, while the application and its sockets still exist.
+    std::unique_ptr<Pop3Client> client_;
 };
 
 } // namespace platform
