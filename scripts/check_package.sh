@@ -50,7 +50,7 @@ if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(preinst|postinst|prerm|po
     fail "the package has maintainer scripts"
 fi
 depends="$(dpkg-deb -f "$deb" Depends)"
-for package in qt6-qpa-plugins qt6-translations-l10n libqt6widgets6 libgmime-3.0-0; do
+for package in qt6-qpa-plugins qt6-translations-l10n libqt6widgets6 libqt6network6 libgmime-3.0-0; do
     [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] || fail "Depends lacks $package: $depends"
 done
 
