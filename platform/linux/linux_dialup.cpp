@@ -213,17 +213,19 @@ std::optional<LinuxDialup::Link> LinuxDialup::ppp_link(const char *name)
     return Link{name, pid, std::move(entry), std::move(arguments)};
 }
 
-std::optional<LinuxDialup::Link> LinuxDialup::link_of(ConnectionHandle handle)
+std::optional<LinuxDialup::Link> LinuxDialup::link_of(ConnectionHandle handle, const std::vector<Link> &scan)
 {
-    const auto find = [&](const std::vector<Link> &scan) -> std::optional<Link> {
-        const auto found = std::find_if(scan.begin(), scan.end(), [&](const Link &l) { return l.pid == handle; });
-        return found != scan.end() ? std::optional(*found) : std::nullopt;
-    };
+    const auto found = std::find_if(scan.begin(), scan.end(), [&](const Link &l) { return l.pid == handle; });
+    return found != scan.end() ? std::optional(*found) : std::nullopt;
+}
+
+std::optional<LinuxDialup::Link> LinuxDialup::recent_link_of(ConnectionHandle handle)
+{
     if (std::chrono::steady_clock::now() - last_scan_ < kScanStillFresh) {
-        if (auto link = find(last_links_))
+        if (auto link = link_of(handle, last_links_))
             return link;
     }
-    return find(links());
+    return link_of(handle, links());
 }
 
 std::vector<ActiveConnection> LinuxDialup::active_connections()
@@ -274,7 +276,7 @@ std::int64_t LinuxDialup::speed_rule(const Link &link)
 
 std::optional<LinkStatistics> LinuxDialup::statistics(ConnectionHandle connection)
 {
-    const auto link = link_of(connection);
+    const auto link = recent_link_of(connection);
     if (!link)
         return std::nullopt;
     // The link may have gone since the scan: counters that cannot be read are no reading.
@@ -289,7 +291,7 @@ std::optional<LinkStatistics> LinuxDialup::statistics(ConnectionHandle connectio
 
 std::optional<IpProjection> LinuxDialup::ip_projection(ConnectionHandle connection)
 {
-    const auto link = link_of(connection);
+    const auto link = recent_link_of(connection);
     if (!link)
         return std::nullopt;
     ifaddrs *all = nullptr;
@@ -314,8 +316,7 @@ std::optional<IpProjection> LinuxDialup::ip_projection(ConnectionHandle connecti
 std::optional<QString> LinuxDialup::hang_up(ConnectionHandle link)
 {
     // A hang-up looks afresh.
-    last_scan_ = {};
-    const auto known = link_of(link);
+    const auto known = link_of(link, links());
     if (!known)
         return QStringLiteral("no such connection");
     // The same process from check to signal: a pidfd pins it even if the id is reused meanwhile.

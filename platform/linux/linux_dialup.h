@@ -56,8 +56,9 @@ private:
     bool is_ppp_type(const char *name, ino_t entry);
     // A PPP interface that is up, served by a pppd of its own.
     std::optional<Link> ppp_link(const char *name);
+    static std::optional<Link> link_of(ConnectionHandle handle, const std::vector<Link> &scan);
     // The link of `handle` in a scan of the last moments, else in a new one.
-    std::optional<Link> link_of(ConnectionHandle handle);
+    std::optional<Link> recent_link_of(ConnectionHandle handle);
     std::int64_t line_speed(const Link &link);
     std::int64_t speed_rule(const Link &link);
     bool run_pppconfig(const QStringList &arguments);

@@ -88,7 +88,7 @@ LinuxSingleInstance::~LinuxSingleInstance()
     incoming_.reset();
     if (listener_ >= 0) {
         ::close(listener_);
-        ::unlink(QFile::encodeName(socket_path()).constData());
+        ::unlink(listening_at_.constData());
     }
 }
 
@@ -135,6 +135,7 @@ bool LinuxSingleInstance::claim()
         listener_ = -1;
         return true;
     }
+    listening_at_ = file;
     incoming_ = std::make_unique<QSocketNotifier>(listener_, QSocketNotifier::Read);
     QObject::connect(incoming_.get(), &QSocketNotifier::activated, &context_, [this] { accept_peers(); });
     return true;

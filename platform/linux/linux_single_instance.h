@@ -51,6 +51,8 @@ private:
 
     QString socket_name_;
     int listener_ = -1;
+    // The socket's file, removed when the instance ends.
+    QByteArray listening_at_;
     std::unique_ptr<QSocketNotifier> incoming_;
     std::map<int, Peer> peers_;
     std::function<void()> handler_;

@@ -157,12 +157,10 @@ std::optional<LinkStatistics> NetworkManagerDialup::statistics_of(Session &sessi
     if (!session.baseline)
         session.baseline = now;
     const QString links = device.ip_interface + u'/' + device.interface;
-    if (!session.speed || session.speed_read_for != links) {
-        session.speed = line_speed(device);
-        session.speed_read_for = links;
-    }
+    if (!session.speed || session.speed->first != links)
+        session.speed = {links, line_speed(device)};
     return LinkStatistics{std::max<std::int64_t>(0, now->first - session.baseline->first),
-                          std::max<std::int64_t>(0, now->second - session.baseline->second), *session.speed};
+                          std::max<std::int64_t>(0, now->second - session.baseline->second), session.speed->second};
 }
 
 std::int64_t NetworkManagerDialup::line_speed(const Device &device) const

@@ -75,9 +75,8 @@ private:
         ConnectionHandle handle = 0;
         // The interface's counters when the session was first seen with it.
         std::optional<std::pair<std::int64_t, std::int64_t>> baseline;
-        // The line's speed, read once for the interfaces it was read for.
-        std::optional<std::int64_t> speed;
-        QString speed_read_for;
+        // The line's speed, read once, and the interfaces it was read for.
+        std::optional<std::pair<QString, std::int64_t>> speed;
     };
     struct Device {
         QString interface;

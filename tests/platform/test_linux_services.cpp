@@ -252,6 +252,27 @@ TEST(StartupNotification, TheEndReachesTheRootWindowAndTheIdTheWindow)
               id);
 }
 
+// The program's socket goes with it, from where it was made, even when the runtime folder its
+// environment names has changed since.
+TEST(LinuxSingleInstance, TheSocketGoesWithTheProgramFromWhereItWasMade)
+{
+    const QString name = unique_socket_name();
+    const QString path = socket_path(name);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir elsewhere;
+    {
+        LinuxSingleInstance first(name);
+        ASSERT_TRUE(first.claim());
+        ASSERT_TRUE(QFile::exists(path));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(elsewhere.path()));
+    }
+    if (runtime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST(LinuxSingleInstance, ASocketLeftByACrashedProgramIsTakenOver)
 {
     const QString name = unique_socket_name();
